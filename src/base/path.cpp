@@ -1,0 +1,60 @@
+// File names taken apart and put together.
+#include "base/path.h"
+
+#include "base/text.h"
+
+namespace tesmar {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kSeparators = "/\\";
+constexpr size_t kLongestExtension = 3;
+constexpr size_t kLongestSafeName = 31;
+
+/// The extension with its point, or empty.
+std::string_view PointAndExtension(std::string_view name) {
+    const std::string_view tail = Str_Tail(Path_FileName(name), kLongestExtension + 1);
+    const size_t point = tail.rfind('.');
+    return point == npos ? std::string_view() : tail.substr(point);
+}
+
+}  // namespace
+
+std::string_view Path_FileName(std::string_view path) {
+    const size_t separator = path.find_last_of(kSeparators);
+    return separator == npos ? path : path.substr(separator + 1);
+}
+
+std::optional<std::string_view> Path_Dir(std::string_view path) {
+    const size_t separator = path.find_last_of(kSeparators);
+    if (separator == npos) return std::nullopt;
+    return path.substr(0, separator);
+}
+
+std::string_view Path_Ext(std::string_view name) {
+    const std::string_view extension = PointAndExtension(name);
+    return extension.empty() ? extension : extension.substr(1);
+}
+
+bool Path_HasExt(std::string_view name, std::string_view extension) {
+    return Str_EqualNoCase(Path_Ext(name), extension);
+}
+
+std::string_view Path_CutExt(std::string_view name) {
+    return name.substr(0, name.size() - PointAndExtension(name).size());
+}
+
+std::string Path_InsertSuffix(std::string_view name, std::string_view suffix) {
+    return std::string(Path_CutExt(name)).append(suffix).append(PointAndExtension(name));
+}
+
+std::optional<std::string> File_SafeName(std::string_view name) {
+    std::string safe(name.substr(0, kLongestSafeName));
+    size_t mark = safe.find('.');
+    if (mark == npos) mark = safe.find('#');
+    if (mark == npos) return std::nullopt;
+    safe[mark] = '_';
+    return safe;
+}
+
+}  // namespace tesmar
