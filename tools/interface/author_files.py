@@ -1,0 +1,116 @@
+"""What game and plugin authors get: the Quill headers, the C header and the reference manual."""
+
+from itertools import groupby
+
+from engine_files import NOTICE, cpp_type, parameter_list, records_of, source
+from lists import VAR_ONE
+
+# The records that the Quill headers define; a script sees a pointer to any other as void*.
+QUILL_RECORDS = "VECTOR ANGLE COLOR STRING BMAP FONT MATERIAL PANEL SOUND TEXT ENTITY VIEW".split()
+
+
+def sections(items):
+    return groupby(items, key=lambda item: item.row.section)
+
+
+def titled(items, line_of, comment):
+    """One line for each item, under a comment for each section."""
+    for section, members in sections(items):
+        yield ""
+        yield comment.format(section)
+        yield from map(line_of, members)
+
+
+def define(constant):
+    return f"#define {constant.name} {constant.spelling if constant.value >= 0 else f'({constant.spelling})'}"
+
+
+def quill_type(type_):
+    if type_.name == "function" or type_.name.endswith("**") or type_.record not in (None, *QUILL_RECORDS):
+        return "void*"
+    return "char*" if type_.name == "text" else type_.name
+
+
+def quill_prototype(function):
+    return f"{quill_type(function.result)} {function.name}({parameter_list(function, quill_type)});"
+
+
+def quill_extern(variable):
+    return f"extern {variable.type} {variable.identifier};"
+
+
+def quill_files(interface):
+    functions = [function for function in interface.functions if function.in_quill]
+    variables = [variable for variable in interface.block_variables if not variable.reserved]
+    constants = [constant for constant in interface.constants if constant.known_to("quill")]
+    yield "quill/engine_functions.h", source(*titled(functions, quill_prototype, "// {}"))
+    yield "quill/engine_variables.h", source(*titled(variables, quill_extern, "// {}"))
+    yield "quill/engine_constants.h", source(*titled(constants, define, "// {}"))
+
+
+def c_prototype(function):
+    return f"TESMAR_API {cpp_type(function.result)} {function.name}({parameter_list(function, cpp_type) or 'void'});"
+
+
+def c_files(interface):
+    def header(lines):
+        return "\n".join([f"/* {NOTICE} */", *lines, ""])
+
+    functions = [function for function in interface.functions if function.exported]
+    constants = [constant for constant in interface.constants if constant.known_to("c")]
+    records = [f"typedef struct {name} {name};" for name in records_of(functions) if name not in QUILL_RECORDS]
+    yield "c/tesmar_functions.h", header([*records, *titled(functions, c_prototype, "/* {} */")])
+    yield "c/tesmar_constants.h", header(titled(constants, define, "/* {} */"))
+    yield "c/tesmar_variables.h", header(f"{v.type}* {v.identifier};" for v in interface.block_variables)
+
+
+def cell(text):
+    return text.replace("|", "\\|").replace("\\n", " ")
+
+
+def table(heading, rows):
+    return ["| " + " | ".join(map(cell, row)) + " |" for row in [heading, ["---"] * len(heading), *rows]] + [""]
+
+
+def function_entry(function):
+    notes = []
+    if not function.exported:
+        notes.append("WDL only.")
+    elif not function.in_table:
+        notes.append("For hosts and plugins only.")
+    elif not function.in_wdl:
+        notes.append("Not in WDL.")
+    spellings = [f"`{alias}`" for alias in function.aliases if alias.lower() != function.name.lower()]
+    if spellings:
+        notes.append(f"In WDL also {', '.join(spellings)}.")
+    signature = f"{function.result.name} {function.name}({parameter_list(function, lambda type_: type_.name)})"
+    return [f"#### {function.name}", "", f"`{signature}`", "", " ".join([function.row.doc, *notes]), ""]
+
+
+def variable_entry(variable):
+    count = 1 if variable.type == "var" else 3
+    defaults = ", ".join(f"{round(value / VAR_ONE, 3):g}" for value in variable.defaults[:count])
+    notes = [attribute for attribute in variable.row.attributes if attribute != "vector"]
+    return [f"`{variable.identifier}`", variable.type, defaults, ", ".join(notes), variable.row.doc]
+
+
+def manual(interface):
+    lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", "## Functions", ""]
+    lines += ["A `text` is a `STRING*` or a `char*`; a `function` is a script function or action.", ""]
+    for section, functions in sections(interface.functions):
+        lines += [f"### {section}", "", *(line for function in functions for line in function_entry(function))]
+    lines += ["## Variables", ""]
+    for section, variables in sections(v for v in interface.variables if not v.reserved):
+        lines += [f"### {section}", "", *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
+    lines += ["## Constants", ""]
+    for section, constants in sections(interface.constants):
+        rows = [[f"`{constant.name}`", constant.spelling, constant.row.doc] for constant in constants]
+        lines += [f"### {section}", "", *table(["name", "value", ""], rows)]
+    rows = [[str(error.code), f"`{error.message[1:-1]}`", error.row.doc] for error in interface.errors]
+    return "\n".join([*lines, "## Errors", "", *table(["number", "message", ""], rows)])
+
+
+def files(interface):
+    yield from quill_files(interface)
+    yield from c_files(interface)
+    yield "reference.md", manual(interface)
