@@ -1,4 +1,5 @@
-// Look-up in the script function table. The generator sorts the rows by their lower-case names, so a binary search does.
+// Look-up in the script function table. The generator sorts the rows by their lower-case names, so a binary search
+// does.
 #include "core/script_api.h"
 
 #include <algorithm>

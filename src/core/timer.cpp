@@ -1,5 +1,5 @@
-// The application timer counts in doubles from the moment the engine opens, so it stays exact on a machine that has been
-// up for weeks.
+// The application timer counts in doubles from the moment the engine opens, so it stays exact on a machine that has
+// been up for weeks.
 #include "core/timer.h"
 
 #include <windows.h>

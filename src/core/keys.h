@@ -1,0 +1,53 @@
+// The keyboard as the main window's messages report it: which keys are down, and a short ring of typed characters for
+// prompts and text input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tesmar {
+
+inline constexpr int kScanCodeCount = 128;
+inline constexpr int kKeyEscape = 27;
+
+/// Indexed by the 7-bit scan code. The input update copies these once a frame, and clears the last two.
+struct KeyTables {
+    std::array<uint8_t, kScanCodeCount> held{};     ///< 1 from key-down to key-up.
+    std::array<uint8_t, kScanCodeCount> pressed{};  ///< 1 when the key went down; auto-repeat does not count.
+    int last_pressed = 0;                           ///< The scan code of the latest such key.
+};
+
+KeyTables& Key_Tables();
+
+/// Forgets everything; the ring is on.
+void Key_Reset();
+
+/// Notes a key-down message. While the ring is on, cursor, editing and function keys enter it.
+void Key_OnDown(uint32_t virtual_key, int scan_code);
+
+/// Notes a key-up message.
+void Key_OnUp(int scan_code);
+
+/// Puts a typed character into the ring, whether it is on or off.
+void Key_OnChar(uint8_t character);
+
+/// Empties the ring.
+void Key_EmptyRing();
+
+/// Empties the ring and switches it. It is on during start-up and text input, and off while a game runs.
+void Key_SwitchRing(bool on);
+
+/// Whether the ring holds a key.
+bool Key_Pending();
+
+/// Non-zero when there is nothing to wait for: a key is in the ring, or the ring is off. Otherwise dispatches one
+/// window message, if there is one, and returns 0.
+int Key_Poll();
+
+/// Dispatches window messages until Key_Poll is satisfied, without keeping the processor busy.
+void Key_Wait();
+
+/// Takes the next character from the ring; 0 when it is empty. A key without a character yields 0, then its scan code.
+int Key_Get();
+
+}  // namespace tesmar
