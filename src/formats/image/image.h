@@ -1,0 +1,54 @@
+// The three image formats that the engine decodes itself: PCX, BMP and TGA.
+//
+// All of them yield the engine's pixel buffer: rows from top to bottom without padding. A decoder checks every size
+// against the bytes it was given before it allocates, so a forged header costs no memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tesmar {
+
+/// The largest image that is decoded: bytes of a PCX or BMP, pixels of a TGA.
+inline constexpr uint64_t kMaxImageSize = uint64_t{1} << 29;
+
+/// A decoded image. By bytes per pixel: 1 is an index into the engine's palette, 2 is RGB 5-6-5 (ARGB 4-4-4-4 with
+/// alpha), 3 is blue, green, red and 4 is blue, green, red, alpha.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    int bytes_per_pixel = 0;
+    bool has_alpha = false;
+    std::vector<uint8_t> pixels;
+
+    size_t RowBytes() const { return static_cast<size_t>(width) * bytes_per_pixel; }
+    uint8_t* Row(int y) { return pixels.data() + y * RowBytes(); }
+    const uint8_t* Row(int y) const { return pixels.data() + y * RowBytes(); }
+};
+
+/// Decodes a PCX file of one or three 8-bit planes. The file's own colour table is not kept.
+std::optional<PixelBuffer> Pcx_Load(std::span<const uint8_t> file);
+
+/// Decodes an uncompressed bottom-up BMP file of 8 or 24 bits. The file's own colour table is not kept.
+std::optional<PixelBuffer> Bmp_Load(std::span<const uint8_t> file);
+
+/// The number of pixels that a TGA header announces, or nothing if the file is shorter than a header.
+std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file);
+
+/// Decodes a true-colour TGA file of 24 or 32 bits, plain or run-length coded. The first row of the file is the bottom
+/// row, whatever its origin bits say.
+std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file);
+
+/// An uncompressed TGA file of an image with 3 or 4 bytes per pixel.
+std::vector<uint8_t> Tga_Encode(const PixelBuffer& image);
+
+/// Narrows an image of 3 bytes per pixel to RGB 5-6-5; any other is left alone.
+void Image_To565(PixelBuffer& image);
+
+/// Narrows an image of 4 bytes per pixel to ARGB 4-4-4-4; any other is left alone.
+void Image_To4444(PixelBuffer& image);
+
+}  // namespace tesmar

@@ -1,0 +1,31 @@
+// Copies of the screen, into a bitmap or into a file. Requests wait for the end of the frame, when it is complete.
+#pragma once
+
+#include <string_view>
+
+namespace tesmar {
+
+struct BMAP;
+
+/// Scales the back buffer into the bitmap's texture.
+bool Bmap_CopyBackBuffer(BMAP* bitmap);
+
+/// Writes the back buffer to a file, in the format of its extension.
+void D3D_SaveScreenshot(const char* path);
+
+/// Asks for the screen in the bitmap's texture, and `with_pixels` in its pixel buffer too. Replaces an earlier request.
+void Screen_CaptureRequest(BMAP* bitmap, bool with_pixels, bool now);
+
+/// Carries out the requested capture, if any.
+void Screen_Capture();
+
+/// Drops the request if it is for this bitmap.
+void Screen_CancelCapture(const BMAP* bitmap);
+
+/// Asks for a screenshot of this frame. Replaces an earlier request; an empty path cancels it.
+void Screenshot_SetFileName(std::string_view path);
+
+/// Writes the requested screenshot, if any.
+void Screenshot_SavePending();
+
+}  // namespace tesmar
