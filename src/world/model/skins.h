@@ -1,0 +1,21 @@
+// The skins of a model and their materials. Indices count from 0.
+#pragma once
+
+#include "world/model/model_record.h"
+
+namespace tesmar {
+
+/// Whether the skin, which may be null, has alpha, or its material, if any, is not opaque.
+bool Skin_IsTranslucent(const BMAP* skin, const MATERIAL* material);
+
+/// A skin of the entity's model, or a frame of its sprite; null if there is none of that number.
+BMAP* Ent_GetSkin(const ENTITY& entity, int index);
+
+/// Replaces a skin in the entity's model and its chunks, adding slots as needed, or a frame of its sprite. Returns the
+/// bitmap, which stays the caller's, or null if there is no such slot.
+BMAP* Ent_SetSkin(ENTITY& entity, BMAP* bitmap, int index);
+
+/// Gives a skin a material, adding slots as needed; a null material only asks. Returns the skin's material.
+MATERIAL* Skin_SetMaterial(ENTITY& entity, MATERIAL* material, int index);
+
+}  // namespace tesmar
