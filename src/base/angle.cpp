@@ -8,6 +8,10 @@ constexpr float kShortestDirection = 0.001f;
 
 float Atan2Deg(double y, double x) { return static_cast<float>(std::atan2(y, x) * kRadToDeg); }
 
+ANGLE Combined(const ANGLE& first, const ANGLE& second) {
+    return Ang_FloatToVar(Ang_FromMatrix(Mat_Multiply(Mat_FromAngle(first), Mat_FromAngle(second))));
+}
+
 }  // namespace
 
 float Math_SinDeg(float degrees) {
@@ -56,5 +60,17 @@ Euler Ang_FromMatrix(const Mat3& m) {
     const double level = std::sqrt(double{m[0].x} * m[0].x + double{m[0].y} * m[0].y);
     return {Atan2Deg(m[0].y, m[0].x), Atan2Deg(m[0].z, level), Atan2Deg(m[1].z, m[2].z)};
 }
+
+VECTOR Vec_Rotate(const VECTOR& v, const ANGLE& angles) {
+    return Vec_FloatToVar(Vec_MulMat(Vec_VarToFloat(v), Mat_FromAngle(angles)));
+}
+
+VECTOR Vec_RotateBack(const VECTOR& v, const ANGLE& angles) {
+    return Vec_FloatToVar(Mat_MulVec(Vec_VarToFloat(v), Mat_FromAngle(angles)));
+}
+
+ANGLE Ang_Rotate(const ANGLE& angles, const ANGLE& by) { return by == ANGLE{} ? angles : Combined(by, angles); }
+
+ANGLE Ang_Add(const ANGLE& angles, const ANGLE& by) { return by == ANGLE{} ? angles : Combined(angles, by); }
 
 }  // namespace tesmar

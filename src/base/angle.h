@@ -58,4 +58,16 @@ Euler Ang_FromMatrix(const Mat3& m);
 /// Ang_FromMatrix of the upper-left 3x3 part.
 inline Euler Ang_FromMatrix4(const Mat4& m) { return Ang_FromMatrix(Mat_From4x4(m)); }
 
+/// A script vector rotated by script angles.
+VECTOR Vec_Rotate(const VECTOR& v, const ANGLE& angles);
+
+/// The inverse of Vec_Rotate.
+VECTOR Vec_RotateBack(const VECTOR& v, const ANGLE& angles);
+
+/// The angles of an object that is turned by `by` about its own axes.
+ANGLE Ang_Rotate(const ANGLE& angles, const ANGLE& by);
+
+/// The angles of an object that is turned by `by` about the world's axes.
+ANGLE Ang_Add(const ANGLE& angles, const ANGLE& by);
+
 }  // namespace tesmar

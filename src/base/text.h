@@ -8,8 +8,11 @@
 #include <unordered_map>
 
 /// Has the compiler check the arguments of a printf-like function; positions count from 1.
-#define TESMAR_PRINTF(format_position, first_argument) \
-    __attribute__((format(__printf__, format_position, first_argument)))
+#ifdef __clang__
+#define TESMAR_PRINTF(position, first_argument) __attribute__((format(printf, position, first_argument)))
+#else
+#define TESMAR_PRINTF(position, first_argument) __attribute__((format(gnu_printf, position, first_argument)))
+#endif
 
 namespace tesmar {
 
