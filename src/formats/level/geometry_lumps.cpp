@@ -111,7 +111,8 @@ LevelFileFace ReadFace(ByteReader& in, const LevelFile& level) {
     const auto light = in.Read<FaceLight>();
     if (!LevelFile_IsNarrow(level)) face.plane = in.U32();
     if (face.plane >= level.planes.size() || face.surface >= level.surfaces.size() ||
-        face.corner_count > kMaxFaceVertices || uint64_t{face.first_corner} + face.corner_count > level.corners.size()) {
+        face.corner_count > kMaxFaceVertices ||
+        uint64_t{face.first_corner} + face.corner_count > level.corners.size()) {
         in.Fail();
     }
     if (!in.Ok()) return face;

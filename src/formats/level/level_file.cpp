@@ -24,7 +24,8 @@ bool ReadInfo(ByteReader lump, LevelFile& level) {
     if (lump.Size() != size) return false;
 
     level.palette = lump.At(kPaletteOffset).Take(kPaletteSize);
-    if (version >= kFirstVersionWithFog) level.fog_colors = lump.At(kFogOffset).Read<std::array<uint32_t, kLevelFogColors>>();
+    if (version >= kFirstVersionWithFog)
+        level.fog_colors = lump.At(kFogOffset).Read<std::array<uint32_t, kLevelFogColors>>();
     return true;
 }
 
@@ -52,7 +53,8 @@ std::variant<LevelFile, LevelFileError> LevelFile_Read(ByteSpan bytes, bool read
     LevelFile level;
     level.version = header.U8() - '0';
     if (!header.Ok()) return LevelFileError::kFormat;
-    if (magic != kMagic || level.version < kOldestVersion || level.version > kNewestVersion) return LevelFileError::kVersion;
+    if (magic != kMagic || level.version < kOldestVersion || level.version > kNewestVersion)
+        return LevelFileError::kVersion;
 
     const LevelLumps lumps(bytes);
     if (!lumps.Ok() || (read_info && !ReadInfo(lumps[LevelLump::kInfo], level)) || !ReadObjects(lumps, level) ||

@@ -160,8 +160,8 @@ struct LevelFile {
     std::vector<LevelFileSurface> surfaces;
 
     std::vector<LevelFileMesh> meshes;
-    std::vector<Vec3> vertices;      ///< With `corners` and `faces`, only in a level without meshes.
-    std::vector<uint32_t> corners;   ///< Vertex numbers.
+    std::vector<Vec3> vertices;     ///< With `corners` and `faces`, only in a level without meshes.
+    std::vector<uint32_t> corners;  ///< Vertex numbers.
     std::vector<LevelFileFace> faces;
 
     std::vector<BspPlane> planes;

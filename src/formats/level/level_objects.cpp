@@ -99,7 +99,8 @@ void CloseLoop(LevelFilePath& path) {
     const auto count = static_cast<int32_t>(path.nodes.size());
     for (int32_t i = 0; i < count; ++i) {
         const int32_t next = (i + 1) % count;
-        path.edges.push_back({i + 1, next + 1, Vec_Distance(path.nodes[i].position, path.nodes[next].position), {0, 1, 0}});
+        path.edges.push_back(
+            {i + 1, next + 1, Vec_Distance(path.nodes[i].position, path.nodes[next].position), {0, 1, 0}});
     }
 }
 
@@ -124,7 +125,8 @@ LevelFilePath ReadPath(ByteReader& in) {
     in.Seek(kSizeOffset);
     const uint32_t size_word = in.U32();
 
-    for (Vec3 position : in.Array<Vec3>(graph_nodes > 0 ? graph_nodes : size_word)) path.nodes.push_back({position, {}});
+    for (Vec3 position : in.Array<Vec3>(graph_nodes > 0 ? graph_nodes : size_word))
+        path.nodes.push_back({position, {}});
     if (graph_nodes > 0) {
         for (LevelFilePath::Node& node : path.nodes) in.ReadInto(node.skills, sizeof node.skills);
         ReadEdges(in, (int64_t{size_word} - 3 * int64_t{graph_nodes}) / 2, path);

@@ -77,7 +77,8 @@ std::vector<ClipNode> Bsp_PointHull(std::span<const BspNode> nodes, std::span<co
     const auto resolve = [&](int32_t child) { return Bsp_IsLeaf(child) ? leaves[Bsp_LeafOf(child)].contents : child; };
     std::vector<ClipNode> hull;
     hull.reserve(nodes.size());
-    for (const BspNode& node : nodes) hull.push_back({node.plane, {resolve(node.children[0]), resolve(node.children[1])}});
+    for (const BspNode& node : nodes)
+        hull.push_back({node.plane, {resolve(node.children[0]), resolve(node.children[1])}});
     return hull;
 }
 

@@ -18,7 +18,15 @@ constexpr int kMaxAnimationFrames = 16;
 
 /// The bytes of one texel; a result above kLargestTexelSize is the size of an embedded image file.
 uint32_t TexelSize(uint32_t format, uint32_t width, uint32_t height, uint32_t stored_size) {
-    enum : uint32_t { kPalette = 0, kRgb565 = 2, kRgb888 = 4, kArgb8888 = 5, kImageFile = 6, kMipmapped = 8, kBySize = 40 };
+    enum : uint32_t {
+        kPalette = 0,
+        kRgb565 = 2,
+        kRgb888 = 4,
+        kArgb8888 = 5,
+        kImageFile = 6,
+        kMipmapped = 8,
+        kBySize = 40
+    };
     switch (format) {
         case kPalette:
         case kPalette | kMipmapped: return 1;
@@ -97,7 +105,8 @@ bool LevelFile_ReadLightmaps(const LevelLumps& lumps, LevelFile& level) {
         level.lightmap_data = pages.Data();
         level.lightmap_pages = static_cast<uint32_t>(pages.Size() / page_size);
     }
-    return !(settings.flags & kLevelHasEntityLightmaps) || ReadEntityLightmaps(lumps[LevelLump::kEntityLightmaps], level);
+    return !(settings.flags & kLevelHasEntityLightmaps) ||
+           ReadEntityLightmaps(lumps[LevelLump::kEntityLightmaps], level);
 }
 
 bool LevelFile_ReadTextures(const LevelLumps& lumps, LevelFile& level) {

@@ -124,7 +124,7 @@ struct ENTITY {
     BMAP* lightmap;
     IBody* body;
     ModelContainer* shape;
-    var linked_extent;  ///< What Ent_ComputeRadius returned at the last placement.
+    float linked_extent;  ///< What Ent_ComputeRadius returned at the last placement.
     RegionLink link;
     uint32_t move_stamp;  ///< The last BSP movement that ran into the entity.
 

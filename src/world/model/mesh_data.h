@@ -16,7 +16,7 @@
 namespace tesmar {
 
 struct MeshBuffers;
-struct Particle;
+struct ParticleRecord;
 
 inline constexpr int kMeshLevels = 4;           ///< Levels of detail, the full mesh included.
 inline constexpr int kMaxMeshElements = 65535;  ///< The most vertices, and the most triangles, of one mesh.
@@ -117,9 +117,9 @@ struct MeshData {
     GridSize grid;        ///< Of this terrain or chunk; 0 by 0 for other meshes.
     GridSize whole_grid;  ///< Of the terrain that the chunk belongs to.
 
-    MeshBuffers* buffers;  ///< Never null; shared with the clones that share the frames.
-    Particle* particles;   ///< The decals that lie on this mesh.
-    int16_t lights[7];     ///< The device lights that reach a record with kModelOwnLights.
+    MeshBuffers* buffers;       ///< Never null; shared with the clones that share the frames.
+    ParticleRecord* particles;  ///< The decals that lie on this mesh.
+    int16_t lights[7];          ///< The device lights that reach a record with kModelOwnLights.
     uint32_t lights_stamp;
 };
 

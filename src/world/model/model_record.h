@@ -9,7 +9,7 @@
 #include <span>
 
 #include "base/vec.h"
-#include "world/entity/region_link.h"
+#include "world/region/region_link.h"
 
 namespace tesmar {
 
