@@ -6,14 +6,18 @@
 namespace tesmar::quill {
 namespace {
 
-/// Line `number` of the text, counted from 1, without its line end.
-std::string_view LineOf(std::string_view text, int32_t number) {
-    if (number < 1) return {};
-    while (--number > 0) {
-        const size_t end = text.find('\n');
-        if (end == std::string_view::npos) return {};
-        text.remove_prefix(end + 1);
+std::vector<uint32_t> LineStarts(std::string_view text) {
+    std::vector<uint32_t> starts = {0};
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1)) {
+        starts.push_back(static_cast<uint32_t>(end + 1));
     }
+    return starts;
+}
+
+/// Line `number` of a file, counted from 1, without its line end.
+std::string_view LineOf(const FileInfo& file, int32_t number) {
+    if (number < 1 || static_cast<size_t>(number) > file.line_starts.size()) return {};
+    std::string_view text = std::string_view(file.text).substr(file.line_starts[static_cast<size_t>(number) - 1]);
     text = text.substr(0, text.find('\n'));
     if (text.ends_with('\r')) text.remove_suffix(1);
     return text;
@@ -26,7 +30,7 @@ int32_t FileManager::AddFile(std::string_view path, std::string_view text) {
         return path.empty() ? file.text == text : file.path == path;
     });
     const auto index = static_cast<int32_t>(known - files_.begin());
-    if (known == files_.end()) files_.push_back({std::string(path), std::string(text)});
+    if (known == files_.end()) files_.push_back({std::string(path), std::string(text), LineStarts(text)});
     return index;
 }
 
@@ -37,7 +41,7 @@ const FileInfo& FileManager::FileAt(int32_t index) const {
 
 Location FileManager::Locate(SourcePosition position) const {
     const FileInfo& file = FileAt(position.file);
-    const std::string line(LineOf(file.text, position.line));
+    const std::string line(LineOf(file, position.line));
     return {" '" + (file.path.empty() ? "MAIN" : file.path) + "' line " + std::to_string(position.line) + ": ",
             line.empty() ? "" : "< " + line + " >\n"};
 }

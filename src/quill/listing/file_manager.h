@@ -14,6 +14,7 @@ namespace tesmar::quill {
 struct FileInfo {
     std::string path;  ///< empty for the main source, which comes from no file
     std::string text;
+    std::vector<uint32_t> line_starts = {};  ///< the offset in `text` of each line
 };
 
 /// How a message names a source line.

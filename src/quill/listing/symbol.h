@@ -79,7 +79,7 @@ enum class Role : uint8_t {
 
 /// A function is a `Long` global with a signature: a slot that holds its address. Without a body it is an import.
 struct Symbol {
-    std::string name;  ///< the source name of a global; anything else begins with "@". Temporaries may have none.
+    std::string name = {};  ///< the source name of a global; anything else begins with "@". Temporaries may have none.
     Type type;
     Storage storage = Storage::Global;
     Role role = Role::Variable;

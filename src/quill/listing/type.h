@@ -56,6 +56,14 @@ public:
     /// The type with every pointer and array level removed.
     constexpr Type Base() const { return base_ == Kind::Struct ? Struct(structure_) : Type(base_); }
 
+    /// The same pointer and array levels over `Void` or an arithmetic type.
+    constexpr Type WithBase(Kind base) const {
+        Type type = *this;
+        type.base_ = base;
+        type.structure_ = 0;
+        return type;
+    }
+
     constexpr Kind kind() const { return array_ ? Kind::Array : pointer_levels_ > 0 ? Kind::Pointer : base_; }
     /// The number of the structure at the base of this type.
     constexpr uint32_t structure() const { return structure_; }
