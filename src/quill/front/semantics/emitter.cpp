@@ -93,14 +93,15 @@ Value Emitter::StringLiteral(std::string_view token) {
         .symbol = symbol, .type = type, .is_constant = true, .known = Constant::AddressOf(symbol), .spelling = token};
 }
 
-Value Emitter::Dereference(Value value) {
+Value Emitter::Dereference(const Value& value) {
     if (!value.pending) return value;
-    const SymbolId pointer = std::exchange(value.symbol, NewTemp(value.type).symbol);
-    Emit(Op::GetPValue, pointer, {}, value.symbol);
-    value.pending = false;
-    value.loaded_from = pointer;
-    value.known.reset();
-    return value;
+    Value copy = NewTemp(value.type);
+    Emit(Op::GetPValue, value.symbol, {}, copy.symbol);
+    copy.loaded_from = value.symbol;
+    copy.signature = value.signature;
+    copy.receiver = value.receiver;
+    copy.spelling = value.spelling;
+    return copy;
 }
 
 void Emitter::ConvertInto(const Value& destination, const Value& value) {

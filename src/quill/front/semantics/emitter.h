@@ -60,7 +60,7 @@ public:
     Value StringLiteral(std::string_view token);
 
     /// The value itself, or a copy of the object that a pending one stands for.
-    Value Dereference(Value value);
+    Value Dereference(const Value& value);
     /// Converts a loaded value into `destination`, and reports a conversion that is not allowed.
     void ConvertInto(const Value& destination, const Value& value);
     /// A loaded value in another type; the value itself if it has that type.

@@ -28,9 +28,8 @@ Type ResultType(Op op, Type operands) {
 bool CountsElements(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Inc || op == Op::Dec; }
 
 /// The target of an assignment, as the value of that assignment.
-Value Assigned(Value target) {
-    target.known.reset();
-    return target;
+Value Assigned(const Value& target) {
+    return {.symbol = target.symbol, .type = target.type, .pending = target.pending, .loaded_from = target.loaded_from};
 }
 
 }  // namespace
