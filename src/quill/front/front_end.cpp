@@ -7,10 +7,11 @@
 namespace tesmar::quill {
 
 std::optional<Listing> CompileToListing(std::string_view source, std::string_view path, FrontEndHost& host,
-                                        const Defines& defines) {
+                                        const Defines& defines, std::string_view prelude) {
     CCompiler compiler(host);
     try {
         compiler.preprocessor.OpenFile(path, source);
+        if (!prelude.empty()) compiler.preprocessor.OpenFile("", prelude);
         for (const auto& [name, value] : defines) compiler.preprocessor.SetDefine(name, value);
         Parser(compiler).parse();
         compiler.flow.CheckLabels();

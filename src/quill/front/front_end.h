@@ -19,9 +19,9 @@ namespace tesmar::quill {
 using Defines = std::map<std::string, std::string>;
 
 /// Compiles a source text; `path` is its file, or empty for one that messages call "MAIN". Gives nothing if any error
-/// was reported or the host asked to abort.
+/// was reported or the host asked to abort. `prelude` is read before the source, without shifting its lines.
 std::optional<Listing> CompileToListing(std::string_view source, std::string_view path, FrontEndHost& host,
-                                        const Defines& defines = {});
+                                        const Defines& defines = {}, std::string_view prelude = {});
 
 /// Compiles a file. One that cannot be read is an empty program.
 std::optional<Listing> CompileFile(const std::string& path, FrontEndHost& host, const Defines& defines = {});

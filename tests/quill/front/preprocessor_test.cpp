@@ -42,6 +42,11 @@ TEST_F(Preprocessing, LinesAreCountedThroughCommentsStringsAndMacroCalls) {
               "Error in  'MAIN' line 7: 'nope' undeclared identifier\n< y = F(nope); >\n");
 }
 
+TEST_F(Preprocessing, APreludeDoesNotShiftTheLines) {
+    EXPECT_FALSE(CompileToListing("a = 1;\nb = 1;", "", host, {}, "\nint a;\n"));
+    EXPECT_EQ(host.output, "Error in  'MAIN' line 2: 'b' undeclared identifier\n< b = 1; >\n");
+}
+
 TEST_F(Preprocessing, HostDefines) {
     defines = {{"TWICE(a)", "2*a"}, {"EMPTY", ""}};
     EXPECT_EQ(X("#ifndef EMPTY\nint x = TWICE(4);\n#endif"), 8);

@@ -71,8 +71,8 @@ void Parser::error(const std::string& message) { c.diagnostics.Fail(message); }
 %token ADD_ASSIGN "+=" SUB_ASSIGN "-=" MUL_ASSIGN "*=" DIV_ASSIGN "/=" MOD_ASSIGN "%="
 %token LEFT_ASSIGN "<<=" RIGHT_ASSIGN ">>=" AND_ASSIGN "&=" XOR_ASSIGN "^=" OR_ASSIGN "|="
 
-%nterm <Value> expression expression_list assignment operand reference constant
-%nterm <std::vector<Value>> subscript_list argument_list arguments
+%nterm <Expr> expression expression_list assignment operand reference constant
+%nterm <std::vector<Expr>> subscript_list argument_list arguments
 %nterm <Op> assignment_operator step_operator
 %nterm <uint32_t> sizeof_open
 %nterm <JumpChain> if_head case_test

@@ -16,7 +16,7 @@ bool PassesByAddress(Type argument, Type parameter) {
 
 std::string NotCallable(const std::string& name) { return "\nCall function " + name + " error"; }
 
-Type Calls::Call(const Value& callee, std::span<const Value> arguments) {
+Type Calls::Call(const Expr& callee, std::span<const Expr> arguments) {
     const SymbolId target = FindTarget(callee, arguments);
     const Symbol& record = listing_[target];
     const std::string name = record.storage == Storage::Global ? record.name : std::string(callee.spelling);
@@ -28,7 +28,7 @@ Type Calls::Call(const Value& callee, std::span<const Value> arguments) {
     if (!signature.variadic && pushed.size() + arguments.size() != signature.parameters.size()) {
         diagnostics_.Fail("\n" + Quoted(name) + ": wrong number/type of parameters");
     }
-    for (const Value& argument : arguments) {
+    for (const Expr& argument : arguments) {
         // What goes into "..." is not promoted.
         const Type parameter =
             pushed.size() < signature.parameters.size() ? signature.parameters[pushed.size()] : argument.type;
@@ -43,7 +43,7 @@ Type Calls::Call(const Value& callee, std::span<const Value> arguments) {
 }
 
 /// The symbol that holds the address to call.
-SymbolId Calls::FindTarget(const Value& callee, std::span<const Value> arguments) {
+SymbolId Calls::FindTarget(const Expr& callee, std::span<const Expr> arguments) {
     if (callee.signature) {
         const SymbolId target = emitter_.NewCallableTemp(*callee.signature);
         emitter_.Emit(callee.pending ? Op::GetPValue : Op::Equ, callee.symbol, {}, target);
@@ -54,12 +54,12 @@ SymbolId Calls::FindTarget(const Value& callee, std::span<const Value> arguments
     const std::string& name = listing_[callee.symbol].name;
     if (!prototypes_.HasName(name)) return callee.symbol;
     TypeList types;
-    for (const Value& argument : arguments) types.push_back(argument.type);
+    for (const Expr& argument : arguments) types.push_back(argument.type);
     const std::string_view overload = prototypes_.Resolve(name, types);
     return overload.empty() ? callee.symbol : symbols_.ResolveName(overload)->symbol;
 }
 
-SymbolId Calls::FitArgument(const Value& argument, Type parameter, const std::string& function) {
+SymbolId Calls::FitArgument(const Expr& argument, Type parameter, const std::string& function) {
     if (PassesByAddress(argument.type, parameter)) {
         if (options_.strict_pointers) diagnostics_.Fail(Quoted(function) + " : Pointer expected");
         if (!argument.is_constant) return emitter_.AddressOf(argument).symbol;
@@ -67,8 +67,8 @@ SymbolId Calls::FitArgument(const Value& argument, Type parameter, const std::st
     return emitter_.Convert(argument, parameter).symbol;
 }
 
-Value Calls::TakeResult(Type type) {
-    Value result = emitter_.NewTemp(type);
+Expr Calls::TakeResult(Type type) {
+    Expr result = emitter_.NewTemp(type);
     emitter_.Emit(Op::GetRetV, {}, {}, result.symbol);
     return result;
 }

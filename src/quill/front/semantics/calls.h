@@ -8,7 +8,7 @@
 #include "quill/front/diagnostics.h"
 #include "quill/front/options.h"
 #include "quill/front/semantics/emitter.h"
-#include "quill/front/semantics/value.h"
+#include "quill/front/semantics/expr.h"
 #include "quill/front/symbols/prototype_registry.h"
 #include "quill/front/symbols/symbol_table.h"
 
@@ -26,15 +26,15 @@ public:
           options_(options) {}
 
     /// Emits a call with loaded arguments and returns the type of its result, for `TakeResult` or `DropResult`.
-    Type Call(const Value& callee, std::span<const Value> arguments);
+    Type Call(const Expr& callee, std::span<const Expr> arguments);
     /// The result of the call just emitted.
-    Value TakeResult(Type type);
+    Expr TakeResult(Type type);
     /// Ignores the result of the call just emitted.
     void DropResult(Type type);
 
 private:
-    SymbolId FindTarget(const Value& callee, std::span<const Value> arguments);
-    SymbolId FitArgument(const Value& argument, Type parameter, const std::string& function);
+    SymbolId FindTarget(const Expr& callee, std::span<const Expr> arguments);
+    SymbolId FitArgument(const Expr& argument, Type parameter, const std::string& function);
 
     const Listing& listing_;
     Emitter& emitter_;

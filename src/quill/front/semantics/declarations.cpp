@@ -37,7 +37,7 @@ void Declarations::Declare(Type type, std::string_view name, Dimensions dimensio
     symbols_.Declare(name, std::move(record), storage_, std::move(dimensions));
 }
 
-void Declarations::DeclareInitialised(Type type, std::string_view name, const Value& value) {
+void Declarations::DeclareInitialised(Type type, std::string_view name, const Expr& value) {
     Symbol record{.type = type};
     if (symbols_.in_function() && storage_ == StorageClass::Automatic) {
         operators_.Assign(Op::Equ, {symbols_.Declare(name, record, storage_).symbol, type}, value);
@@ -49,7 +49,7 @@ void Declarations::DeclareInitialised(Type type, std::string_view name, const Va
     symbols_.Declare(name, std::move(record), storage_);
 }
 
-std::optional<Constant> Declarations::InitialValue(Type type, std::string_view name, const Value& value) {
+std::optional<Constant> Declarations::InitialValue(Type type, std::string_view name, const Expr& value) {
     if (!value.known) {
         diagnostics_.Error(Quoted(name) + " : Initialiser is not a constant");
     } else if (IsNumber(*value.known) ? IsScalar(type) : HoldsAddress(type)) {
@@ -76,12 +76,12 @@ void Declarations::DeclareArray(Type element, std::string_view name, std::option
     symbols_.Declare(name, std::move(record), StaticStorage(), std::move(dimensions));
 }
 
-void Declarations::DeclareFirst(Type type, std::string_view name, const Value& value) {
+void Declarations::DeclareFirst(Type type, std::string_view name, const Expr& value) {
     if (!InitStructPointer(type, name, value)) DeclareInitialised(type, name, value);
 }
 
 /// Defines `STRING* name = "text"` and its like. False, with nothing done, for any other declaration.
-bool Declarations::InitStructPointer(Type type, std::string_view name, const Value& value) {
+bool Declarations::InitStructPointer(Type type, std::string_view name, const Expr& value) {
     if (!PointsToStruct(type) || !value.IsStringLiteral()) return false;
     AddObject(type, name, {}, EngineSpelling(value.spelling));
     return true;
@@ -94,7 +94,7 @@ ObjectBlock Declarations::ObjectInitialiser(Type type, std::string_view name) {
     return {type, name, captured};
 }
 
-void Declarations::SetMember(ObjectBlock& block, std::string_view name, const Value& value) {
+void Declarations::SetMember(ObjectBlock& block, std::string_view name, const Expr& value) {
     const MemberInfo* info = types_.FindMember(block.type.Element(), name);
     if (!info) diagnostics_.Fail(types_.NotAMember(block.type.Element(), name));
     const Member& member = info->member;

@@ -11,8 +11,8 @@
 
 #include "quill/front/diagnostics.h"
 #include "quill/front/lex/scanner.h"
+#include "quill/front/semantics/expr.h"
 #include "quill/front/semantics/operators.h"
-#include "quill/front/semantics/value.h"
 #include "quill/front/symbols/symbol_table.h"
 #include "quill/front/symbols/type_table.h"
 
@@ -49,9 +49,9 @@ public:
     /// A variable without an initial value; with dimensions, an array of `type`.
     void Declare(Type type, std::string_view name, Dimensions dimensions);
     /// A variable with a loaded initial value.
-    void DeclareInitialised(Type type, std::string_view name, const Value& value);
+    void DeclareInitialised(Type type, std::string_view name, const Expr& value);
     /// The same for the first declarator of a list, which alone can define an object from a string literal.
-    void DeclareFirst(Type type, std::string_view name, const Value& value);
+    void DeclareFirst(Type type, std::string_view name, const Expr& value);
     /// An array with a list of values, which also gives the length if there is none. It is static even in a function.
     void DeclareArray(Type element, std::string_view name, std::optional<uint32_t> length,
                       std::vector<Constant> values);
@@ -59,7 +59,7 @@ public:
     /// Begins an object's block, right behind its "{". If the engine reads such objects from text, captures the block.
     ObjectBlock ObjectInitialiser(Type type, std::string_view name);
     /// One `member = value;` of a block.
-    void SetMember(ObjectBlock& block, std::string_view name, const Value& value);
+    void SetMember(ObjectBlock& block, std::string_view name, const Expr& value);
     /// Ends an object's block.
     void DefineObject(ObjectBlock block);
 
@@ -67,8 +67,8 @@ public:
     void DropReplacedObjects();
 
 private:
-    bool InitStructPointer(Type type, std::string_view name, const Value& value);
-    std::optional<Constant> InitialValue(Type type, std::string_view name, const Value& value);
+    bool InitStructPointer(Type type, std::string_view name, const Expr& value);
+    std::optional<Constant> InitialValue(Type type, std::string_view name, const Expr& value);
     void AddObject(Type type, std::string_view name, std::vector<Initializer> members, std::string source);
     /// The storage class of a declarator that cannot live in a frame.
     StorageClass StaticStorage() const { return storage_ == StorageClass::Extern ? storage_ : StorageClass::Static; }

@@ -41,7 +41,7 @@ SymbolId Emitter::AddTemp(Symbol record) {
     return listing_.Add(std::move(record));
 }
 
-Value Emitter::NewTemp(Type type) {
+Expr Emitter::NewTemp(Type type) {
     std::vector<SymbolId>& free = free_temps_[type];
     if (free.empty()) free.push_back(AddTemp({.type = type}));
     live_temps_.push_back(free.back());
@@ -66,7 +66,7 @@ void Emitter::ChangeFunction() {
     literals_ = {};
 }
 
-Value Emitter::Number(const Constant& value) {
+Expr Emitter::Number(const Constant& value) {
     const bool real = value.form == Constant::Form::Real;
     const Type type = real ? Kind::Double : Kind::Long;
     const auto [shared, is_new] = real ? reals_.try_emplace(std::bit_cast<uint64_t>(value.real))
@@ -78,7 +78,7 @@ Value Emitter::Number(const Constant& value) {
     return {.symbol = shared->second, .type = type, .is_constant = true, .known = value};
 }
 
-Value Emitter::StringLiteral(std::string_view token) {
+Expr Emitter::StringLiteral(std::string_view token) {
     const Type type = Type(Kind::Char).Array();
     const auto [shared, is_new] = literals_.try_emplace(token);
     // Scripts use a global `char* text = "    "` as a buffer, so literals outside functions are never shared.
@@ -93,9 +93,9 @@ Value Emitter::StringLiteral(std::string_view token) {
         .symbol = symbol, .type = type, .is_constant = true, .known = Constant::AddressOf(symbol), .spelling = token};
 }
 
-Value Emitter::Dereference(const Value& value) {
+Expr Emitter::Dereference(const Expr& value) {
     if (!value.pending) return value;
-    Value copy = NewTemp(value.type);
+    Expr copy = NewTemp(value.type);
     Emit(Op::GetPValue, value.symbol, {}, copy.symbol);
     copy.loaded_from = value.symbol;
     copy.signature = value.signature;
@@ -104,21 +104,21 @@ Value Emitter::Dereference(const Value& value) {
     return copy;
 }
 
-void Emitter::ConvertInto(const Value& destination, const Value& value) {
+void Emitter::ConvertInto(const Expr& destination, const Expr& value) {
     if (!CanConvert(value.type, destination.type)) {
         diagnostics_.Error("Can not convert " + DisplayName(value.type) + " to " + DisplayName(destination.type));
     }
     Emit(Op::Conv, value.symbol, {}, destination.symbol);
 }
 
-Value Emitter::Convert(const Value& value, Type type) {
+Expr Emitter::Convert(const Expr& value, Type type) {
     if (value.type == type) return value;
-    Value converted = NewTemp(type);
+    Expr converted = NewTemp(type);
     ConvertInto(converted, value);
     return converted;
 }
 
-Value Emitter::AddressOf(const Value& value) {
+Expr Emitter::AddressOf(const Expr& value) {
     const Type type = types_.PointerTo(value.type);
     if (value.pending) return {.symbol = value.symbol, .type = type, .known = value.known};
     if (value.loaded_from) return {*value.loaded_from, type};
@@ -128,7 +128,7 @@ Value Emitter::AddressOf(const Value& value) {
         // Numbers are shared by the whole program, so the pointer gets a copy that may be written.
         symbol = symbols_.DeclareGenerated("const", {.type = value.type, .initial = {{*value.known}}});
     }
-    Value pointer = NewTemp(type);
+    Expr pointer = NewTemp(type);
     Emit(Op::GetAddr, symbol, {}, pointer.symbol);
 
     // The pointer may outlive the statement, so a temporary stops being one.

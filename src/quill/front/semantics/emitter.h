@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "quill/front/diagnostics.h"
-#include "quill/front/semantics/value.h"
+#include "quill/front/semantics/expr.h"
 #include "quill/front/symbols/symbol_table.h"
 #include "quill/front/symbols/type_table.h"
 #include "quill/listing/listing.h"
@@ -43,7 +43,7 @@ public:
     void Backpatch(JumpChain& chain);
 
     /// A temporary that lives until the end of the statement.
-    Value NewTemp(Type type);
+    Expr NewTemp(Type type);
     /// A temporary that is not used again for anything else, through which a function can be called.
     SymbolId NewCallableTemp(const Signature& signature);
     /// Frees the temporaries for reuse, except the `keep` oldest. Waiting functions have their frames copied every
@@ -54,19 +54,19 @@ public:
     void ChangeFunction();
 
     /// A long or double constant.
-    Value Number(const Constant& value);
-    Value Integer(int32_t value) { return Number(Constant::Integer(value)); }
+    Expr Number(const Constant& value);
+    Expr Integer(int32_t value) { return Number(Constant::Integer(value)); }
     /// A character array, from a token with its quotes.
-    Value StringLiteral(std::string_view token);
+    Expr StringLiteral(std::string_view token);
 
     /// The value itself, or a copy of the object that a pending one stands for.
-    Value Dereference(const Value& value);
+    Expr Dereference(const Expr& value);
     /// Converts a loaded value into `destination`, and reports a conversion that is not allowed.
-    void ConvertInto(const Value& destination, const Value& value);
+    void ConvertInto(const Expr& destination, const Expr& value);
     /// A loaded value in another type; the value itself if it has that type.
-    Value Convert(const Value& value, Type type);
+    Expr Convert(const Expr& value, Type type);
     /// A pointer to the object that a value stands for. For one behind a pointer it is that very pointer.
-    Value AddressOf(const Value& value);
+    Expr AddressOf(const Expr& value);
 
 private:
     SymbolId AddTemp(Symbol record);

@@ -28,7 +28,7 @@ void Flow::CloseBlock() {
 
 void Flow::EndStatement() { emitter_.ReleaseTemps(open_.switches.empty() ? 0 : open_.switches.back().temps); }
 
-JumpChain Flow::If(const Value& condition) {
+JumpChain Flow::If(const Expr& condition) {
     JumpChain if_false;
     emitter_.Jump(if_false, Op::FalseGoto, condition.symbol);
     return if_false;
@@ -46,7 +46,7 @@ void Flow::EnterLoop() {
     open_.exits.emplace_back();
 }
 
-void Flow::TestLoop(const Value& condition) { emitter_.Jump(open_.exits.back(), Op::FalseGoto, condition.symbol); }
+void Flow::TestLoop(const Expr& condition) { emitter_.Jump(open_.exits.back(), Op::FalseGoto, condition.symbol); }
 
 void Flow::BeginForStep() {
     Loop& loop = open_.loops.back();
@@ -66,7 +66,7 @@ void Flow::LeaveLoop() {
     LandExits();
 }
 
-void Flow::LeaveDoLoop(const Value& condition) {
+void Flow::LeaveDoLoop(const Expr& condition) {
     emitter_.Jump(open_.loops.back().top, Op::TrueGoto, condition.symbol);
     open_.loops.pop_back();
     LandExits();
@@ -87,13 +87,13 @@ void Flow::Continue() {
     emitter_.Jump(open_.loops.back().next_pass);
 }
 
-void Flow::EnterSwitch(const Value& value) {
+void Flow::EnterSwitch(const Expr& value) {
     open_.switches.push_back({value.symbol, emitter_.live_temps()});
     open_.exits.emplace_back();
 }
 
-JumpChain Flow::TestCase(const Value& value) {
-    const Value differs = emitter_.NewTemp(Kind::Long);
+JumpChain Flow::TestCase(const Expr& value) {
+    const Expr differs = emitter_.NewTemp(Kind::Long);
     emitter_.Emit(Op::Ne, open_.switches.back().value, value.symbol, differs.symbol);
     JumpChain if_different;
     emitter_.Jump(if_different, Op::TrueGoto, differs.symbol);

@@ -10,7 +10,7 @@
 
 #include "quill/front/diagnostics.h"
 #include "quill/front/semantics/emitter.h"
-#include "quill/front/semantics/value.h"
+#include "quill/front/semantics/expr.h"
 #include "quill/front/symbols/symbol_table.h"
 
 namespace tesmar::quill {
@@ -29,7 +29,7 @@ public:
     void EndStatement();
 
     /// The jump that a false condition takes, to be landed behind the statement.
-    JumpChain If(const Value& condition);
+    JumpChain If(const Expr& condition);
     /// Lands the jump of `If` on the else part, and returns the jump over that part.
     JumpChain Else(JumpChain if_false);
     void Land(JumpChain jump) { emitter_.Backpatch(jump); }
@@ -37,22 +37,22 @@ public:
     /// Begins a loop at the next instruction: the test of a while or for loop, the body of a do loop.
     void EnterLoop();
     /// Leaves the loop when the condition is false.
-    void TestLoop(const Value& condition);
+    void TestLoop(const Expr& condition);
     /// The step of a for loop is read before the body, so the code jumps over it and comes back.
     void BeginForStep();
     void EndForStep();
     /// Ends a while or for loop.
     void LeaveLoop();
     /// Ends a do loop.
-    void LeaveDoLoop(const Value& condition);
+    void LeaveDoLoop(const Expr& condition);
     void Break();
     /// In a do loop, this starts the body again without the test.
     void Continue();
 
     /// Cases are tests in source order. A body without `break` runs on into the next test, not the next body.
-    void EnterSwitch(const Value& value);
+    void EnterSwitch(const Expr& value);
     /// The jump that another value takes, to be landed behind the case's body.
-    JumpChain TestCase(const Value& value);
+    JumpChain TestCase(const Expr& value);
     /// A label without statements shares the next body.
     void SkipToNextBody();
     void BeginCaseBody();

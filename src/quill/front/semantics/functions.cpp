@@ -72,7 +72,7 @@ void Functions::BeginFunction(const FunctionHeader& header) {
     if (bodies_.size() % kFunctionsPerDot == 0) diagnostics_.Print(".");
 }
 
-void Functions::Return(const Value* value) {
+void Functions::Return(const Expr* value) {
     if (!symbols_.in_function()) return;
     const Type result = bodies_.back().signature.result;
     if (value && result != Kind::Void) emitter_.Emit(Op::SetRetV, {}, {}, emitter_.Convert(*value, result).symbol);

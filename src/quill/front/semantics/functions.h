@@ -51,7 +51,7 @@ public:
 
     void BeginFunction(const FunctionHeader& header);
     /// A return statement; `value` is loaded, or null. A void function ignores it.
-    void Return(const Value* value);
+    void Return(const Expr* value);
     void EndFunction();
 
     /// After the parse, when it is known which functions have bodies, makes the calls to those direct.

@@ -28,14 +28,14 @@ Type ResultType(Op op, Type operands) {
 bool CountsElements(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Inc || op == Op::Dec; }
 
 /// The target of an assignment, as the value of that assignment.
-Value Assigned(const Value& target) {
+Expr Assigned(const Expr& target) {
     return {.symbol = target.symbol, .type = target.type, .pending = target.pending, .loaded_from = target.loaded_from};
 }
 
 }  // namespace
 
-std::optional<Value> Operators::Fold(Op op, const Value& left, const Value& right) {
-    const auto is_number = [](const Value& value) { return value.is_constant && !value.IsStringLiteral(); };
+std::optional<Expr> Operators::Fold(Op op, const Expr& left, const Expr& right) {
+    const auto is_number = [](const Expr& value) { return value.is_constant && !value.IsStringLiteral(); };
     if (!is_number(left) || !is_number(right)) return std::nullopt;
 
     if ((left.type.IsFloating() || right.type.IsFloating()) && !FoldsReals(op)) {
@@ -47,15 +47,15 @@ std::optional<Value> Operators::Fold(Op op, const Value& left, const Value& righ
     return emitter_.Number(*result);
 }
 
-Value Operators::Widen(const Value& value) {
+Expr Operators::Widen(const Expr& value) {
     return value.type == Kind::Char || value.type == Kind::Short ? emitter_.Convert(value, Kind::Long) : value;
 }
 
-Value Operators::BinOp(Op op, const Value& left, const Value& right) {
-    if (std::optional<Value> folded = Fold(op, left, right)) return *folded;
+Expr Operators::BinOp(Op op, const Expr& left, const Expr& right) {
+    if (std::optional<Expr> folded = Fold(op, left, right)) return *folded;
 
-    Value a = Widen(left);
-    Value b = Widen(right);
+    Expr a = Widen(left);
+    Expr b = Widen(right);
     const Type common = PromoteTypes(a.type, b.type);
     // Two pointers of one type are plain numbers, so their difference counts bytes.
     const bool pointer_form = common.IsPointer() && a.type != b.type;
@@ -63,48 +63,48 @@ Value Operators::BinOp(Op op, const Value& left, const Value& right) {
         a = emitter_.Convert(a, common);
         b = emitter_.Convert(b, common);
     }
-    Value result = emitter_.NewTemp(ResultType(op, common));
+    Expr result = emitter_.NewTemp(ResultType(op, common));
     emitter_.Emit(op, a.symbol, b.symbol, result.symbol, pointer_form);
     return result;
 }
 
-Value Operators::UnaryOp(Op op, const Value& operand) {
-    if (std::optional<Value> folded = Fold(op, operand, operand)) return *folded;
+Expr Operators::UnaryOp(Op op, const Expr& operand) {
+    if (std::optional<Expr> folded = Fold(op, operand, operand)) return *folded;
 
-    const Value a = Widen(operand);
-    Value result = emitter_.NewTemp(ResultType(op, a.type));
+    const Expr a = Widen(operand);
+    Expr result = emitter_.NewTemp(ResultType(op, a.type));
     emitter_.Emit(op, a.symbol, {}, result.symbol);
     return result;
 }
 
-Value Operators::Cast(Type type, const Value& value) {
-    Value result = emitter_.NewTemp(type);
+Expr Operators::Cast(Type type, const Expr& value) {
+    Expr result = emitter_.NewTemp(type);
     emitter_.ConvertInto(result, value);
     const bool same_bits = HoldsAddress(type) && (HoldsAddress(value.type) || value.IsStringLiteral());
     if (same_bits) result.known = value.known;
     return result;
 }
 
-Value Operators::Assign(Op op, const Value& target, const Value& value) {
+Expr Operators::Assign(Op op, const Expr& target, const Expr& value) {
     if (op != Op::Equ || !IsScalar(target.type) || target.is_constant) return Update(op, target, &value);
     Store(target, emitter_.Convert(value, target.type));
     return Assigned(target);
 }
 
-Value Operators::Step(Op op, const Value& target) { return Update(op, target, nullptr); }
+Expr Operators::Step(Op op, const Expr& target) { return Update(op, target, nullptr); }
 
 /// A plain assignment, which need not read its target.
-void Operators::Store(const Value& target, const Value& value) {
+void Operators::Store(const Expr& target, const Expr& value) {
     emitter_.Emit(target.pending ? Op::SetPValue : Op::Equ, value.symbol, {}, target.symbol);
     if (target.loaded_from) emitter_.Emit(Op::SetPValue, target.symbol, {}, *target.loaded_from);
 }
 
 /// Loads the target, applies the operator to it in place, and writes it back.
-Value Operators::Update(Op op, const Value& target, const Value* value) {
+Expr Operators::Update(Op op, const Expr& target, const Expr* value) {
     if (target.is_constant) diagnostics_.Fail("Can not assign to a constant");
 
-    const Value object = emitter_.Dereference(target);
-    const Value wide = Widen(object);
+    const Expr object = emitter_.Dereference(target);
+    const Expr wide = Widen(object);
     const bool pointer = wide.type.IsPointer();
 
     if (!value) {
@@ -112,7 +112,7 @@ Value Operators::Update(Op op, const Value& target, const Value* value) {
     } else if (op == Op::Equ) {
         emitter_.Emit(op, emitter_.Convert(*value, wide.type).symbol, {}, wide.symbol);
     } else {
-        const Value operand = pointer ? Widen(*value) : emitter_.Convert(Widen(*value), wide.type);
+        const Expr operand = pointer ? Widen(*value) : emitter_.Convert(Widen(*value), wide.type);
         emitter_.Emit(op, wide.symbol, operand.symbol, wide.symbol, pointer && CountsElements(op));
     }
 

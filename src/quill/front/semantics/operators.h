@@ -5,7 +5,7 @@
 
 #include "quill/front/diagnostics.h"
 #include "quill/front/semantics/emitter.h"
-#include "quill/front/semantics/value.h"
+#include "quill/front/semantics/expr.h"
 
 namespace tesmar::quill {
 
@@ -14,23 +14,23 @@ public:
     Operators(Emitter& emitter, Diagnostics& diagnostics) : emitter_(emitter), diagnostics_(diagnostics) {}
 
     /// An operator on two loaded values, in their common type. "&&" and "||" are no exception: both sides have run.
-    Value BinOp(Op op, const Value& left, const Value& right);
+    Expr BinOp(Op op, const Expr& left, const Expr& right);
     /// "-", "!" or "~" on a loaded value.
-    Value UnaryOp(Op op, const Value& operand);
+    Expr UnaryOp(Op op, const Expr& operand);
     /// A loaded value in another type.
-    Value Cast(Type type, const Value& value);
+    Expr Cast(Type type, const Expr& value);
 
     /// "=" with `Op::Equ`, else a compound assignment, whose right side is converted to the target's type before the
     /// operator runs. The result is the target itself.
-    Value Assign(Op op, const Value& target, const Value& value);
+    Expr Assign(Op op, const Expr& target, const Expr& value);
     /// "++" or "--", before or after the target alike. The result is the target itself, and so its new value.
-    Value Step(Op op, const Value& target);
+    Expr Step(Op op, const Expr& target);
 
 private:
-    std::optional<Value> Fold(Op op, const Value& left, const Value& right);
-    Value Widen(const Value& value);
-    Value Update(Op op, const Value& target, const Value* value);
-    void Store(const Value& target, const Value& value);
+    std::optional<Expr> Fold(Op op, const Expr& left, const Expr& right);
+    Expr Widen(const Expr& value);
+    Expr Update(Op op, const Expr& target, const Expr* value);
+    void Store(const Expr& target, const Expr& value);
 
     Emitter& emitter_;
     Diagnostics& diagnostics_;

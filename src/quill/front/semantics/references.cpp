@@ -18,7 +18,7 @@ uint32_t Product(std::span<const uint32_t> dimensions) {
     return std::accumulate(dimensions.begin(), dimensions.end(), 1u, std::multiplies<>());
 }
 
-Value ObjectAt(const Value& pointer) {
+Expr ObjectAt(const Expr& pointer) {
     return {.symbol = pointer.symbol, .type = pointer.type.Element(), .pending = true, .known = pointer.known};
 }
 
@@ -31,11 +31,11 @@ std::optional<Constant> Advanced(std::optional<Constant> address, uint32_t bytes
 
 }  // namespace
 
-Value References::Ident(std::string_view name) {
+Expr References::Ident(std::string_view name) {
     const Binding* binding = symbols_.ResolveName(name);
     if (!binding) diagnostics_.Fail(Quoted(name) + " undeclared identifier");
 
-    Value value{.symbol = binding->symbol, .type = binding->type};
+    Expr value{.symbol = binding->symbol, .type = binding->type};
     const Symbol& record = listing_[binding->symbol];
     if (binding->is_extern) {
         value.pending = true;
@@ -51,19 +51,19 @@ Value References::Ident(std::string_view name) {
     return value;
 }
 
-Value References::ArrayOperand(const Binding& array) {
-    Value pointer = emitter_.Convert({array.symbol, array.type}, array.type.Pointer());
+Expr References::ArrayOperand(const Binding& array) {
+    Expr pointer = emitter_.Convert({array.symbol, array.type}, array.type.Pointer());
     if (listing_[array.symbol].InData()) pointer.known = Constant::AddressOf(array.symbol);
     return pointer;
 }
 
-Value References::Indirection(const Value& pointer) {
+Expr References::Indirection(const Expr& pointer) {
     if (!pointer.type.IsPointer()) diagnostics_.Fail("illegal indirection");
     return ObjectAt(emitter_.Dereference(pointer));
 }
 
-Value References::AddressOf(const Value& object) {
-    Value address = emitter_.AddressOf(object);
+Expr References::AddressOf(const Expr& object) {
+    Expr address = emitter_.AddressOf(object);
     if (!object.pending && !object.loaded_from) return address;
 
     // The address of `*p` is a copy of p, not p itself.
@@ -72,12 +72,12 @@ Value References::AddressOf(const Value& object) {
     return address;
 }
 
-Value References::Subscript(const Value& array, std::span<const Value> indices) {
+Expr References::Subscript(const Expr& array, std::span<const Expr> indices) {
     if (array.pending || !array.type.IsPointer()) diagnostics_.Fail("subscript requires array or pointer type");
 
-    const Value index =
+    const Expr index =
         indices.size() == 1 ? emitter_.Convert(indices[0], Kind::Long) : FlatIndex(indices, array.dimensions);
-    Value address = emitter_.NewTemp(array.type);
+    Expr address = emitter_.NewTemp(array.type);
     emitter_.Emit(Op::Add, array.symbol, index.symbol, address.symbol, true);
     if (index.is_constant) {
         const auto stride = static_cast<uint32_t>(listing_.SizeOf(array.type.Element()));
@@ -87,61 +87,61 @@ Value References::Subscript(const Value& array, std::span<const Value> indices) 
 }
 
 /// The sum of each index times the elements that one step in its dimension spans.
-Value References::FlatIndex(std::span<const Value> indices, std::span<const uint32_t> dimensions) {
+Expr References::FlatIndex(std::span<const Expr> indices, std::span<const uint32_t> dimensions) {
     if (indices.size() > dimensions.size()) diagnostics_.Fail("dimension of array error.\n");
 
-    Value sum = emitter_.NewTemp(Kind::Long);
-    const Value term = emitter_.NewTemp(Kind::Long);
+    Expr sum = emitter_.NewTemp(Kind::Long);
+    const Expr term = emitter_.NewTemp(Kind::Long);
     for (size_t k = 0; k < indices.size(); ++k) {
-        const Value index = emitter_.Convert(indices[k], Kind::Long);
-        const Value stride = emitter_.Integer(static_cast<int32_t>(Product(dimensions.subspan(k + 1))));
+        const Expr index = emitter_.Convert(indices[k], Kind::Long);
+        const Expr stride = emitter_.Integer(static_cast<int32_t>(Product(dimensions.subspan(k + 1))));
         emitter_.Emit(Op::Mul, index.symbol, stride.symbol, k == 0 ? sum.symbol : term.symbol);
         if (k > 0) emitter_.Emit(Op::Add, sum.symbol, term.symbol, sum.symbol);
     }
     return sum;
 }
 
-Value References::Member(const Value& base, std::string_view name, Access access) {
+Expr References::Member(const Expr& base, std::string_view name, Access access) {
     if (access == Access::Dot && !base.type.IsPointer()) {
         return MemberAt(emitter_.AddressOf(base), base.type, name);
     }
     if (access == Access::Dot && options_.strict_pointers) diagnostics_.Fail(Quoted(name) + " : Pointer expected");
 
-    const Value pointer = emitter_.Dereference(base);
+    const Expr pointer = emitter_.Dereference(base);
     const Type structure = base.type.IsPointer() ? base.type.Element() : Type();
     if (!types_.IsInterface(structure) || types_.FindMember(structure, name)) {
-        Value member = MemberAt(pointer, structure, name);
+        Expr member = MemberAt(pointer, structure, name);
         member.receiver = base.receiver;
         return member;
     }
 
-    const Value table = emitter_.Dereference(MemberAt(pointer, structure, kMethodTable));
-    Value method = MemberAt(table, table.type.Element(), name);
+    const Expr table = emitter_.Dereference(MemberAt(pointer, structure, kMethodTable));
+    Expr method = MemberAt(table, table.type.Element(), name);
     method.receiver = pointer.symbol;
     return method;
 }
 
 /// A member of the structure at an address. An array member becomes a pointer to its first element.
-Value References::MemberAt(const Value& address, Type structure, std::string_view name) {
+Expr References::MemberAt(const Expr& address, Type structure, std::string_view name) {
     const MemberInfo* info = types_.FindMember(structure, name);
     if (!info) diagnostics_.Fail(types_.NotAMember(structure, name));
     const quill::Member& member = info->member;
 
-    Value pointer = emitter_.NewTemp(member.type.Pointer());
+    Expr pointer = emitter_.NewTemp(member.type.Pointer());
     emitter_.Emit(Op::Add, address.symbol, emitter_.Integer(static_cast<int32_t>(member.offset)).symbol,
                   pointer.symbol);
     pointer.known = Advanced(address.known, member.offset);
 
-    Value result = member.type.IsArray() ? pointer : ObjectAt(pointer);
+    Expr result = member.type.IsArray() ? pointer : ObjectAt(pointer);
     result.dimensions = info->dimensions;
     result.signature = member.signature ? &*member.signature : nullptr;
     result.spelling = name;
     return result;
 }
 
-Value References::SizeOf(Type type) { return emitter_.Integer(static_cast<int32_t>(listing_.SizeOf(type))); }
+Expr References::SizeOf(Type type) { return emitter_.Integer(static_cast<int32_t>(listing_.SizeOf(type))); }
 
-Value References::SizeOf(const Value& object, Line first) {
+Expr References::SizeOf(const Expr& object, Line first) {
     emitter_.Discard(first);
     if (object.IsStringLiteral()) return emitter_.Integer(static_cast<int32_t>(listing_[object.symbol].count));
     if (object.dimensions.empty()) return SizeOf(object.type);

@@ -7,7 +7,7 @@
 #include "quill/front/diagnostics.h"
 #include "quill/front/options.h"
 #include "quill/front/semantics/emitter.h"
-#include "quill/front/semantics/value.h"
+#include "quill/front/semantics/expr.h"
 #include "quill/front/symbols/symbol_table.h"
 #include "quill/front/symbols/type_table.h"
 
@@ -27,25 +27,25 @@ public:
           options_(options) {}
 
     /// A declared name. An array becomes a pointer to its first element.
-    Value Ident(std::string_view name);
+    Expr Ident(std::string_view name);
     /// `*pointer`
-    Value Indirection(const Value& pointer);
+    Expr Indirection(const Expr& pointer);
     /// `&object`
-    Value AddressOf(const Value& object);
+    Expr AddressOf(const Expr& object);
     /// `array[i][j]`, with loaded indices. A single index counts elements, however many dimensions the array has.
-    Value Subscript(const Value& array, std::span<const Value> indices);
+    Expr Subscript(const Expr& array, std::span<const Expr> indices);
     /// `base.name` or `base->name`. A dot also works on a pointer.
-    Value Member(const Value& base, std::string_view name, Access access);
+    Expr Member(const Expr& base, std::string_view name, Access access);
 
     /// `_sizeof(type)`
-    Value SizeOf(Type type);
+    Expr SizeOf(Type type);
     /// `_sizeof(object)`. The instructions that found the object, from `first` on, are taken back.
-    Value SizeOf(const Value& object, Line first);
+    Expr SizeOf(const Expr& object, Line first);
 
 private:
-    Value ArrayOperand(const Binding& array);
-    Value FlatIndex(std::span<const Value> indices, std::span<const uint32_t> dimensions);
-    Value MemberAt(const Value& address, Type structure, std::string_view name);
+    Expr ArrayOperand(const Binding& array);
+    Expr FlatIndex(std::span<const Expr> indices, std::span<const uint32_t> dimensions);
+    Expr MemberAt(const Expr& address, Type structure, std::string_view name);
 
     const Listing& listing_;
     Emitter& emitter_;

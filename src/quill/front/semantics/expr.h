@@ -11,7 +11,7 @@
 namespace tesmar::quill {
 
 /// The result of an expression whose instructions have been emitted.
-struct Value {
+struct Expr {
     SymbolId symbol{};  ///< holds the value; for a pending one, its address
     Type type;
 
