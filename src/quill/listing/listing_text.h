@@ -16,6 +16,9 @@ constexpr std::string_view kListingMarker = "#SYMBOLTABLE_BEGIN#";
 /// The symbols and the code, with CR LF line ends. Source positions and object definitions have no text form.
 std::string PrintListing(const Listing& listing);
 
+/// A symbol's initial value as the listing writes it, such as "1,2,3" or "x:5|name:ADDROF:@const_00007".
+std::string InitialText(const Listing& listing, const Symbol& symbol);
+
 /// The inverse of `PrintListing`; nothing if the text is not a well-formed listing.
 std::optional<Listing> ParseListing(std::string_view text);
 

@@ -20,6 +20,7 @@ struct ObjectType {
     const char* (*parse)(const char* source, void* object) = nullptr;
     const char* (*init)(void* object) = nullptr;
     int priority = 0;  ///< the pass, 0 to 2, in which objects of this type are made
+    uint32_t size = 0;  ///< of the engine's record
 };
 
 /// The engine's object types, by the name of their structure.

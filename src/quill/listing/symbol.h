@@ -88,6 +88,7 @@ struct Symbol {
     std::optional<Signature> signature = {};  ///< of whatever can be called
 
     bool InData() const { return storage == Storage::Global || storage == Storage::Static; }
+    bool IsFunction() const { return signature && type == Kind::Long; }
 };
 
 struct Member {

@@ -1,0 +1,55 @@
+// What a module says about itself: its globals and structures, so that the engine can find them by name, and the
+// engine objects that the program defines.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "quill/back/layout/symbol_map.h"
+#include "quill/back/module/xml.h"
+
+namespace tesmar::quill {
+
+/// A global, or a member of a structure.
+struct VarInfo_Item {
+    std::string name;
+    Type type;
+    uint32_t offset = 0;  ///< in the data area, or in the structure
+    uint32_t size = 0;
+    std::string initial = {};
+};
+
+using VarInfo_Map = std::map<std::string, VarInfo_Item, std::less<>>;
+
+struct StructInfo {
+    std::string name;
+    VarInfo_Map members;
+};
+
+/// One engine object that the program defines.
+struct CheckerItem {
+    std::string name;  ///< of its pointer variable
+    std::string type;
+    std::string initial;  ///< the members that the definition sets, as the listing writes them
+    Location location;
+    std::string mask;  ///< for each byte of the structure, '1' if the definition sets it and '0' if not
+    std::string source;
+    uint32_t slot = 0;  ///< the pointer's offset in the data area
+};
+
+struct ModuleMetadata {
+    std::vector<CheckerItem> objects;  ///< in name order
+    std::map<uint32_t, StructInfo> structures;
+    VarInfo_Map variables;  ///< the named globals, the slots of functions among them
+
+    static ModuleMetadata Describe(const Listing& listing, const CMachineSymbolMap& map);
+
+    /// Adds the elements "DataChecker", "StructInfo" and "VarInfo_Map".
+    void WriteXml(XmlWriter& xml) const;
+    /// Reads those children of `root`; a missing one is empty.
+    static ModuleMetadata ReadXml(XmlElement root);
+};
+
+}  // namespace tesmar::quill
