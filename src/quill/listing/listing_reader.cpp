@@ -131,7 +131,8 @@ private:
         signature.convention = parts[1] == "stdcall" ? Convention::Stdcall : Convention::Cdecl;
         signature.result = ReadType(parts[2]);
         signature.variadic = parts.back() == "...";
-        for (size_t i = 3; i < parts.size() - signature.variadic; ++i) signature.parameters.push_back(ReadType(parts[i]));
+        for (size_t i = 3; i < parts.size() - signature.variadic; ++i)
+            signature.parameters.push_back(ReadType(parts[i]));
         return symbol;
     }
 
@@ -151,10 +152,12 @@ private:
             const SymbolId symbol = Find(TakeUntil(text, '+'));
             return Constant::AddressOf(symbol, text.empty() ? 0 : ReadNumber(text).integer);
         }
-        if (TakePrefix(text, "SIZEOF:")) return Constant::Integer(static_cast<int32_t>(listing_.SizeOf(ReadType(text))));
+        if (TakePrefix(text, "SIZEOF:"))
+            return Constant::Integer(static_cast<int32_t>(listing_.SizeOf(ReadType(text))));
         if (TakePrefix(text, "OFFSET:")) {
             const uint32_t structure = ReadType(TakeUntil(text, ':')).structure();
-            const Member* member = structure < listing_.structures.size() ? listing_.structures[structure].Find(text) : nullptr;
+            const Member* member =
+                structure < listing_.structures.size() ? listing_.structures[structure].Find(text) : nullptr;
             return Constant::Integer(Require(member) ? static_cast<int32_t>(member->offset) : 0);
         }
         return ReadNumber(text);
@@ -166,7 +169,8 @@ private:
         const bool pointer_form = TakePrefix(fields[0], "P_");
         const std::optional<Op> op = ParseOp(fields[0]);
         if (!Require(op.has_value())) return;
-        listing_.code.push_back({*op, ReadOperand(fields[1]), ReadOperand(fields[2]), ReadOperand(fields[3]), pointer_form});
+        listing_.code.push_back(
+            {*op, ReadOperand(fields[1]), ReadOperand(fields[2]), ReadOperand(fields[3]), pointer_form});
     }
 
     Operand ReadOperand(std::string_view text) {

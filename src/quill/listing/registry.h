@@ -19,7 +19,7 @@ struct ObjectType {
     /// Reads a definition: a block with its braces, a string literal with its quotes, or an empty text.
     const char* (*parse)(const char* source, void* object) = nullptr;
     const char* (*init)(void* object) = nullptr;
-    int priority = 0;  ///< the pass, 0 to 2, in which objects of this type are made
+    int priority = 0;   ///< the pass, 0 to 2, in which objects of this type are made
     uint32_t size = 0;  ///< of the engine's record
 };
 

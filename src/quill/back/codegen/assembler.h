@@ -81,7 +81,9 @@ public:
     void FpuStoreAndPop(Mem to, Width width) { Encode({FpuMoveOpcode(width)}, 3, to); }
     void FpuLoadInteger(Mem from) { Encode({0xDB}, 0, from); }
     void FpuStoreIntegerAndPop(Mem to, Width width);
-    void Do(Fpu op, Mem with, Width width) { Encode({width == Width::Qword ? uint8_t{0xDC} : uint8_t{0xD8}}, op, with); }
+    void Do(Fpu op, Mem with, Width width) {
+        Encode({width == Width::Qword ? uint8_t{0xDC} : uint8_t{0xD8}}, op, with);
+    }
     void FpuLoadZero() { Bytes({0xD9, 0xEE}); }
     void FpuNegate() { Bytes({0xD9, 0xE0}); }
     void FpuStatusToAx() { Bytes({0xDF, 0xE0}); }

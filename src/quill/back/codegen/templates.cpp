@@ -65,7 +65,8 @@ Condition ConditionOf(Op op) {
 }  // namespace
 
 const std::unordered_map<uint32_t, Templates::Template>& Templates::Forms() {
-    // A form is the kinds of a, b and c: Char, Short, Long, fiXed, Float, Double, sTruct, Pointer, Array, or - for none.
+    // A form is the kinds of a, b and c: Char, Short, Long, fiXed, Float, Double, sTruct, Pointer, Array, or - for
+    // none.
     struct Row {
         std::vector<Op> ops;
         std::string_view forms;

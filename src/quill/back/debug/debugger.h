@@ -1,7 +1,8 @@
 // Breakpoints and stepping. A breakpoint is a debug slot patched into a call of the trap. A step puts temporary
 // breakpoints on the positions that can follow the current one, and goes on like that until the source line changes.
 //
-// The program runs on the caller's thread: a stop is a call of the break hook, which returns when the program may go on.
+// The program runs on the caller's thread: a stop is a call of the break hook, which returns when the program may go
+// on.
 #pragma once
 
 #include <array>

@@ -66,7 +66,8 @@ std::optional<Bytes> Exe_AddSection(ByteSpan stub, ByteSpan image) {
     uint64_t address = 0;
     for (const SectionHeader& section : sections) {
         if (uint64_t{section.raw_offset} + section.raw_size > stub.size()) return std::nullopt;
-        address = std::max(address, RoundUp(uint64_t{section.virtual_address} + section.virtual_size, section_alignment));
+        address =
+            std::max(address, RoundUp(uint64_t{section.virtual_address} + section.virtual_size, section_alignment));
     }
     const uint64_t end = RoundUp(address + image.size(), section_alignment);
     if (end > INT32_MAX) return std::nullopt;

@@ -44,9 +44,8 @@ std::optional<Frame> CMachineSymbolMap::LayOutFrame(const Function& function, st
 }
 
 void CMachineSymbolMap::SortByName(std::vector<SymbolId>& symbols) const {
-    std::sort(symbols.begin(), symbols.end(), [this](SymbolId a, SymbolId b) {
-        return std::tie(listing_[a].name, a) < std::tie(listing_[b].name, b);
-    });
+    std::sort(symbols.begin(), symbols.end(),
+              [this](SymbolId a, SymbolId b) { return std::tie(listing_[a].name, a) < std::tie(listing_[b].name, b); });
 }
 
 bool CMachineSymbolMap::Place(std::span<const SymbolId> symbols, uint32_t& end) {

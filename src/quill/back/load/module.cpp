@@ -39,7 +39,8 @@ std::string_view TakeName(std::string_view& path) {
 /// The last item of a list in address order that starts at or before `address`, or null.
 template <typename Item>
 const Item* LastAtOrBefore(const std::vector<Item>& items, uint8_t* Item::*start, const void* address) {
-    const auto after = std::partition_point(items.begin(), items.end(), [&](auto& item) { return item.*start <= address; });
+    const auto after =
+        std::partition_point(items.begin(), items.end(), [&](auto& item) { return item.*start <= address; });
     return after == items.begin() ? nullptr : &after[-1];
 }
 
@@ -70,7 +71,8 @@ Module::Module(ExecutablePages pages, ModuleImage image, XmlElement root)
 void Module::IndexFunctions() {
     for (size_t i = 0; i < image_.functions().size(); ++i) {
         const NameRecord& record = image_.functions()[i];
-        functions_.push_back({record.name.c_str(), Code().data() + image_.Word(record.offset), image_.function_info()[i]});
+        functions_.push_back(
+            {record.name.c_str(), Code().data() + image_.Word(record.offset), image_.function_info()[i]});
     }
     std::sort(functions_.begin(), functions_.end(), [](auto& a, auto& b) { return a.start < b.start; });
     for (const ModuleFunction& function : functions_) functions_by_name_[function.name] = &function;
@@ -131,7 +133,8 @@ void Module::AttachDebugger(CDebugger::BreakHook hook) {
     CDebugger::SlotBytes call_through_trap = {0xFF, 0x15};
     const Trap* const trap = &trap_;
     std::memcpy(&call_through_trap[2], &trap, sizeof trap);
-    trap_ = {Debug_Trap, std::make_unique<CDebugger>(debug_info_, Code(), call_through_trap, std::move(hook)), Code().data()};
+    trap_ = {Debug_Trap, std::make_unique<CDebugger>(debug_info_, Code(), call_through_trap, std::move(hook)),
+             Code().data()};
 }
 
 const ModuleFunction* Module::FindFunctionByName(std::string_view name) const {

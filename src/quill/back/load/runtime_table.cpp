@@ -42,7 +42,8 @@ void* Runtime_DefineApi(const char* library_export) {
 
 struct RuntimeFunction {
     template <typename Function>
-    RuntimeFunction(std::string_view name, Function* function) : name(name), address(reinterpret_cast<void*>(function)) {}
+    RuntimeFunction(std::string_view name, Function* function)
+        : name(name), address(reinterpret_cast<void*>(function)) {}
 
     std::string_view name;
     void* address;
@@ -53,14 +54,42 @@ std::span<const RuntimeFunction> RuntimeTable() {
     const auto unary = [](double (*function)(double)) { return function; };
     const auto binary = [](double (*function)(double, double)) { return function; };
     static const RuntimeFunction table[] = {
-        {"LoadLibrary", LoadLibraryA}, {"GetProcAddress", GetProcAddress},
-        {"acos", unary(acos)}, {"asin", unary(asin)}, {"atan", unary(atan)}, {"atan2", binary(atan2)},
-        {"cos", unary(cos)}, {"cosh", unary(cosh)}, {"exp", unary(exp)}, {"abs", unary(fabs)}, {"fabs", unary(fabs)},
-        {"labs", labs}, {"fmod", binary(fmod)}, {"log", unary(log)}, {"log10", unary(log10)}, {"pow", binary(pow)},
-        {"sin", unary(sin)}, {"sinh", unary(sinh)}, {"tan", unary(tan)}, {"tanh", unary(tanh)}, {"sqrt", unary(sqrt)},
-        {"memcpy", memcpy}, {"memcmp", memcmp}, {"memset", memset}, {"strcpy", strcpy}, {"strcat", strcat},
-        {"strcmp", strcmp}, {"strlen", strlen}, {"strdup", _strdup}, {"malloc", malloc}, {"free", free},
-        {"realloc", realloc}, {"rand", rand}, {"srand", srand}, {"Sleep", Sleep}, {"printf", Runtime_Printf},
+        {"LoadLibrary", LoadLibraryA},
+        {"GetProcAddress", GetProcAddress},
+        {"acos", unary(acos)},
+        {"asin", unary(asin)},
+        {"atan", unary(atan)},
+        {"atan2", binary(atan2)},
+        {"cos", unary(cos)},
+        {"cosh", unary(cosh)},
+        {"exp", unary(exp)},
+        {"abs", unary(fabs)},
+        {"fabs", unary(fabs)},
+        {"labs", labs},
+        {"fmod", binary(fmod)},
+        {"log", unary(log)},
+        {"log10", unary(log10)},
+        {"pow", binary(pow)},
+        {"sin", unary(sin)},
+        {"sinh", unary(sinh)},
+        {"tan", unary(tan)},
+        {"tanh", unary(tanh)},
+        {"sqrt", unary(sqrt)},
+        {"memcpy", memcpy},
+        {"memcmp", memcmp},
+        {"memset", memset},
+        {"strcpy", strcpy},
+        {"strcat", strcat},
+        {"strcmp", strcmp},
+        {"strlen", strlen},
+        {"strdup", _strdup},
+        {"malloc", malloc},
+        {"free", free},
+        {"realloc", realloc},
+        {"rand", rand},
+        {"srand", srand},
+        {"Sleep", Sleep},
+        {"printf", Runtime_Printf},
         {"DefineApi", Runtime_DefineApi},
     };
     return table;

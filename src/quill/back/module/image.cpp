@@ -85,7 +85,8 @@ void Linker_BindModule(const ModuleImage& image, uint32_t address, const ImportR
     for (const NameRecord& import : image.imports()) {
         const size_t cut = import.name.find(';');
         const bool well_formed = cut != std::string::npos;
-        image.SetWord(import.offset, well_formed ? resolve(import.name.substr(0, cut), import.name.substr(cut + 1)) : 0);
+        image.SetWord(import.offset,
+                      well_formed ? resolve(import.name.substr(0, cut), import.name.substr(cut + 1)) : 0);
     }
     for (const NameRecord& function : image.functions()) {
         image.SetWord(function.offset, image.Word(function.offset) + address + image.sections().code.offset);

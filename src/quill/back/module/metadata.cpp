@@ -13,7 +13,8 @@ uint32_t SizeOf(const Listing& listing, Type type, uint32_t count) {
     return static_cast<uint32_t>(listing.SizeOf(type, count));
 }
 
-/// The static structure that a definition's pointer starts out on; null if it has been declared again as something else.
+/// The static structure that a definition's pointer starts out on; null if it has been declared again as something
+/// else.
 const Symbol* StorageOf(const Listing& listing, const Symbol& pointer) {
     if (!pointer.InData() || !pointer.type.IsPointer() || pointer.initial.empty()) return nullptr;
     const Constant& value = pointer.initial[0].value;
@@ -34,7 +35,8 @@ std::string MaskOf(const Listing& listing, const Symbol& storage) {
 
 std::vector<CheckerItem> DescribeObjects(const Listing& listing, const CMachineSymbolMap& map) {
     std::map<std::pair<std::string_view, SymbolId>, const ObjectDefinition*> latest;
-    for (const ObjectDefinition& object : listing.objects) latest[{listing[object.pointer].name, object.pointer}] = &object;
+    for (const ObjectDefinition& object : listing.objects)
+        latest[{listing[object.pointer].name, object.pointer}] = &object;
 
     std::vector<CheckerItem> items;
     for (const auto& [key, object] : latest) {
@@ -59,12 +61,9 @@ void WriteObject(XmlWriter& xml, const CheckerItem& item) {
 }
 
 CheckerItem ReadObject(XmlElement item) {
-    return {item.ChildText("strName"),
-            item.ChildText("strType"),
-            item.ChildText("strInitString"),
-            {item.ChildText("strFileInfo"), item.ChildText("strErrLine")},
-            item.ChildText("strMask"),
-            item.ChildText("strSourceCode"),
+    return {item.ChildText("strName"),       item.ChildText("strType"),
+            item.ChildText("strInitString"), {item.ChildText("strFileInfo"), item.ChildText("strErrLine")},
+            item.ChildText("strMask"),       item.ChildText("strSourceCode"),
             item.ChildNumber("dwDataPos")};
 }
 
@@ -128,7 +127,8 @@ ModuleMetadata ModuleMetadata::Describe(const Listing& listing, const CMachineSy
             const Symbol& symbol = listing[id];
             if (symbol.name.empty() || symbol.name[0] == '@') continue;
             metadata.variables[symbol.name] = {symbol.name, symbol.type, map.Offset(id),
-                                               SizeOf(listing, symbol.type, symbol.count), InitialText(listing, symbol)};
+                                               SizeOf(listing, symbol.type, symbol.count),
+                                               InitialText(listing, symbol)};
         }
     }
     return metadata;

@@ -126,7 +126,8 @@ public:
 
     void Run() {
         for (size_t at = text_.find('<'); at != kNotFound; at = text_.find('<', at)) at = ReadMarkup(at);
-        if (open_.size() > 1) Report("Element " + Quoted(NameOf(open_.back())) + At(open_.back().offset) + " not ended");
+        if (open_.size() > 1)
+            Report("Element " + Quoted(NameOf(open_.back())) + At(open_.back().offset) + " not ended");
     }
 
 private:
@@ -251,7 +252,8 @@ XmlElement XmlElement::FindChild(std::string_view name) const {
 
 std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
     std::vector<XmlElement> children;
-    for (XmlElement child = FindChild(name); child; child = FindFrom(doc_->elements_[child.index_].next_sibling, name)) {
+    for (XmlElement child = FindChild(name); child;
+         child = FindFrom(doc_->elements_[child.index_].next_sibling, name)) {
         children.push_back(child);
     }
     return children;
