@@ -56,6 +56,12 @@ struct FileLocation {
 /// Looks for a file without reading it, and leaves its path on disk, or an empty text, in the string `path_name`.
 std::optional<FileLocation> File_Locate(std::string_view name, uint32_t flags = 0);
 
+/// Looks on disk alone: under the name as it is, under its file name, and in each search folder.
+std::optional<FileLocation> File_FindOnDisk(std::string_view name);
+
+/// Loads a located file.
+FileData File_Load(const FileLocation& location, uint32_t flags = 0);
+
 /// Reads a located file into `location.size` bytes at `out`; false if it cannot be read whole.
 bool File_Read(const FileLocation& location, void* out);
 

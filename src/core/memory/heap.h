@@ -14,6 +14,9 @@ namespace tesmar {
 /// `size` bytes, not cleared; null after "Out of memory", which aborts the engine.
 void* Mem_Alloc(size_t size, const char* tag);
 
+/// Mem_Alloc for a caller that reports a failure itself.
+void* Mem_TryAlloc(size_t size, const char* tag);
+
 /// Mem_Alloc, cleared.
 void* Mem_AllocZero(size_t size, const char* tag);
 

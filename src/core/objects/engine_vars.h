@@ -80,6 +80,9 @@ namespace ev {
 /// Every record, in list order.
 inline std::span<EngVar> EngVar_Records() { return ev_storage::records; }
 
+/// Gives every variable its default.
+void EngVar_SetDefaults();
+
 /// Gives every variable its default, registers its name and enters its address in the engine variable block. The start
 /// mode must be known by now. False if a name is taken.
 bool EngVar_RegisterAll();

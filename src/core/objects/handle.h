@@ -41,6 +41,12 @@ constexpr ObjectHandle Handle_Make(ObjectKind kind, uint32_t index) {
 constexpr ObjectKind Handle_Kind(ObjectHandle handle) { return static_cast<ObjectKind>(handle >> 24); }
 constexpr uint32_t Handle_Index(ObjectHandle handle) { return handle & kHandleIndexMask; }
 
+/// Whether a value from a script can be an address: it is neither a small number nor a small negative one.
+inline bool Ptr_IsValid(const void* pointer) {
+    const auto address = reinterpret_cast<uintptr_t>(pointer);
+    return address >= 0x10000 && address <= 0xFFFEFFFF;
+}
+
 /// The handle word of an object of any kind; kNoHandle for null.
 inline ObjectHandle Obj_Handle(const void* object) {
     ObjectHandle handle = kNoHandle;

@@ -87,6 +87,9 @@ void Str_InitFromLiteral(const char* literal, STRING* string);
 /// Creates the predefined strings and enters them in the engine variable block.
 void Str_InitPredefined();
 
+/// Whether a string is one of the predefined ones, which the engine relies on until it closes.
+bool Str_IsPredefined(const STRING* string);
+
 /// The predefined string MESSAGE, which takes the result of a function that is given no target.
 STRING* Str_Message();
 

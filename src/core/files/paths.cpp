@@ -1,0 +1,83 @@
+// Folder variables, and the paths of files in the save folder.
+#include <windows.h>
+
+#include "base/path.h"
+#include "base/text.h"
+#include "core/files/files.h"
+#include "core/state.h"
+#include "platform/registry.h"
+
+namespace tesmar {
+namespace {
+
+constexpr size_t kLongestPath = 255;
+
+std::string ProgramFilesFolder() {
+    return Reg_ReadString(RegRoot::kLocalMachine, R"(Software\Microsoft\Windows\CurrentVersion)", "ProgramFilesDir")
+        .value_or("");
+}
+
+struct FolderVariable {
+    std::string_view name;
+    std::string (*value)();
+};
+
+constexpr FolderVariable kFolderVariables[] = {
+    {"%EXE_DIR%", [] { return std::string(Str_Field(engine_texts.exe_dir)); }},
+    {"%SAVE_DIR%", [] { return std::string(Str_Field(engine_texts.save_dir)); }},
+    {"%PROG_DIR%", ProgramFilesFolder},
+};
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+/// A name in a folder, with one backslash between them; the name alone if the folder is empty.
+std::string Joined(std::string folder, std::string_view name) {
+    if (!name.empty() && IsSeparator(name[0])) name.remove_prefix(1);
+    if (!folder.empty() && !IsSeparator(folder.back())) folder += '\\';
+    return folder.append(name);
+}
+
+/// The save folder with its drive, or empty if none is set.
+std::string SaveFolder() {
+    const std::string folder = Res_ExpandPath(Str_Field(engine_texts.save_dir));
+    char full[MAX_PATH];
+    const DWORD length = folder.empty() ? 0 : GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? full : folder;
+}
+
+bool EnsureFolder(const std::string& folder) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY;
+}
+
+std::string NumberedName(std::string_view name, int number, std::string_view extension) {
+    if (number < 0) return std::string(name);
+    if (!Path_Ext(name).empty()) extension = Path_Ext(name);
+    return std::string(Path_CutExt(name)) + std::to_string(number) + "." + std::string(extension);
+}
+
+}  // namespace
+
+std::string Res_ExpandPath(std::string_view path) {
+    for (const auto& [name, value] : kFolderVariables) {
+        if (Str_StartsWith(path, name)) return Joined(value(), path.substr(name.size())).substr(0, kLongestPath);
+    }
+    return std::string(path.substr(0, kLongestPath));
+}
+
+std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
+                                         std::string_view extension) {
+    const std::string file = NumberedName(name, number, extension);
+    if (mode == SavePathMode::kExisting) {
+        const auto found = File_FindOnDisk(Res_ExpandPath(file));
+        return found && found->size > 0 ? std::optional(found->path) : std::nullopt;
+    }
+    if (mode == SavePathMode::kAsGiven || file.find('\\') != std::string::npos) return Res_ExpandPath(file);
+
+    const std::string folder = SaveFolder();
+    if (mode == SavePathMode::kCreateFolder && !folder.empty() && !EnsureFolder(folder)) return std::nullopt;
+    return Joined(folder, file);
+}
+
+}  // namespace tesmar
