@@ -75,6 +75,26 @@ std::string Str_FormatV(const char* format, va_list arguments) {
     return text;
 }
 
+std::string Str_FormatNumber(std::string_view format, double number) {
+    constexpr std::string_view kDigits = "0123456789";
+    size_t at = 0;
+    auto skip = [&](std::string_view set, size_t limit) {
+        const size_t start = at;
+        while (at < format.size() && at - start < limit && set.find(format[at]) != set.npos) ++at;
+        return at > start;
+    };
+    for (int conversions = 0; (at = format.find('%', at)) != format.npos;) {
+        ++at;
+        if (skip("%", 1)) continue;
+        skip("-+ #0", format.size());
+        skip(kDigits, 2);
+        if (skip(".", 1)) skip(kDigits, 2);
+        skip("l", 1);
+        if (!skip("eEfgG", 1) || ++conversions > 1) return std::string(format);
+    }
+    return Str_Format(std::string(format).c_str(), number);
+}
+
 std::string Str_Lower(std::string_view text) { return Mapped(text, Char_ToLower); }
 
 std::string Str_Upper(std::string_view text) { return Mapped(text, Char_ToUpper); }

@@ -52,6 +52,10 @@ std::string Str_Format(const char* format, ...) TESMAR_PRINTF(1, 2);
 /// vprintf into a string of any length.
 std::string Str_FormatV(const char* format, va_list arguments);
 
+/// Formats a number with a format from a script. One with anything but a single floating conversion, of at most two
+/// digits of width and precision, is returned as it is, and one without any has only its "%%" converted.
+std::string Str_FormatNumber(std::string_view format, double number);
+
 /// A copy in lower case.
 std::string Str_Lower(std::string_view text);
 

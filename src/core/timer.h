@@ -21,6 +21,16 @@ double Timer_Command(TimerCommand command);
 /// Seconds since the engine was opened.
 inline double App_Time() { return Timer_Command(TimerCommand::kAppTime); }
 
+/// Where the run of frames stands. The frame step keeps this.
+struct FrameClock {
+    int number = 0;         ///< Of the frames begun.
+    bool first = false;     ///< Set during the first frame, once the game has been started.
+    double started_at = 0;  ///< The application time at which this frame began.
+    double duration = 0;    ///< Of the frame before, in seconds.
+};
+
+inline FrameClock frame_clock;
+
 /// A time_ variable. Scripts see the first word; the other two use the rest of the variable's storage.
 struct ProfileCounter {
     int32_t smoothed;     ///< Milliseconds, as a var.

@@ -52,6 +52,10 @@ def c_prototype(function):
     return f"TESMAR_API {cpp_type(function.result)} {function.name}({parameter_list(function, cpp_type) or 'void'});"
 
 
+def c_constant(constant):
+    return f"enum {{ {constant.name} = {constant.spelling} }};"
+
+
 def c_files(interface):
     def header(lines):
         return "\n".join([f"/* {NOTICE} */", *lines, ""])
@@ -60,7 +64,7 @@ def c_files(interface):
     constants = [constant for constant in interface.constants if constant.known_to("c")]
     records = [f"typedef struct {name} {name};" for name in records_of(functions) if name not in QUILL_RECORDS]
     yield "c/tesmar_functions.h", header([*records, *titled(functions, c_prototype, "/* {} */")])
-    yield "c/tesmar_constants.h", header(titled(constants, define, "/* {} */"))
+    yield "c/tesmar_constants.h", header(titled(constants, c_constant, "/* {} */"))
     yield "c/tesmar_variables.h", header(f"{v.type}* {v.identifier};" for v in interface.block_variables)
 
 

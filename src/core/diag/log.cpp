@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/files/files.h"
@@ -66,7 +67,7 @@ void Log_Open(uint32_t run_number) {
     if (log_state.file) WriteHeading();
 }
 
-void Log_Close() { log_state = {}; }
+bool Log_Close() { return std::exchange(log_state, {}).file != nullptr; }
 
 void Diag_Printf(const char* format, ...) {
     if (!log_state.file) return;

@@ -18,8 +18,8 @@ inline constexpr uint32_t kMsgStatusText = 0x1516;
 /// Starts a new log in the save folder, or else the current one. A client's log is named after `run_number`.
 void Log_Open(uint32_t run_number);
 
-/// Closes the log, if one is open, and forgets the watched variables.
-void Log_Close();
+/// Closes the log and forgets the watched variables. Tells whether a log was open.
+bool Log_Close();
 
 /// Writes to the log and flushes it; without video the start window shows the text too. Nothing without a log.
 void Diag_Printf(const char* format, ...) TESMAR_PRINTF(1, 2);

@@ -1,0 +1,150 @@
+// Frame_Step, at the end of this file, is the order of a frame; the functions before it are its stages. Each stage
+// charges its time to one of the time_ variables, and in the first frame leaves a mark in the log, so that the log of a
+// game that hangs at once shows where.
+#include "app/frame.h"
+
+#include <windows.h>
+
+#include "app/frame_timer.h"
+#include "app/host.h"
+#include "core/diag/errors.h"
+#include "core/diag/log.h"
+#include "core/objects/engine_vars.h"
+#include "core/options.h"
+#include "core/timer.h"
+
+namespace tesmar {
+namespace {
+
+/// Charges the time of its own life to a profiling counter.
+class Profiled {
+public:
+    enum Stretch { kFirstOfFrame, kFurther };
+
+    Profiled(var& counter, Stretch stretch) : counter_(&counter) {
+        stretch == kFirstOfFrame ? Profile_Smooth(counter_) : Profile_Start(counter_);
+    }
+    ~Profiled() { Profile_Add(counter_); }
+
+private:
+    var* counter_;
+};
+
+void MarkInFirstFrame() {
+    if (frame_clock.first) Diag_Printf(".");
+}
+
+void LogInFirstFrame(const char* milestone) {
+    if (frame_clock.first) Diag_Printf("\n%s at %3.3f", milestone, App_Time());
+}
+
+/// Ends the run of frames, and returns false for the stage to pass on.
+bool Stop(const std::string& reason) {
+    Diag_Printf("\n%s", reason.c_str());
+    engine_state.flags &= ~STATE_RUNNING;
+    return false;
+}
+
+bool ReadInputAndTime() {
+    const Profiled profiled(ev::time_client, Profiled::kFirstOfFrame);
+    Frame_Timer(Throttle::kOn);
+    return true;
+}
+
+/// A game without a start window of its own shows the engine's for a moment.
+void LingerOnStartWindow() {
+    constexpr DWORD kMilliseconds = 2003;
+    if (ev::video_screen != 0 && !host.has_own_wdf && !Options_Get().hidden_start_window) Sleep(kMilliseconds);
+}
+
+void OpenVideoOrConsole() {
+    if (ev::video_screen < kVarOne) {
+        engine_state.console_mode = true;
+        engine_state.video = false;
+        Status_Print("\n\n");
+    }
+}
+
+/// What the first frame does before all else.
+bool StartGame() {
+    ev::total_frames = 0;
+    LingerOnStartWindow();
+    ev::total_frames = kVarOne;
+    OpenVideoOrConsole();
+    frame_clock.first = true;
+    return true;
+}
+
+bool RunScripts() {
+    const Profiled profiled(ev::time_actions, Profiled::kFirstOfFrame);
+    Profile_Smooth(&ev::time_draw);
+    MarkInFirstFrame();
+    return true;
+}
+
+void UpdateParticles() {
+    const Profiled profiled(ev::time_pfuncs, Profiled::kFirstOfFrame);
+    MarkInFirstFrame();
+}
+
+void UpdateMediaAndSound() {
+    const Profiled profiled(ev::time_client, Profiled::kFurther);
+    MarkInFirstFrame();
+}
+
+/// Saves, loads, changes the level or exits, as the scripts have asked.
+bool CarryOutRequests() {
+    if (engine_state.flags & STATE_CLOSE_REQUEST) return Stop(Str_Format("Normal exit at %3.3f", App_Time()));
+    return true;
+}
+
+void ReceiveAsServer() {
+    const Profiled profiled(ev::time_server, Profiled::kFirstOfFrame);
+    LogInFirstFrame("Server started");
+}
+
+void SendAsServer() { const Profiled profiled(ev::time_server, Profiled::kFurther); }
+
+void PresentLastFrame() {
+    const Profiled profiled(ev::time_update, Profiled::kFirstOfFrame);
+    MarkInFirstFrame();
+}
+
+void DrawLayersBehind() { const Profiled profiled(ev::time_panels, Profiled::kFirstOfFrame); }
+
+void DrawLayersInFront() { const Profiled profiled(ev::time_panels, Profiled::kFurther); }
+
+void ExchangeAsClient() { const Profiled profiled(ev::time_client, Profiled::kFurther); }
+
+void StepPhysics() { const Profiled profiled(ev::time_physics, Profiled::kFirstOfFrame); }
+
+}  // namespace
+
+void Frame_Client() {
+    SendAsServer();
+    if (!Engine_IsDedicatedServer()) {
+        LogInFirstFrame("Client started");
+        PresentLastFrame();
+        DrawLayersBehind();
+        DrawLayersInFront();
+        ExchangeAsClient();
+    }
+}
+
+bool Frame_Step() {
+    if (!ReadInputAndTime()) return false;
+    if (frame_clock.number == 0 && !StartGame()) return false;
+    ++frame_clock.number;
+    LogInFirstFrame("Main loop");
+    if (!RunScripts()) return false;
+    UpdateParticles();
+    UpdateMediaAndSound();
+    if (!CarryOutRequests()) return false;
+    ReceiveAsServer();
+    Frame_Client();
+    StepPhysics();
+    frame_clock.first = false;
+    return true;
+}
+
+}  // namespace tesmar

@@ -1,0 +1,41 @@
+// Asks Windows where the host is.
+#include "app/host.h"
+
+#include <windows.h>
+
+#include "base/path.h"
+#include "base/text.h"
+#include "core/state.h"
+
+namespace tesmar {
+namespace {
+
+void NoteCurrentFolder() {
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof folder, folder);
+    Str_Copy(engine_texts.work_dir, std::string(Str_CutLastChar(folder, '\\')) + '\\');
+}
+
+}  // namespace
+
+void Host_FindPaths() {
+    constexpr std::string_view kProgramsFolder = "bin\\";
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof path - 1);
+    host.program_path = path;
+
+    const std::string_view file_name = Path_FileName(path);
+    std::string_view folder(path, file_name.data());
+    Str_Copy(engine_texts.app_name, file_name);
+    Str_Copy(engine_texts.exe_dir, folder);
+    if (Str_EndsWith(folder, kProgramsFolder)) folder.remove_suffix(kProgramsFolder.size());
+    host.base_folder = folder;
+    NoteCurrentFolder();
+}
+
+void Host_ChangeFolder(const std::string& folder) {
+    SetCurrentDirectoryA(folder.c_str());
+    NoteCurrentFolder();
+}
+
+}  // namespace tesmar

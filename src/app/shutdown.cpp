@@ -1,0 +1,89 @@
+// The order of shutdown. Each group is logged before it is closed, so that the log of a crash names it.
+#include "app/shutdown.h"
+
+#include "app/start_up.h"
+#include "app/window/start_window.h"
+#include "core/diag/log.h"
+#include "core/files/files.h"
+#include "core/files/save_buffer.h"
+#include "core/memory/nexus.h"
+#include "core/objects/engine_vars.h"
+#include "core/objects/names.h"
+#include "core/objects/strings.h"
+#include "core/objects/variables.h"
+#include "core/plugins.h"
+#include "core/state.h"
+#include "platform/com.h"
+
+namespace tesmar {
+namespace {
+
+void CloseLevel() {
+    Diag_Printf("\nClose level");
+    Plugins_Close();
+    SaveBuf_Free();
+}
+
+void FreeDefinitions() {
+    Diag_Printf("\nFree input");
+    Diag_Printf(",funcs");
+    Diag_Printf(",panels");
+    Diag_Printf(",defs");
+    Diag_Printf(",syns");
+    Diag_Printf(",views");
+    Diag_Printf(",strings");
+    Str_FreeAll();
+    Diag_Printf(",vars..ok");
+    Var_FreeAll();
+}
+
+void FreeResources() {
+    Diag_Printf("\nFree sounds");
+    Diag_Printf(",bmaps");
+    Diag_Printf(",fonts");
+}
+
+void FreeNamesAndFiles() {
+    EngVar_FreeAll();
+    Diag_Printf(",hash");
+    ObjName_Reset();
+    Diag_Printf(",defs1");
+    Diag_Printf(",script");
+    Res_Free();
+}
+
+void CloseOutput() {
+    Diag_Printf("\nClose dx");
+    Diag_Printf(",multimedia");
+    Diag_Printf(",D3D");
+}
+
+void CloseEngine() {
+    Diag_Printf(",engine");
+    Diag_Printf(",nexus");
+    Nexus_Free();
+    Diag_Printf("..ok");
+}
+
+}  // namespace
+
+void Engine_FreeObjects() {
+    FreeDefinitions();
+    FreeResources();
+    FreeNamesAndFiles();
+    Diag_Printf("..ok");
+}
+
+void Engine_Shutdown() {
+    engine_state.loading = true;
+    CloseLevel();
+    Diag_Printf(",objects");
+    Engine_FreeObjects();
+    CloseOutput();
+    CloseEngine();
+    Engine_ShowBanner();
+    Com_Exit();
+    StartWin_Free();
+}
+
+}  // namespace tesmar

@@ -1,0 +1,130 @@
+// Engine_Start, at the end of this file, is the order of start-up; the functions before it are its stages.
+#include "app/start_up.h"
+
+#include "api/reset.h"
+#include "app/frame_timer.h"
+#include "app/host.h"
+#include "app/main_file.h"
+#include "app/plugin_folders.h"
+#include "app/shutdown.h"
+#include "base/path.h"
+#include "core/diag/log.h"
+#include "core/diag/script_errors.h"
+#include "core/files/files.h"
+#include "core/objects/engine_vars.h"
+#include "core/objects/strings.h"
+#include "core/options.h"
+#include "core/state.h"
+#include "core/timer.h"
+
+namespace tesmar {
+namespace {
+
+constexpr std::string_view kPlainHost = "tesmar.exe";
+constexpr int kEntitiesPerMegabyte = 25;
+
+const char* MainFileName() { return Options_Get().main_file.c_str(); }
+
+/// Settles the main file, the start mode and the current folder. A host under another name than ours is a packaged
+/// game, and its own main file.
+std::optional<MainFile> ChooseMainFile() {
+    std::string& name = Options_Get().main_file;
+    if (name.empty() && !Str_EqualNoCase(Path_FileName(host.program_path), kPlainHost)) {
+        name = Path_FileName(host.program_path);
+    }
+    if (name.empty()) return MainFile{};
+
+    std::optional<MainFile> main_file = MainFile_Classify(name);
+    if (!main_file) {
+        Status_Print("\nUnknown file format: %s", MainFileName());
+        return std::nullopt;
+    }
+    engine_state.start_mode |= main_file->mode;
+    if (const auto folder = Path_Dir(main_file->name)) Host_ChangeFolder(std::string(*folder) + '\\');
+    name = Path_FileName(main_file->name);
+    Str_Copy(engine_texts.app_name, Path_CutExt(name));
+    return main_file;
+}
+
+/// Gives everything that scripts can see its first state.
+bool ResetScriptWorld() {
+    Status_Print("\n");
+    api::Api_Reset();
+    Port_Open();
+    if (!EngVar_RegisterAll()) return false;
+    Str_InitPredefined();
+    Timer_Command(TimerCommand::kStart);
+    return true;
+}
+
+void OpenMainArchive(const std::string& archive) {
+    constexpr int kBuiltInEntries = 2;
+    if (const int entries = Res_AddResource(Path_FileName(archive)); entries > kBuiltInEntries) {
+        Status_Print("\nOpening %d resources in %s..", entries, MainFileName());
+    } else if (Engine_InMode(MODE_PRECOMPILED | MODE_LEVEL | MODE_MEDIA)) {
+        Status_Print("\nLoading %s...", MainFileName());
+    }
+}
+
+/// Makes what exists before any script has defined anything.
+void CreatePredefinedObjects() {
+    if (Engine_InMode(MODE_LEVEL | MODE_SKYCUBE | MODE_TWOPART | MODE_MEDIA)) ev::enable_polycollision = 0;
+    ev::max_entities = Var_FromInt(Options_Get().size_setting * kEntitiesPerMegabyte);
+}
+
+bool CompileMainScript() {
+    if (Engine_InMode(MODE_QUILL)) {
+        Plugins_Load(".");
+        Plugins_Load("");
+        Wrs_LoadAll();
+    } else if (Engine_InMode(MODE_WDL)) {
+        Plugins_Load("");
+    }
+    return true;
+}
+
+/// Whether the scripts as a whole are sound.
+bool EndCompilation() {
+    if (script_errors.count == 0) return true;
+    Status_Print("\n%d runtime errors", script_errors.count);
+    Engine_FreeObjects();
+    return false;
+}
+
+/// The value of run_mode, by which the viewer program learns what it is showing.
+int RunMode() {
+    enum { kNothing, kScript, kLevel, kModel, kSky, kMedia };
+    if (Engine_InMode(MODE_WDL | MODE_QUILL)) return kScript;
+    if (Engine_InMode(MODE_VIEWER)) return kModel;
+    if (Engine_InMode(MODE_SKYCUBE | MODE_TWOPART)) return kSky;
+    if (Engine_InMode(MODE_MEDIA)) return kMedia;
+    return Engine_InMode(MODE_LEVEL) ? kLevel : kNothing;
+}
+
+void PrepareFirstFrame() {
+    engine_state.loading = false;
+    frame_clock.started_at = App_Time();
+    ev::run_mode = Var_FromInt(RunMode());
+    Frame_Timer(Throttle::kOff);
+}
+
+}  // namespace
+
+void Engine_ShowBanner() { Status_Print("\n%s V%s (%s)\nDevelopment version", kEngineName, kEngineVersion, __DATE__); }
+
+StartResult Engine_Start() {
+    Engine_ShowBanner();
+    const std::optional<MainFile> main_file = ChooseMainFile();
+    if (!main_file || !ResetScriptWorld()) return StartResult::kFailed;
+    OpenMainArchive(main_file->archive);
+    CreatePredefinedObjects();
+    if (Engine_Aborting() || !CompileMainScript() || !EndCompilation()) return StartResult::kFailed;
+    if (engine_state.options & OPT_COMPILE_ONLY) {
+        Engine_FreeObjects();
+        return StartResult::kCompiled;
+    }
+    PrepareFirstFrame();
+    return StartResult::kReady;
+}
+
+}  // namespace tesmar
