@@ -23,7 +23,8 @@ bool ValidObject(const void* object, ObjectKind kind) {
 bool ValidEntity(const void* object) {
     if (!ValidPointers(object)) return false;
     const ObjectKind kind = Obj_Kind(object);
-    const bool is_entity = kind == ObjectKind::kEntity || kind == ObjectKind::kLocalEntity || kind == ObjectKind::kLayerEntity;
+    const bool is_entity =
+        kind == ObjectKind::kEntity || kind == ObjectKind::kLocalEntity || kind == ObjectKind::kLayerEntity;
     return RequireKind(is_entity, ObjectKind::kEntity);
 }
 

@@ -103,7 +103,8 @@ void ApplyOption(std::string_view word, Words& words) {
     });
     if (option == std::end(kOptions)) return;
     if (option->form == Option::kSwitch) return option->apply({});
-    const std::string argument = word.size() > option->name.size() ? std::string(word.substr(option->name.size())) : words.Next();
+    const std::string argument =
+        word.size() > option->name.size() ? std::string(word.substr(option->name.size())) : words.Next();
     if (!argument.empty()) option->apply(argument);
 }
 

@@ -1,5 +1,5 @@
-// Scripts count time in ticks of 1/16 second. time_frame is what the last frame took; time_step is what they should move
-// by, after the lock, the cap, the time factor and the smoothing.
+// Scripts count time in ticks of 1/16 second. time_frame is what the last frame took; time_step is what they should
+// move by, after the lock, the cap, the time factor and the smoothing.
 #include "app/frame_timer.h"
 
 #include <windows.h>

@@ -10,11 +10,11 @@
 namespace tesmar {
 
 struct Host {
-    std::string program_path;   ///< The host's executable.
-    std::string base_folder;    ///< Its folder, or the one above a folder named "bin". Ends in a backslash.
-    int32_t debug_word = 0;     ///< The second argument of engine_open.
+    std::string program_path;  ///< The host's executable.
+    std::string base_folder;   ///< Its folder, or the one above a folder named "bin". Ends in a backslash.
+    int32_t debug_word = 0;    ///< The second argument of engine_open.
     std::vector<CommandLineDefine> defines;
-    bool has_own_wdf = false;   ///< The game has a tesmar.wdf.
+    bool has_own_wdf = false;    ///< The game has a tesmar.wdf.
     bool compiled_only = false;  ///< Start-up has ended, as it was asked to, after compiling.
 };
 

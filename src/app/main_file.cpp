@@ -12,8 +12,8 @@ constexpr uint32_t kModelMode = MODE_LEVEL | MODE_VIEWER;
 constexpr uint32_t kPrecompiledMode = MODE_QUILL | MODE_PRECOMPILED;
 
 constexpr std::pair<std::string_view, uint32_t> kModeByExtension[] = {
-    {"C", MODE_QUILL},   {"EXE", kPrecompiledMode}, {"WDL", MODE_WDL},   {"WMB", MODE_LEVEL}, {"HMP", kModelMode},
-    {"X", kModelMode},   {"MDL", kModelMode},       {"AVI", MODE_MEDIA}, {"MPG", MODE_MEDIA}, {"WMV", MODE_MEDIA},
+    {"C", MODE_QUILL}, {"EXE", kPrecompiledMode}, {"WDL", MODE_WDL},   {"WMB", MODE_LEVEL}, {"HMP", kModelMode},
+    {"X", kModelMode}, {"MDL", kModelMode},       {"AVI", MODE_MEDIA}, {"MPG", MODE_MEDIA}, {"WMV", MODE_MEDIA},
 };
 constexpr std::string_view kImageExtensions[] = {"TGA", "DDS", "BMP", "PCX"};
 

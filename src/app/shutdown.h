@@ -1,4 +1,5 @@
-// The shutdown sequence. Every step must cope with a subsystem that was never opened: it also runs after a failed start.
+// The shutdown sequence. Every step must cope with a subsystem that was never opened: it also runs after a failed
+// start.
 #pragma once
 
 namespace tesmar {

@@ -157,7 +157,7 @@ bool HandleEngineMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // Windows' messages
 
 void OnDestroy() {
-    Send(WM_CHAR, ' ');  // Ends a wait for a key.
+    Send(WM_CHAR, ' ');                                                              // Ends a wait for a key.
     if (!HasState(STATE_STARTED | STATE_CLOSING)) engine_state.flags |= STATE_QUIT;  // Start-up cannot go on.
     engine_state.flags &= ~STATE_RUNNING;
     Send(kMsgPageStarted);
@@ -271,8 +271,9 @@ void RegisterWindowClass() {
 bool Win_CreateMain() {
     main_window = {};
     RegisterWindowClass();
-    engine.hWnd = CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "", WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, engine.hInstance, nullptr);
+    engine.hWnd =
+        CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "", WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, engine.hInstance, nullptr);
     return engine.hWnd;
 }
 

@@ -42,7 +42,8 @@ private:
 
     void ReportNextQuarter() {
         constexpr int kQuartersToReport = 3;
-        if (quarters_reported_ == kQuartersToReport || steps_done_ * 4 < total_steps_ * (quarters_reported_ + 1)) return;
+        if (quarters_reported_ == kQuartersToReport || steps_done_ * 4 < total_steps_ * (quarters_reported_ + 1))
+            return;
         PostMessageA(GetParent(window_), kMsgProgressQuarter + quarters_reported_++, 0, 0);
     }
 
@@ -69,7 +70,8 @@ private:
 }  // namespace
 
 HWND ProgressBar_Create(HWND parent, const PlacedPage& page, const WdfProgressBar& bar) {
-    return Control::Create(std::make_unique<ProgressBar>(bar), kProgressBarClass, kProgressBarId, parent, page, bar.area);
+    return Control::Create(std::make_unique<ProgressBar>(bar), kProgressBarClass, kProgressBarId, parent, page,
+                           bar.area);
 }
 
 }  // namespace tesmar

@@ -57,7 +57,9 @@ void CentreWithClientSize(HWND window, SIZE client) {
     RECT work_area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work_area, 0);
 
-    auto centre = [](int extent, int first, int last) { return extent > last - first ? first : (last - first - extent) / 2; };
+    auto centre = [](int extent, int first, int last) {
+        return extent > last - first ? first : (last - first - extent) / 2;
+    };
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     SetWindowPos(window, HWND_NOTOPMOST, centre(width, work_area.left, work_area.right),

@@ -1,5 +1,5 @@
-// The text field keeps its text as it arrived and breaks it into lines only to draw it. A hidden field, which gets every
-// log line of a run without video, therefore never has to measure anything.
+// The text field keeps its text as it arrived and breaks it into lines only to draw it. A hidden field, which gets
+// every log line of a run without video, therefore never has to measure anything.
 #include <algorithm>
 #include <string>
 

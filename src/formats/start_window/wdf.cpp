@@ -121,7 +121,9 @@ private:
         }
         const WdfImage normal = ReadImage(RecordAt<WdfImageRecord>(record.images[0]));
         auto face = [&](WdfOffset image) { return image != 0 ? ReadImage(RecordAt<WdfImageRecord>(image)) : normal; };
-        return {quits, Rect(record.x, record.y, normal.width, normal.height), {},
+        return {quits,
+                Rect(record.x, record.y, normal.width, normal.height),
+                {},
                 WdfButtonImages{normal, face(record.images[1]), face(record.images[2]), face(record.images[3])}};
     }
 

@@ -28,7 +28,17 @@ enum : uint32_t {
 };
 
 /// What makes a page run a list of events.
-enum class WdfEventSlot { kShown, kQuarterDone, kHalfDone, kThreeQuartersDone, kCustom, kLoaded, kStarted, kFailed, kQuit };
+enum class WdfEventSlot {
+    kShown,
+    kQuarterDone,
+    kHalfDone,
+    kThreeQuartersDone,
+    kCustom,
+    kLoaded,
+    kStarted,
+    kFailed,
+    kQuit
+};
 inline constexpr int kWdfEventSlots = 9;
 inline constexpr int kWdfTextFields = 4;
 

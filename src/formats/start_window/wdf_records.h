@@ -1,5 +1,5 @@
-// The records of a definition file as they are stored. A WdfOffset counts from the start of the file, and 0 is none. The
-// records leave room for handles and state, which a file's author may fill with anything.
+// The records of a definition file as they are stored. A WdfOffset counts from the start of the file, and 0 is none.
+// The records leave room for handles and state, which a file's author may fill with anything.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,73 @@
+// Runs a script through the real library, in a process and a folder of its own, and holds the run against the script's
+// directives and expectations. Every script in tests/scripts/ goes through this class; a C++ test uses it directly when
+// it has files to generate, several engines to run, or more to check:
+//
+//     ScriptTest test("main.wdl", R"(
+//         //@ log loaded
+//         function main { level_load("room.wmb"); diag("loaded"); sys_exit(NULL); })");
+//     test.folder.Write("room.wmb", BuildRoom());
+//     test.Run();
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <source_location>
+
+#include "directive.h"
+#include "picture.h"
+#include "run_folder.h"
+
+namespace tesmar {
+
+class ScriptTest {
+public:
+    /// The script is written as `main_file`, whose name also tells the folders of one test's engines apart.
+    ScriptTest(std::string_view main_file, std::string_view script,
+               std::source_location where = std::source_location::current());
+
+    /// A script file. Its "copy" directives name files in the folder data/ beside it.
+    explicit ScriptTest(const std::filesystem::path& script);
+
+    ~ScriptTest();
+
+    /// Adds a directive, without its "//@", to the run that starts next.
+    ScriptTest& With(std::string_view directive, std::source_location where = std::source_location::current());
+
+    /// Starts and finishes every run that is left: one, and another for each "again".
+    void Run();
+
+    /// Starts the next run and does not wait for it.
+    void Start();
+
+    /// Waits until the running engine has logged `text`. Fails the test if it ends or runs out of time first.
+    bool WaitForLog(std::string_view text);
+
+    /// Waits for the engine to end, and checks what it did.
+    void Finish();
+
+    /// Ends the running engine as a power cut would. Nothing of this run is checked.
+    void Kill();
+
+    /// The message boxes of the last run, each as "caption: text".
+    std::vector<std::string> Boxes() const;
+
+    /// An image that the run has written. Fails the test, and is empty, if there is none.
+    Picture Screenshot(std::string_view name) const;
+
+    const RunFolder folder;
+
+private:
+    class Process;
+
+    void Load(std::string_view main_file, std::string_view script);
+    void CheckExpectations(const std::string& log);
+
+    Place source_;
+    std::string main_file_;
+    std::deque<std::vector<Directive>> runs_;
+    std::vector<Directive> checks_;
+    std::vector<int> lines_not_reached_;
+    std::unique_ptr<Process> process_;
+};
+
+}  // namespace tesmar
