@@ -1,4 +1,6 @@
 // The Quill front end on generated programs in the C that both it and GCC accept.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,8 @@ std::string Program(int lines) {
 bench::Timing TimeFrontEnd(int lines) {
     const std::string source = Program(lines);
     const auto compile = [&] {
+        // A game compiles once, into fresh pages. Without this, only the smaller program would find its memory warm.
+        malloc_trim(0);
         MemoryHost host;
         if (!CompileToListing(source, "", host)) std::abort();
     };

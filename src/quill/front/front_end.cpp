@@ -3,6 +3,7 @@
 
 #include "quill/front/compiler.h"
 #include "quill/front/parse/grammar.h"
+#include "quill/listing/listing_text.h"
 
 namespace tesmar::quill {
 
@@ -11,6 +12,12 @@ std::optional<Listing> CompileToListing(std::string_view source, std::string_vie
     CCompiler compiler(host);
     try {
         compiler.preprocessor.OpenFile(path, source);
+        if (source.starts_with(kListingMarker)) {
+            std::optional<Listing> listing = ParseListing(source);
+            if (!listing) compiler.diagnostics.Error("syntax error");
+            return listing;
+        }
+
         if (!prelude.empty()) compiler.preprocessor.OpenFile("", prelude);
         for (const auto& [name, value] : defines) compiler.preprocessor.SetDefine(name, value);
         Parser(compiler).parse();

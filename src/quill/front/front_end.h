@@ -20,6 +20,7 @@ using Defines = std::map<std::string, std::string>;
 
 /// Compiles a source text; `path` is its file, or empty for one that messages call "MAIN". Gives nothing if any error
 /// was reported or the host asked to abort. `prelude` is read before the source, without shifting its lines.
+/// The text of a listing compiles to that listing.
 std::optional<Listing> CompileToListing(std::string_view source, std::string_view path, FrontEndHost& host,
                                         const Defines& defines = {}, std::string_view prelude = {});
 

@@ -1,5 +1,6 @@
 // What the front end refuses, and in which words.
 #include "compile.h"
+#include "quill/back/module/linker.h"
 
 namespace tesmar::quill {
 namespace {
@@ -100,6 +101,33 @@ TEST_F(Refusal, Messages) {
         const auto line = 2 + std::count(source.begin(), source.end(), '\n');
         EXPECT_TRUE(errors.starts_with("Error in  'MAIN' line " + std::to_string(line) + ": " + message + "\n"))
             << source.substr(0, 80) << ": " << errors.substr(0, 200);
+    }
+}
+
+TEST_F(Refusal, OperationsWithoutAMachineFormStopTheBackEnd) {
+    for (const char* statement : {
+             "exit;",
+             "s = *ps;",
+             "*ps = s;",
+             "by_value(s);",
+             "i = p && p;",
+             "p = p + v;",
+             "p += v;",
+             "p = p * 2;",
+             "i = !x;",
+             "x = x % x;",
+             "i = x && x;",
+             "if (x) i = 1;",
+             "switch (x) { case 1: }",
+             "switch (h) { case 1: }",
+             "switch (by_address(ps)) { case 1: }",
+             "p = outside;",
+             "i = \"a\" + 1;",
+         }) {
+        Compile(kPrelude + "float x; short h; void by_value(S); extern int outside[2];\nvoid g() {" + statement + "}");
+        const auto built = Linker_BuildImage(listing, {}, {});
+        const BuildError* error = std::get_if<BuildError>(&built);
+        EXPECT_TRUE(error && error->position.line == 3) << statement;
     }
 }
 

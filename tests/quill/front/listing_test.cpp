@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "compile.h"
+#include "quill/listing/listing_text.h"
 
 namespace tesmar::quill {
 namespace {
@@ -114,6 +115,16 @@ TEST_F(Listings, FramesDoNotGrowWithTheNumberOfStatements) {
                              [](const Symbol& symbol) { return symbol.storage == Storage::Local; });
     };
     EXPECT_EQ(locals(100), locals(1));
+}
+
+TEST_F(Listings, AListingCompilesToItself) {
+    Compile("struct S { int m[2]; } s; char* t = \"a;b\"; int f(int n) { while (n) s.m[1] += f(n - 1); return 2.5; }");
+    const std::string text = PrintListing(listing);
+    const size_t lines = listing.code.size();
+    Compile(text);
+    EXPECT_EQ(listing.code.size(), lines);
+    EXPECT_EQ(listing[Initial("t").symbol].initial.at(0).value.text, "a;b");
+    EXPECT_NE(Errors(text.substr(0, text.size() / 2)).find("syntax error"), std::string::npos);
 }
 
 TEST_F(Listings, EverySixthFunctionPrintsADot) {
