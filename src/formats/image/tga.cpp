@@ -1,0 +1,98 @@
+// TGA: an 18-byte header, then the pixels from the bottom row up, either plain or in packets that may cross rows.
+#include <algorithm>
+#include <cstring>
+
+#include "base/bytes.h"
+#include "formats/image/image.h"
+
+namespace tesmar {
+namespace {
+
+struct TgaHeader {
+    uint8_t id_length, color_map_type, image_type;
+    uint8_t color_map_and_origin[9];
+    uint16_t width, height;
+    uint8_t depth, descriptor;
+};
+static_assert(sizeof(TgaHeader) == 18);
+
+constexpr uint8_t kPlain = 2;
+constexpr uint8_t kRunLength = 10;
+constexpr uint8_t kRunMark = 0x80;
+constexpr uint64_t kMaxPacketPixels = 128;
+
+bool IsSupported(const TgaHeader& header) {
+    return header.color_map_type == 0 && (header.image_type == kPlain || header.image_type == kRunLength) &&
+           (header.depth == 24 || header.depth == 32);
+}
+
+void ReadRows(ByteReader& reader, PixelBuffer& image) {
+    for (int y = image.height - 1; y >= 0; --y) reader.ReadInto(image.Row(y), image.RowBytes());
+}
+
+void ReadPackets(ByteReader& reader, PixelBuffer& image) {
+    const size_t pixel_size = image.bytes_per_pixel;
+    int left_in_packet = 0;
+    ByteSpan repeated;  // empty in a packet of separate pixels
+    for (int y = image.height - 1; y >= 0; --y) {
+        uint8_t* out = image.Row(y);
+        for (int left_in_row = image.width; left_in_row > 0;) {
+            if (left_in_packet == 0) {
+                const uint8_t head = reader.U8();
+                left_in_packet = (head & ~kRunMark) + 1;
+                repeated = (head & kRunMark) ? reader.Take(pixel_size) : ByteSpan();
+            }
+            if (!reader.Ok()) return;
+
+            const int count = std::min(left_in_packet, left_in_row);
+            if (repeated.empty()) {
+                reader.ReadInto(out, count * pixel_size);
+                out += count * pixel_size;
+            } else {
+                for (int i = 0; i < count; ++i) out = std::copy(repeated.begin(), repeated.end(), out);
+            }
+            left_in_packet -= count;
+            left_in_row -= count;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file) {
+    ByteReader reader(file);
+    const auto header = reader.Read<TgaHeader>();
+    if (!reader.Ok()) return std::nullopt;
+    return uint64_t{header.width} * header.height;
+}
+
+std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file) {
+    ByteReader reader(file);
+    const auto header = reader.Read<TgaHeader>();
+    reader.Skip(header.id_length);
+    const uint64_t count = uint64_t{header.width} * header.height;
+    if (!reader.Ok() || !IsSupported(header) || count == 0 || count > kMaxImageSize) return std::nullopt;
+
+    PixelBuffer image{header.width, header.height, header.depth / 8, header.depth == 32};
+    const bool plain = header.image_type == kPlain;
+    if (!reader.Require(plain ? count : count / kMaxPacketPixels, image.bytes_per_pixel)) return std::nullopt;
+
+    image.pixels.resize(image.RowBytes() * image.height);
+    plain ? ReadRows(reader, image) : ReadPackets(reader, image);
+    if (!reader.Ok()) return std::nullopt;
+    return image;
+}
+
+std::vector<uint8_t> Tga_Encode(const PixelBuffer& image) {
+    const uint8_t alpha_bits = image.bytes_per_pixel == 4 ? 8 : 0;
+    ByteWriter file;
+    file.Write(TgaHeader{.image_type = kPlain,
+                         .width = static_cast<uint16_t>(image.width),
+                         .height = static_cast<uint16_t>(image.height),
+                         .depth = static_cast<uint8_t>(image.bytes_per_pixel * 8),
+                         .descriptor = alpha_bits});
+    for (int y = image.height - 1; y >= 0; --y) file.Append(image.Row(y), image.RowBytes());
+    return file.Release();
+}
+
+}  // namespace tesmar
