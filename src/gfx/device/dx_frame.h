@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "gfx/device/d3d_application.h"
 #include "gfx/device/device.h"
@@ -21,7 +20,7 @@ public:
     /// Changes size and mode. If that fails, the old ones stay.
     bool Resize(ScreenSize size, bool fullscreen);
 
-    /// Returns to a window and releases the device.
+    /// Releases the device, which also gives the desktop its mode back.
     void Shutdown();
 
     bool BeginScene();
@@ -34,7 +33,6 @@ public:
     uint32_t InitialVideoMemory() const { return initial_memory_.value_or(0); }
 
     void SaveWindowStyle(UINT position_flags);
-    void AddListener(DeviceListener listener) { listeners_.push_back(listener); }
 
     using CD3DApplication::Invalidate;
 
@@ -43,14 +41,12 @@ private:
     void InvalidateDeviceObjects() override;
     void DeleteDeviceObjects() override;
 
-    void Notify(DeviceEvent event);
     bool PlaceClientArea(ScreenSize size, bool fullscreen);
     bool SizeWindow(ScreenSize size, bool fullscreen);
     bool Toggle();
     void BlankBuffers();
     void LogMode() const;
 
-    std::vector<DeviceListener> listeners_;
     D3DCAPS9 published_caps_ = {};
     std::optional<uint32_t> initial_memory_;
     UINT position_flags_ = SWP_SHOWWINDOW;
@@ -62,5 +58,8 @@ DXFrame* DXFrame_Create();
 
 /// The device object; null before `DXFrame_Create`, after `D3D_Close`, and while video is off.
 DXFrame* DXFrame_Instance();
+
+/// Tells the listeners.
+void D3D_Notify(DeviceEvent event);
 
 }  // namespace tesmar

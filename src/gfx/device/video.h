@@ -21,13 +21,13 @@ void Video_Apply();
 
 /// The core of `video_switch` (width and height -1) and `video_set` (mode 0). Returns the mode, 1 for mode 0, or 0 on
 /// failure, and leaves the same in `result`.
-var Video_SetMode(var mode, var depth, var screen, var width, var height);
+var Video_SetMode(var mode, var screen, var width, var height);
 
 /// Whether a mode was set since `Video_ClearModeChanged`, which the renderer calls at the end of a frame.
 bool Render_ModeChanged();
 void Video_ClearModeChanged();
 
-/// Forgets the palette and closes the device.
+/// Closes the device.
 void Video_Close();
 
 }  // namespace tesmar

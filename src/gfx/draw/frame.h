@@ -5,8 +5,7 @@ namespace tesmar {
 
 struct BMAP;
 
-/// Begins the frame's scene, with the default states if the device is new or was reset. False if video is on and
-/// nothing can be drawn.
+/// Begins the frame's scene. False if video is on and nothing can be drawn.
 bool Render_BeginFrame();
 
 /// Whether `Render_BeginFrame` has begun a frame in the present video mode.
@@ -18,7 +17,7 @@ void D3D_ResetTextureStages();
 /// Clears the screen to `screen_color`, unless that is black.
 void Screen_Clear();
 
-/// Makes the next frame start from the default states, and marks the present one as not begun.
+/// Marks the frame as not begun, because a reset has emptied the back buffer.
 void Render_ForgetFrame();
 
 /// 8 x 8 opaque white pixels. Never null.

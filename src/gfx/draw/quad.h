@@ -54,7 +54,7 @@ void Draw_ViewRectQuad(const BMAP* bitmap, const ScreenRect& rect, uint32_t argb
 /// An untextured rectangle, with the states that the caller has set.
 void Draw_RectQuad(const ScreenRect& rect, uint32_t argb);
 
-/// Clears a part of the render target to transparent black; all but its last row and column, that is.
+/// Clears a part of the render target to transparent black.
 void Layer_ClearRect(var x, var y, var width, var height);
 
 /// While one of these lives, neighbouring quads of equal state are drawn in one call. No script may run meanwhile.

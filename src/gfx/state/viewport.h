@@ -9,10 +9,10 @@
 
 namespace tesmar {
 
-/// Sets the viewport, with the full depth range.
+/// Sets the viewport, as far as it lies inside the render target, with the full depth range.
 void D3D_SetViewportRect(const ScreenRect& rect);
 
-/// Sets the viewport to the whole screen.
+/// Sets the viewport to the whole screen, or to the whole of the bitmap that is the render target.
 void D3D_SetViewportScreen();
 
 /// Squeezes depth into 0..`max_depth`, which draws an object in front of its surroundings.
