@@ -51,4 +51,21 @@ std::optional<PixelBuffer> Bmp_Load(std::span<const uint8_t> file) {
     return image;
 }
 
+std::vector<uint8_t> Bmp_Encode(const PixelBuffer& image) {
+    constexpr uint32_t kRowsOffset = 14 + kMaxInfoSize;
+    const size_t padding = -image.RowBytes() & 3;
+    ByteWriter file;
+    file.U16(kMagic);
+    file.U32(static_cast<uint32_t>(kRowsOffset + (image.RowBytes() + padding) * image.height));
+    file.Zeros(4);
+    file.U32(kRowsOffset);
+    file.Write(BmpInfo{kMaxInfoSize, image.width, image.height, 1, 24, 0});
+    file.Zeros(kMaxInfoSize - sizeof(BmpInfo));
+    for (int y = image.height - 1; y >= 0; --y) {
+        file.Append(image.Row(y), image.RowBytes());
+        file.Zeros(padding);
+    }
+    return file.Release();
+}
+
 }  // namespace tesmar

@@ -45,6 +45,12 @@ std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file);
 /// An uncompressed TGA file of an image with 3 or 4 bytes per pixel.
 std::vector<uint8_t> Tga_Encode(const PixelBuffer& image);
 
+/// A 24-bit BMP file of an image with 3 bytes per pixel.
+std::vector<uint8_t> Bmp_Encode(const PixelBuffer& image);
+
+/// Narrows an image of 4 bytes per pixel to 3; any other is left alone.
+void Image_DropAlpha(PixelBuffer& image);
+
 /// Narrows an image of 3 bytes per pixel to RGB 5-6-5; any other is left alone.
 void Image_To565(PixelBuffer& image);
 

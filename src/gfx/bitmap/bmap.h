@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 struct ID3DXFont;
 struct IDirect3DBaseTexture9;
@@ -28,6 +31,7 @@ enum BmapFlag : uint32_t {
     kBmapNeedsAlpha = 0x100000,
     kBmapCubeMap = 0x200000,
     kBmapBumpMap = 0x400000,
+    kBmapLostCubeMap = 0x800000,  ///< lost its cube texture with the device, and gets another on next use
     kBmapSurface = 0x4000000,     ///< a plugin has put a Direct3D surface in place of the pixels
     kBmapManaged = 0x8000000,     ///< the texture survives a device reset
     kBmapLightmap = 0x10000000,   ///< counts in D3D_TEXSMAPS; compressed under D3D_SHADOWDEPTH
@@ -96,12 +100,18 @@ BMAP* Bmap_CreateBlank(int width, int height, int format, const char* name = nul
 /// of the script error that it raised.
 const char* Bmap_Load(BMAP* bitmap, const char* source, ImageCell cell = {});
 
+/// Reports a script error of the bitmap or font loader, and returns its title.
+const char* Bmap_ReportError(const char* title, std::string_view text = {});
+
 /// For a file name: the bitmap of that file, loaded if need be, with one more reference. For a plain name: the script's
 /// bitmap, or null after "Bitmap unknown".
 BMAP* Bmap_FindOrLoad(const char* name);
 
 /// Whether `Bmap_FindOrLoad` takes this name for a file, so that its result must be given back with `Bmap_Release`.
 bool Bmap_IsFileName(const char* name);
+
+/// The object name of a bitmap or font that is known by its file: "wall_pcx" for "wall.pcx". Empty if it is too long.
+std::string Bmap_NameForFile(std::string_view file);
 
 /// Gives back a reference; the last one removes the bitmap. Does nothing for null or a bitmap without references.
 void Bmap_Release(BMAP* bitmap);
@@ -114,6 +124,10 @@ BMAP* Bmap_First();
 
 /// Releases the texture, and frees the pixels if they are the bitmap's own.
 void Bmap_FreePixels(BMAP* bitmap);
+
+/// Frees the bitmap's pixels if they are its own, and gives it a copy of `pixels`, which may be empty. Of the flags that
+/// describe the pixels, it keeps none but gets `flags`. The texture stays as it is.
+void Bmap_ReplacePixels(BMAP* bitmap, std::span<const uint8_t> pixels, int format, uint32_t flags);
 
 /// Ends a listed bitmap. Does nothing for null or an unlisted one.
 void Bmap_Remove(BMAP* bitmap);

@@ -1,8 +1,6 @@
 // Copying between the textures of bitmaps, and converting them. The bitmaps' pixel buffers are not touched.
 #pragma once
 
-#include "gfx/screen_rect.h"
-
 namespace tesmar {
 
 struct BMAP;
@@ -19,6 +17,10 @@ enum ConvertMode : int {
 /// Converts the texture; `strength` is the height of white in a normal map. A normal, bump or cube map that is made
 /// already counts as success.
 bool Bmap_Convert(BMAP* bitmap, int mode, float strength = 0);
+
+/// The D3DCUBEMAP_FACES value for a cell of a strip, which holds from the left -X, +Z, +X, -Z, -Y and +Y. Any other cell
+/// counts as the last.
+int Bmap_CubeFaceOfCell(int cell);
 
 /// A side of 0 stands for the source's: the whole bitmap, or the part that is copied.
 struct BlitArea {

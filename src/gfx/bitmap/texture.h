@@ -39,10 +39,23 @@ void Bmap_ReleaseTextures(uint32_t keep_flags);
 /// The real size of the first level, which the device's limit can make smaller than the bitmap's fields say.
 ScreenSize Tex_SurfaceSize(const BMAP* bitmap);
 
+/// The size of the part of the first level that the image covers.
+ScreenSize Tex_ImageSize(const BMAP* bitmap);
+
 /// Locks the first level for reading and writing, and sets `pitch` and `locked_bits`. Null without a texture, for a
 /// cube map and for a render target.
 uint8_t* Bmap_LockSurface(BMAP* bitmap);
 void Bmap_UnlockSurface(BMAP* bitmap);
+
+/// The raw pixel of a locked bitmap, or the first four bytes of a wider one. 0 outside the surface, and if the bitmap is
+/// not locked or is compressed.
+uint32_t Bmap_ReadPixel(const BMAP* bitmap, int x, int y);
+
+/// Writes what `Bmap_ReadPixel` reads; false where that gives 0 for want of a pixel.
+bool Bmap_WritePixel(BMAP* bitmap, int x, int y, uint32_t pixel);
+
+/// Fills the image of a locked bitmap with a raw pixel; false if it is not locked or is compressed.
+bool Bmap_FillPixels(BMAP* bitmap, uint32_t pixel);
 
 /// Replaces the image by a file that D3DX reads, named by its path. The new image is scaled to the size of the old
 /// texture unless `keep_file_size` is set.

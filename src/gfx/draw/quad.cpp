@@ -91,11 +91,14 @@ void Rotate(std::span<ScreenVertex> corners, const QuadRotation& rotation) {
     }
 }
 
-/// Turns a span of the source around, so that it starts at its last texel and runs backwards.
+/// Turns a span of the source around, so that it starts at its far edge and runs backwards.
 void Mirror(int& start, int& length) {
-    start += length - 1;
+    start += length;
     length = -length;
 }
+
+/// The texel position that the first pixel of a span shows.
+float FirstSample(int start, int length) { return static_cast<float>(start) + (length < 0 ? -kTexelOffset : kTexelOffset); }
 
 /// Whole pixels, kept so far inside the range of an int that two of them can be added.
 int ToPixels(float value) { return Int_Truncate(std::clamp(value, -1e9f, 1e9f)); }
@@ -128,8 +131,8 @@ void Draw_QuadCore(const BMAP* bitmap, const ScreenRect& rect, ImageCell source,
         if (source.width == 0 || source.height == 0) source = {0, 0, bitmap->width, bitmap->height};
         const float texel_width = 1 / static_cast<float>(bitmap->texture_width);
         const float texel_height = 1 / static_cast<float>(bitmap->texture_height);
-        left = (static_cast<float>(source.x) + kTexelOffset) * texel_width;
-        top = (static_cast<float>(source.y) + kTexelOffset) * texel_height;
+        left = FirstSample(source.x, source.width) * texel_width;
+        top = FirstSample(source.y, source.height) * texel_height;
         right = left + static_cast<float>(source.width) * texel_width;
         bottom = top + static_cast<float>(source.height) * texel_height;
     }
