@@ -107,7 +107,7 @@ TexturePlan MakePlan(const BMAP* bitmap, D3DFORMAT source, int stored_levels) {
 
 void ReportBadImage(const BMAP* bitmap, const char* step, HRESULT result) {
     Diag_Printf("\n%s: %lx - %s", step, result, D3D_ErrorText(result).c_str());
-    Err_Raise(kErrCannotCreateTexture, NameOf(bitmap));
+    Err_Raise(kErrCreateTexture, NameOf(bitmap));
 }
 
 /// Reports a file that D3DX cannot read, and drops it so that it is not reported with every frame.
@@ -288,7 +288,7 @@ bool Bmap_MakeAlphaTexture(BMAP* bitmap, int alpha_mode) {
     const bool has_alpha = bitmap->flags & kBmapAlpha;
     if (!bitmap->pixels && !has_alpha) {
         bitmap->flags |= kBmapAlphaDone;
-        Err_Raise(kErrCannotCreateAlpha, NameOf(bitmap));
+        Err_Raise(kErrCreateAlpha, NameOf(bitmap));
         return !Engine_Aborting();
     }
 

@@ -135,7 +135,7 @@ void Video_Apply() {
     if (OpenSomeMode(*frame, !Options_Get().windowed && ev::video_screen == kScreenFull)) {
         AnnounceMode();
     } else {
-        Err_Raise(kErrCannotOpenDevice);
+        Err_Raise(kErrOpenDevice);
     }
 }
 

@@ -98,13 +98,22 @@ MATERIAL* Mtl_ForName(const char* name);
 /// The newest material, or null.
 MATERIAL* Mtl_First();
 
-/// Ends a material. Does nothing for a pointer that is not in the list.
+/// Ends a material. Does nothing for a predefined one, or for a pointer that is not in the list.
 void Mtl_Remove(MATERIAL* material);
 
 /// Listeners are told of each material that `Mtl_Remove` is about to end, until `Mtl_FreeAll`.
 void Mtl_AddRemoveListener(void (*listener)(MATERIAL* material));
 
+/// Takes a bitmap that is about to be removed out of all materials' skins.
+void Mtl_ForgetBitmap(BMAP* bitmap);
+
 void Mtl_FreeAll();
+
+/// Writes the materials' section of a saved game: their script values, in list order.
+void Mtl_SaveAll();
+
+/// Reads that section; false if it is too short.
+bool Mtl_LoadAll();
 
 /// Derives the device's colours and the cycle, compiles the effect if need be, and feeds it the script's variables.
 void Mtl_Update(MATERIAL* material);
