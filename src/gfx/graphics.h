@@ -3,8 +3,8 @@
 
 namespace tesmar {
 
-/// At start-up, before any bitmap, font or material exists: starts afresh, and adds the layer's WDL keywords and its own
-/// listeners, which therefore hear of a lost device or a removed bitmap before any others do.
+/// At start-up, before any bitmap, font or material exists: starts afresh, and adds the layer's WDL keywords and its
+/// own listeners, which therefore hear of a lost device or a removed bitmap before any others do.
 void Gfx_Open();
 
 /// Frees every bitmap, font and material.

@@ -44,7 +44,8 @@ std::optional<PixelBuffer> Bmp_Load(std::span<const uint8_t> file) {
     const uint64_t row_bytes = static_cast<uint64_t>(image.width) * image.bytes_per_pixel;
     const uint64_t padded_row_bytes = (row_bytes + 3) & ~uint64_t{3};
     reader.Seek(rows_offset);
-    if (!reader.Require(image.height, padded_row_bytes) || row_bytes * image.height > kMaxImageSize) return std::nullopt;
+    if (!reader.Require(image.height, padded_row_bytes) || row_bytes * image.height > kMaxImageSize)
+        return std::nullopt;
 
     image.pixels.resize(image.RowBytes() * image.height);
     for (int y = image.height - 1; y >= 0; --y) reader.Sub(padded_row_bytes).ReadInto(image.Row(y), image.RowBytes());

@@ -21,7 +21,8 @@ enum PixelCode : int {
     kPixelFourFloats = 14444,
 };
 
-/// Packs a colour and an alpha percentage. Channels wrap rather than clamp. 0 for a compressed, float or unknown format.
+/// Packs a colour and an alpha percentage. Channels wrap rather than clamp. 0 for a compressed, float or unknown
+/// format.
 uint32_t Pixel_Pack(const COLOR& color, var alpha, int code);
 
 /// Unpacks the channels that the format has into `color`, and returns the alpha percentage.

@@ -38,7 +38,8 @@ void Texels_BrightnessAlpha8888(const TexelGrid& grid, int mode);
 /// normals to red, green and blue of `normals`, a grid of the same size, and the height to alpha.
 void Texels_NormalMap(const TexelGrid& heights, const TexelGrid& normals, float amplitude);
 
-/// Writes the slopes of the blue channel of ARGB `heights`, which tile, to a grid of signed byte pairs of the same size.
+/// Writes the slopes of the blue channel of ARGB `heights`, which tile, to a grid of signed byte pairs of the same
+/// size.
 void Texels_BumpMap(const TexelGrid& heights, const TexelGrid& slopes);
 
 }  // namespace tesmar

@@ -125,8 +125,8 @@ BMAP* Bmap_First();
 /// Releases the texture, and frees the pixels if they are the bitmap's own.
 void Bmap_FreePixels(BMAP* bitmap);
 
-/// Frees the bitmap's pixels if they are its own, and gives it a copy of `pixels`, which may be empty. Of the flags that
-/// describe the pixels, it keeps none but gets `flags`. The texture stays as it is.
+/// Frees the bitmap's pixels if they are its own, and gives it a copy of `pixels`, which may be empty. Of the flags
+/// that describe the pixels, it keeps none but gets `flags`. The texture stays as it is.
 void Bmap_ReplacePixels(BMAP* bitmap, std::span<const uint8_t> pixels, int format, uint32_t flags);
 
 /// Ends a listed bitmap. Does nothing for null or an unlisted one.

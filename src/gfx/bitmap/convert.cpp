@@ -1,5 +1,5 @@
-// Each conversion makes a new texture from the old one and installs it only when it is complete, so a failure leaves the
-// bitmap as it was.
+// Each conversion makes a new texture from the old one and installs it only when it is complete, so a failure leaves
+// the bitmap as it was.
 #include "gfx/bitmap/convert.h"
 
 #include <algorithm>
@@ -69,7 +69,8 @@ bool MakeReliefMap(BMAP* bitmap, bool normals, float strength) {
     {
         const SurfaceLock lock(Tex_Surface(*texture));
         if (lock.Format() != format) return false;
-        const TexelGrid source = {heights->pixels.data(), static_cast<int>(heights->RowBytes()), size.width, size.height};
+        const TexelGrid source = {heights->pixels.data(), static_cast<int>(heights->RowBytes()), size.width,
+                                  size.height};
         normals ? Texels_NormalMap(source, lock.Grid(), strength) : Texels_BumpMap(source, lock.Grid());
     }
     Tex_FilterLevels(*texture);
@@ -102,7 +103,8 @@ bool Bmap_Convert(BMAP* bitmap, int mode, float strength) {
                    MakeReliefMap(bitmap, mode == kConvertNormalMap, strength);
         case kConvertMipmaps: return MakeMipmaps(bitmap);
         case kConvertCubeMap: return MakeCubeMap(bitmap);
-        default: return mode >= kConvertFirstFormat && Reformat(bitmap, static_cast<D3DFORMAT>(mode), bitmap->mip_levels);
+        default:
+            return mode >= kConvertFirstFormat && Reformat(bitmap, static_cast<D3DFORMAT>(mode), bitmap->mip_levels);
     }
 }
 

@@ -18,8 +18,8 @@ enum ConvertMode : int {
 /// already counts as success.
 bool Bmap_Convert(BMAP* bitmap, int mode, float strength = 0);
 
-/// The D3DCUBEMAP_FACES value for a cell of a strip, which holds from the left -X, +Z, +X, -Z, -Y and +Y. Any other cell
-/// counts as the last.
+/// The D3DCUBEMAP_FACES value for a cell of a strip, which holds from the left -X, +Z, +X, -Z, -Y and +Y. Any other
+/// cell counts as the last.
 int Bmap_CubeFaceOfCell(int cell);
 
 /// A side of 0 stands for the source's: the whole bitmap, or the part that is copied.

@@ -21,7 +21,8 @@ bool HasLockedPixels(const BMAP* bitmap) { return bitmap->locked_bits && bitmap-
 /// The bytes of a pixel that a 32-bit word stands for; empty if there is no such pixel.
 std::span<uint8_t> PixelBytes(const BMAP* bitmap, int x, int y) {
     if (!HasLockedPixels(bitmap)) return {};
-    const ScreenSize size = (bitmap->flags & kBmapSurface) ? Surface_Size(*LockableSurface(bitmap)) : Tex_SurfaceSize(bitmap);
+    const ScreenSize size =
+        (bitmap->flags & kBmapSurface) ? Surface_Size(*LockableSurface(bitmap)) : Tex_SurfaceSize(bitmap);
     if (x < 0 || y < 0 || x >= size.width || y >= size.height) return {};
     return {bitmap->locked_bits + y * bitmap->pitch + x * bitmap->texture_bytes_per_pixel,
             std::min<size_t>(bitmap->texture_bytes_per_pixel, sizeof(uint32_t))};

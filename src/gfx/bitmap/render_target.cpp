@@ -1,5 +1,5 @@
-// Render target 0 nests two bitmaps deep. A third takes the place of the first, but the screen's own surfaces are always
-// kept, so there is always a way back.
+// Render target 0 nests two bitmaps deep. A third takes the place of the first, but the screen's own surfaces are
+// always kept, so there is always a way back.
 #include "gfx/bitmap/render_target.h"
 
 #include <algorithm>
@@ -43,8 +43,9 @@ bool MakeDepthTarget(ScreenSize size) {
     targets.depth_target.Reset();
     SurfacePtr in_use;
     if (!D3D_Check(device->GetDepthStencilSurface(in_use.Put()), "ZTARG")) return false;
-    const HRESULT result = device->CreateDepthStencilSurface(size.width, size.height, Surface_Describe(*in_use).Format,
-                                                             D3DMULTISAMPLE_NONE, 0, FALSE, targets.depth_target.Put(), nullptr);
+    const HRESULT result =
+        device->CreateDepthStencilSurface(size.width, size.height, Surface_Describe(*in_use).Format,
+                                          D3DMULTISAMPLE_NONE, 0, FALSE, targets.depth_target.Put(), nullptr);
     engine.render_zbuffer = targets.depth_target.Get();
     return D3D_Check(result, "ZTARG");
 }
@@ -135,7 +136,9 @@ bool RenderTarget_Set(BMAP* bitmap, bool on, int mode, int target) {
     return !bitmap || Bmap_RenderTarget(on ? bitmap : nullptr, mode, target);
 }
 
-ScreenSize RenderTarget_Size() { return targets.current ? targets.current->size : ScreenSize{Video_Width(), Video_Height()}; }
+ScreenSize RenderTarget_Size() {
+    return targets.current ? targets.current->size : ScreenSize{Video_Width(), Video_Height()};
+}
 
 IDirect3DBaseTexture9* D3D_RenderTargetTexture() { return targets.current ? targets.current->texture.Get() : nullptr; }
 

@@ -19,7 +19,8 @@ int BlockCount(int pixels) { return (pixels + kBlockSize - 1) / kBlockSize; }
 
 TexturePtr Tex_New(ScreenSize size, int levels, DWORD usage, D3DFORMAT format, HRESULT& result) {
     IDirect3DTexture9* texture = nullptr;
-    result = D3DXCreateTexture(D3D_GetDevice(), size.width, size.height, levels, usage, format, PoolFor(usage), &texture);
+    result =
+        D3DXCreateTexture(D3D_GetDevice(), size.width, size.height, levels, usage, format, PoolFor(usage), &texture);
     return TexturePtr::Adopt(texture);
 }
 
@@ -55,19 +56,23 @@ ScreenSize Surface_Size(IDirect3DSurface9& surface) {
     return {static_cast<int>(description.Width), static_cast<int>(description.Height)};
 }
 
-HRESULT Surface_Copy(IDirect3DSurface9& target, const RECT* to, IDirect3DSurface9& source, const RECT* from, DWORD filter) {
+HRESULT Surface_Copy(IDirect3DSurface9& target, const RECT* to, IDirect3DSurface9& source, const RECT* from,
+                     DWORD filter) {
     return D3DXLoadSurfaceFromSurface(&target, nullptr, to, &source, Surface_Palette(), from, filter, 0);
 }
 
 SurfacePtr Surface_NewScratch(ScreenSize size, D3DFORMAT format) {
     SurfacePtr surface;
-    D3D_GetDevice()->CreateOffscreenPlainSurface(size.width, size.height, format, D3DPOOL_SCRATCH, surface.Put(), nullptr);
+    D3D_GetDevice()->CreateOffscreenPlainSurface(size.width, size.height, format, D3DPOOL_SCRATCH, surface.Put(),
+                                                 nullptr);
     return surface;
 }
 
-std::optional<PixelBuffer> Surface_Read(IDirect3DSurface9& surface, const RECT* from, ScreenSize size, D3DFORMAT format) {
+std::optional<PixelBuffer> Surface_Read(IDirect3DSurface9& surface, const RECT* from, ScreenSize size,
+                                        D3DFORMAT format) {
     const SurfacePtr copy = Surface_NewScratch(size, format);
-    const ScreenSize source_size = from ? ScreenSize{from->right - from->left, from->bottom - from->top} : Surface_Size(surface);
+    const ScreenSize source_size =
+        from ? ScreenSize{from->right - from->left, from->bottom - from->top} : Surface_Size(surface);
     const DWORD filter = source_size == size ? D3DX_FILTER_NONE : D3DX_FILTER_TRIANGLE;
     if (!copy || FAILED(Surface_Copy(*copy, nullptr, surface, from, filter))) return std::nullopt;
     const SurfaceLock lock(copy, D3DLOCK_READONLY);

@@ -22,8 +22,8 @@ using TexturePtr = ComPtr<IDirect3DBaseTexture9>;
 TexturePtr Tex_New(ScreenSize size, int levels, DWORD usage, D3DFORMAT format, HRESULT& result);
 TexturePtr Tex_NewCube(int edge, DWORD usage, D3DFORMAT format, HRESULT& result);
 
-/// Makes `texture` the bitmap's, in place of any other, and brings its format, levels, corners, pool flags and the memory
-/// statistics up to date. `texture_width` and `texture_height` must be set.
+/// Makes `texture` the bitmap's, in place of any other, and brings its format, levels, corners, pool flags and the
+/// memory statistics up to date. `texture_width` and `texture_height` must be set.
 void Tex_Install(BMAP* bitmap, TexturePtr texture);
 
 /// Sets kBmapAlpha for as long as the bitmap has its present texture.
@@ -45,13 +45,15 @@ ScreenSize Surface_Size(IDirect3DSurface9& surface);
 inline RECT Surface_Rect(ScreenSize size) { return {0, 0, size.width, size.height}; }
 
 /// Copies and converts; a null rectangle is the whole surface.
-HRESULT Surface_Copy(IDirect3DSurface9& target, const RECT* to, IDirect3DSurface9& source, const RECT* from, DWORD filter);
+HRESULT Surface_Copy(IDirect3DSurface9& target, const RECT* to, IDirect3DSurface9& source, const RECT* from,
+                     DWORD filter);
 
 /// A surface in system memory, in any format.
 SurfacePtr Surface_NewScratch(ScreenSize size, D3DFORMAT format);
 
 /// The rectangle `from` of any surface, scaled to `size` and converted to a format that is not compressed.
-std::optional<PixelBuffer> Surface_Read(IDirect3DSurface9& surface, const RECT* from, ScreenSize size, D3DFORMAT format);
+std::optional<PixelBuffer> Surface_Read(IDirect3DSurface9& surface, const RECT* from, ScreenSize size,
+                                        D3DFORMAT format);
 
 /// Writes a surface to a file in the format of its extension.
 HRESULT Surface_Save(IDirect3DSurface9& surface, const char* path, bool with_alpha);

@@ -1,5 +1,5 @@
-// Makes a bitmap's texture from its pixels or its file. The texture's sides are powers of two, with the image in the top
-// left corner; one that is too large for the device is scaled down, image and all.
+// Makes a bitmap's texture from its pixels or its file. The texture's sides are powers of two, with the image in the
+// top left corner; one that is too large for the device is scaled down, image and all.
 #include "gfx/bitmap/texture.h"
 
 #include <algorithm>
@@ -88,7 +88,8 @@ TexturePlan MakePlan(const BMAP* bitmap, D3DFORMAT source, int stored_levels) {
     if (keys_black && IsPlainColor(source)) plan.color_key = kOpaqueBlack;
 
     const int max_levels = std::max(Var_ToInt(ev::mip_levels), 1);
-    plan.levels = (bitmap->flags & kBmapMipmaps) ? max_levels : std::min(std::max(bitmap->mip_levels, stored_levels), max_levels);
+    plan.levels =
+        (bitmap->flags & kBmapMipmaps) ? max_levels : std::min(std::max(bitmap->mip_levels, stored_levels), max_levels);
 
     const ScreenSize nominal = {bitmap->texture_width, bitmap->texture_height};
     plan.size = nominal;
@@ -149,14 +150,16 @@ int LoadStoredLevels(IDirect3DBaseTexture9& texture, const BMAP* bitmap, const T
     const int count = std::min<int>(plan.stored_levels, texture.GetLevelCount());
     uint8_t* pixels = bitmap->pixels;
     for (int level = 0; level < count; ++level) {
-        const TexelGrid source = {pixels, (row_length >> level) * pixel_bytes, bitmap->width >> level, bitmap->height >> level};
+        const TexelGrid source = {pixels, (row_length >> level) * pixel_bytes, bitmap->width >> level,
+                                  bitmap->height >> level};
         if (source.width <= 0 || source.height <= 0) return level;
         pixels += source.width * source.height * pixel_bytes;
 
         const SurfacePtr surface = Tex_Surface(texture, level);
         if (format == D3DFMT_R8G8B8 && plan.filter == D3DX_FILTER_NONE && WidenTo32Bits(surface, source)) continue;
         const RECT from = {0, 0, source.width, source.height};
-        const RECT to = {0, 0, std::max(plan.image_size.width >> level, 1), std::max(plan.image_size.height >> level, 1)};
+        const RECT to = {0, 0, std::max(plan.image_size.width >> level, 1),
+                         std::max(plan.image_size.height >> level, 1)};
         const HRESULT result = D3DXLoadSurfaceFromMemory(surface.Get(), nullptr, &to, source.bits, format, source.pitch,
                                                          Surface_Palette(), &from, plan.filter, plan.color_key);
         if (FAILED(result)) ReportBadImage(bitmap, "D3D_TexLoad", result);
@@ -224,10 +227,12 @@ bool Tex_Create(BMAP* bitmap, uint32_t format) {
 
     const bool from_file = (bitmap->flags & kBmapFileImage) && bitmap->pixels;
     D3DFORMAT source = PixelFormat(bitmap);
-    int stored_levels = format == 0 && (bitmap->flags & kBmapStoredMips) ? (bitmap->flags & kBmapStoredMipsMask) + 1 : 1;
+    int stored_levels =
+        format == 0 && (bitmap->flags & kBmapStoredMips) ? (bitmap->flags & kBmapStoredMipsMask) + 1 : 1;
     if (from_file) {
         D3DXIMAGE_INFO info;
-        if (const HRESULT result = D3DXGetImageInfoFromFileInMemory(bitmap->pixels, bitmap->format, &info); FAILED(result)) {
+        if (const HRESULT result = D3DXGetImageInfoFromFileInMemory(bitmap->pixels, bitmap->format, &info);
+            FAILED(result)) {
             GiveUpFile(bitmap, result);
             return false;
         }

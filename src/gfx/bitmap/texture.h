@@ -47,8 +47,8 @@ ScreenSize Tex_ImageSize(const BMAP* bitmap);
 uint8_t* Bmap_LockSurface(BMAP* bitmap);
 void Bmap_UnlockSurface(BMAP* bitmap);
 
-/// The raw pixel of a locked bitmap, or the first four bytes of a wider one. 0 outside the surface, and if the bitmap is
-/// not locked or is compressed.
+/// The raw pixel of a locked bitmap, or the first four bytes of a wider one. 0 outside the surface, and if the bitmap
+/// is not locked or is compressed.
 uint32_t Bmap_ReadPixel(const BMAP* bitmap, int x, int y);
 
 /// Writes what `Bmap_ReadPixel` reads; false where that gives 0 for want of a pixel.

@@ -2,8 +2,7 @@
 // that its own decoders read them back the right way up, and DDS because not every D3DX can.
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "base/path.h"
 #include "core/files/files.h"
@@ -14,6 +13,7 @@
 #include "gfx/device/d3d_error.h"
 #include "gfx/device/device.h"
 #include "gfx/device/formats.h"
+#include "platform/stream.h"
 
 namespace tesmar {
 namespace {
@@ -21,8 +21,10 @@ namespace {
 constexpr int kCubeFaces = 6;
 
 Bytes ReadWholeFile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
+    const Stream file = Stream_Open(path, "rb");
+    Bytes contents(file ? std::max(Stream_Length(file.get()), 0L) : 0);
+    if (file) contents.resize(std::fread(contents.data(), 1, contents.size(), file.get()));
+    return contents;
 }
 
 HRESULT WriteImageFile(const char* path, ByteSpan contents) {
@@ -49,15 +51,18 @@ HRESULT SaveDds(std::span<const SurfacePtr> surfaces, bool cube, const char* pat
     }
     const ScreenSize size = Surface_Size(*surfaces.front());
     const int levels = static_cast<int>(surfaces.size()) / (cube ? kCubeFaces : 1);
-    return WriteImageFile(path, Dds_Encode({size.width, size.height, levels, cube, D3D_FormatForDds(format)}, data.Data()));
+    return WriteImageFile(path,
+                          Dds_Encode({size.width, size.height, levels, cube, D3D_FormatForDds(format)}, data.Data()));
 }
 
-HRESULT SaveThroughD3dx(IDirect3DSurface9& surface, D3DXIMAGE_FILEFORMAT file_format, bool with_alpha, const char* path) {
+HRESULT SaveThroughD3dx(IDirect3DSurface9& surface, D3DXIMAGE_FILEFORMAT file_format, bool with_alpha,
+                        const char* path) {
     const SurfacePtr copy = Surface_NewScratch(Surface_Size(surface), with_alpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8);
     if (!copy) return E_OUTOFMEMORY;
     HRESULT result = Surface_Copy(*copy, nullptr, surface, nullptr, D3DX_FILTER_NONE);
     ComPtr<ID3DXBuffer> file;
-    if (SUCCEEDED(result)) result = D3DXSaveSurfaceToFileInMemory(file.Put(), file_format, copy.Get(), nullptr, nullptr);
+    if (SUCCEEDED(result))
+        result = D3DXSaveSurfaceToFileInMemory(file.Put(), file_format, copy.Get(), nullptr, nullptr);
     return FAILED(result) ? result : WriteImageFile(path, AsBytes(file->GetBufferPointer(), file->GetBufferSize()));
 }
 
@@ -83,7 +88,8 @@ HRESULT Surface_Save(IDirect3DSurface9& surface, const char* path, bool with_alp
 
     // Keeping a 32-bit surface's own format makes this a plain copy.
     const bool keeps_format = !with_alpha && Surface_Describe(surface).Format == D3DFMT_X8R8G8B8;
-    auto image = Surface_Read(surface, nullptr, Surface_Size(surface), keeps_format ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8);
+    auto image =
+        Surface_Read(surface, nullptr, Surface_Size(surface), keeps_format ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8);
     if (!image) return E_FAIL;
     if (!with_alpha) Image_DropAlpha(*image);
     return WriteImageFile(path, file_format == D3DXIFF_TGA ? Tga_Encode(*image) : Bmp_Encode(*image));
@@ -121,8 +127,8 @@ bool Bmap_LoadImage(BMAP* bitmap, const char* path, bool keep_file_size) {
     const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
         D3D_GetDevice(), file.data(), file.size(), scale ? old_size.width : D3DX_DEFAULT,
         scale ? old_size.height : D3DX_DEFAULT, std::max(bitmap->mip_levels, 1), 0,
-        static_cast<D3DFORMAT>(bitmap->texture_format), D3DPOOL_MANAGED, scale ? D3DX_FILTER_TRIANGLE : D3DX_FILTER_NONE,
-        D3DX_DEFAULT, 0, &info, nullptr, &texture);
+        static_cast<D3DFORMAT>(bitmap->texture_format), D3DPOOL_MANAGED,
+        scale ? D3DX_FILTER_TRIANGLE : D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &texture);
     if (!D3D_Check(result, path)) return false;
 
     // The file takes the place of the old pixels, so that a purged texture comes back with the new image.
@@ -147,8 +153,8 @@ bool Bmap_LoadImage(BMAP* bitmap, std::span<const uint8_t> file, int x_offset) {
     const ScreenSize size = {bitmap->width, bitmap->height};
     const RECT from = {x_offset, 0, x_offset + size.width, size.height};
     const SurfacePtr surface = Surface_NewScratch(size, D3DFMT_A8R8G8B8);
-    const HRESULT result = D3DXLoadSurfaceFromFileInMemory(surface.Get(), nullptr, nullptr, file.data(), file.size(), &from,
-                                                           D3DX_FILTER_NONE, 0, nullptr);
+    const HRESULT result = D3DXLoadSurfaceFromFileInMemory(surface.Get(), nullptr, nullptr, file.data(), file.size(),
+                                                           &from, D3DX_FILTER_NONE, 0, nullptr);
     if (!D3D_Check(result, bitmap->name ? bitmap->name : "TXFILE")) return false;
     auto image = Surface_Read(*surface, nullptr, size, D3DFMT_A8R8G8B8);
     if (!image) return false;

@@ -77,7 +77,8 @@ void Tex_Install(BMAP* bitmap, TexturePtr texture) {
 
     // A count of bytes, read as a var, is one of kilobytes.
     const uint32_t texels = level.Width * level.Height;
-    const auto bytes = static_cast<var>(bitmap->texture_bytes_per_pixel ? texels * bitmap->texture_bytes_per_pixel : texels / 2);
+    const auto bytes =
+        static_cast<var>(bitmap->texture_bytes_per_pixel ? texels * bitmap->texture_bytes_per_pixel : texels / 2);
     var* statistic = StatisticFor(bitmap);
     *statistic = Var_Add(*statistic, bytes);
     const ScreenSize size = {static_cast<int>(level.Width), static_cast<int>(level.Height)};

@@ -26,7 +26,8 @@ WdlResult DefineBmap() {
     const auto name = Wdl_GetParam();
     const auto file = name ? Wdl_GetParam() : std::nullopt;
     ImageCell cell;
-    if (!file || (Wdl_PeekParam() && !ReadIntegers({&cell.x, &cell.y, &cell.width, &cell.height}))) return WdlResult::kFailed;
+    if (!file || (Wdl_PeekParam() && !ReadIntegers({&cell.x, &cell.y, &cell.width, &cell.height})))
+        return WdlResult::kFailed;
     return Bmap_Create(file->text, name->text, cell) ? WdlResult::kHandled : WdlResult::kFailed;
 }
 

@@ -1,5 +1,5 @@
-// The block `MATERIAL name { ... }`. One table gives the names of a material's numbers and flags both to the block and to
-// the `material.field` of expressions.
+// The block `MATERIAL name { ... }`. One table gives the names of a material's numbers and flags both to the block and
+// to the `material.field` of expressions.
 #include <algorithm>
 #include <utility>
 
@@ -76,7 +76,8 @@ constexpr WdlFieldDesc kFields[] = {
 MATERIAL* being_defined = nullptr;
 
 const WdlFieldDesc* FindField(std::string_view name) {
-    const auto found = std::ranges::find_if(kFields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
+    const auto found =
+        std::ranges::find_if(kFields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
     return found != std::end(kFields) ? found : nullptr;
 }
 
@@ -110,7 +111,8 @@ WdlResult ReadPointer(const WdlFieldDesc& field) {
         Mtl_SetEffectSource(being_defined, parameter->text);
         return WdlResult::kHandled;
     }
-    void* target = field.type == WdlType::kBmap ? Obj_FindByName(parameter->text, ObjectKind::kBmap) : Func_Declare(parameter->text);
+    void* target = field.type == WdlType::kBmap ? Obj_FindByName(parameter->text, ObjectKind::kBmap)
+                                                : Func_Declare(parameter->text);
     if (!target) return Refuse("Parameter unknown", parameter->text);
     ValueOf<void*>(field) = target;
     return WdlResult::kHandled;
@@ -122,7 +124,8 @@ WdlResult Wdl_MaterialParam() {
     if (Wdl_KeywordIndexedNumber("SKILL", being_defined->skill)) return WdlResult::kHandled;
 
     const WdlFieldDesc* field = FindField(Wdl_Keyword());
-    if (!field || field->type == WdlType::kFlag || Str_StartsWith(field->name, "MATRIX") || (field->sub & kFieldIndexed)) {
+    if (!field || field->type == WdlType::kFlag || Str_StartsWith(field->name, "MATRIX") ||
+        (field->sub & kFieldIndexed)) {
         return Refuse("Keyword unknown", Str_View(being_defined->name), Wdl_Keyword());
     }
     if (field->type != WdlType::kNumber) return ReadPointer(*field);

@@ -39,9 +39,7 @@ uint32_t FeatureFlags(const D3DCAPS9& device) {
 }
 
 /// 21 for version 2.1.
-int VersionDigits(DWORD version) {
-    return 10 * D3DSHADER_VERSION_MAJOR(version) + D3DSHADER_VERSION_MINOR(version);
-}
+int VersionDigits(DWORD version) { return 10 * D3DSHADER_VERSION_MAJOR(version) + D3DSHADER_VERSION_MINOR(version); }
 
 const char* QualityWord(const DeviceCaps& caps) {
     if (!caps.blend_capable) return "bad";
@@ -79,8 +77,8 @@ DeviceCaps D3D_ReadCaps(const D3DCAPS9& device, DeviceCaps assumed) {
     if (device.MaxPointSize != 0) caps.max_point_size = device.MaxPointSize;
     caps.max_render_targets = static_cast<int>(std::max<DWORD>(device.NumSimultaneousRTs, 1));
 
-    const DWORD side = std::min<DWORD>({static_cast<DWORD>(assumed.max_texture_size), device.MaxTextureWidth,
-                                        device.MaxTextureHeight});
+    const DWORD side = std::min<DWORD>(
+        {static_cast<DWORD>(assumed.max_texture_size), device.MaxTextureWidth, device.MaxTextureHeight});
     caps.max_texture_size = std::clamp(static_cast<int>(side), kMinTextureLimit, caps.flags ? 4096 : 1024);
     return caps;
 }

@@ -133,7 +133,8 @@ HRESULT CD3DApplication::CreateDevice3D() {
     const D3DDEVTYPE type = enumerator_.PerfHudFound() ? D3DDEVTYPE_REF : settings.device->type;
     // Movies are written into textures from the media player's own thread.
     const DWORD behaviour = static_cast<DWORD>(settings.combo->vertex_processing) | D3DCREATE_MULTITHREADED;
-    const HRESULT result = d3d_->CreateDevice(settings.adapter->ordinal, type, window_, behaviour, &params, device_.Put());
+    const HRESULT result =
+        d3d_->CreateDevice(settings.adapter->ordinal, type, window_, behaviour, &params, device_.Put());
     if (FAILED(result)) return result;
 
     PlaceWindow();

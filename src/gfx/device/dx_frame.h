@@ -2,6 +2,7 @@
 // owner of resources when the device is lost and back. Outside this folder, use "gfx/device/device.h".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "gfx/device/d3d_application.h"

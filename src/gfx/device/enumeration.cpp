@@ -123,8 +123,9 @@ std::optional<ModeSettings> PickBest(std::span<const AdapterEntry> adapters, int
                 const int this_rank = rank(adapter, device.type == D3DDEVTYPE_HAL, combo);
                 if (this_rank <= best_rank) continue;
                 best_rank = this_rank;
-                best = {&adapter, &device, &combo, PickMultisampleType(combo, antialias_level), 0,
-                        D3DPRESENT_INTERVAL_DEFAULT};
+                best = {&adapter, &device,
+                        &combo,   PickMultisampleType(combo, antialias_level),
+                        0,        D3DPRESENT_INTERVAL_DEFAULT};
             }
         }
     }
@@ -168,11 +169,12 @@ void CDeviceEnumerator::RefreshDesktopModes(IDirect3D9& d3d) {
 
 std::optional<ModeSettings> PickWindowedSettings(std::span<const AdapterEntry> adapters, D3DFORMAT desktop_format,
                                                  int antialias_level) {
-    auto settings = PickBest(adapters, antialias_level, [&](const AdapterEntry&, bool hardware, const FormatCombo& combo) {
-        if (!combo.windowed || combo.adapter_format != desktop_format) return -1;
-        if (!hardware) return 0;
-        return combo.back_buffer_format == desktop_format ? 2 : 1;
-    });
+    auto settings =
+        PickBest(adapters, antialias_level, [&](const AdapterEntry&, bool hardware, const FormatCombo& combo) {
+            if (!combo.windowed || combo.adapter_format != desktop_format) return -1;
+            if (!hardware) return 0;
+            return combo.back_buffer_format == desktop_format ? 2 : 1;
+        });
     if (settings && (settings->device->caps.PresentationIntervals & D3DPRESENT_INTERVAL_IMMEDIATE)) {
         settings->present_interval = D3DPRESENT_INTERVAL_IMMEDIATE;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/var.h"
 #include "core/files/files.h"
 #include "core/state.h"
 #include "gfx/device/device.h"
@@ -27,7 +28,8 @@ PaletteState state;
 Bytes BuiltInPalette() {
     Bytes rgb;
     for (int i = 0; i < 256; ++i) {
-        for (const int channel : {i & 0xE0, (i << 3) & 0xE0, (i << 6) & 0xC0}) rgb.push_back(static_cast<uint8_t>(channel));
+        for (const int channel : {i & 0xE0, (i << 3) & 0xE0, (i << 6) & 0xC0})
+            rgb.push_back(static_cast<uint8_t>(channel));
     }
     return rgb;
 }

@@ -52,7 +52,8 @@ void Render_ForgetFrame() { state.begun = false; }
 BMAP* Bmap_Fallback() {
     if (!state.fallback.pixels) {
         std::ranges::fill(state.fallback_pixels, 0xFF);
-        Bmap_Init(&state.fallback, kFallbackSize, kFallbackSize, kFallbackBytesPerPixel, state.fallback_pixels, kBmapScript);
+        Bmap_Init(&state.fallback, kFallbackSize, kFallbackSize, kFallbackBytesPerPixel, state.fallback_pixels,
+                  kBmapScript);
     }
     return &state.fallback;
 }

@@ -69,7 +69,8 @@ void Prepare(const Quad& quad) {
         .wrap = quad.bitmap && (quad.source.width > bitmap->width || quad.source.height > bitmap->height),
         .filter = (quad.flags & kQuadFilter) != 0,
     };
-    if (std::exchange(drawing.states, states) != states || !drawing.batching || !D3D_HasQueuedTriangles()) Apply(states);
+    if (std::exchange(drawing.states, states) != states || !drawing.batching || !D3D_HasQueuedTriangles())
+        Apply(states);
 
     // Panels are half opaque by default, which leaves an image with its own alpha as it is.
     const uint32_t alpha = quad.flags >> 24;
@@ -98,7 +99,9 @@ void Mirror(int& start, int& length) {
 }
 
 /// The texel position that the first pixel of a span shows.
-float FirstSample(int start, int length) { return static_cast<float>(start) + (length < 0 ? -kTexelOffset : kTexelOffset); }
+float FirstSample(int start, int length) {
+    return static_cast<float>(start) + (length < 0 ? -kTexelOffset : kTexelOffset);
+}
 
 /// Whole pixels, kept so far inside the range of an int that two of them can be added.
 int ToPixels(float value) { return Int_Truncate(std::clamp(value, -1e9f, 1e9f)); }
@@ -110,7 +113,8 @@ void Draw_Quad(const Quad& quad) {
     if (quad.flags != kQuadSameState) Prepare(quad);
 
     ImageCell source = quad.source;
-    if (quad.bitmap && (source.width == 0 || source.height == 0)) source = {0, 0, quad.bitmap->width, quad.bitmap->height};
+    if (quad.bitmap && (source.width == 0 || source.height == 0))
+        source = {0, 0, quad.bitmap->width, quad.bitmap->height};
     const int left = ToPixels(quad.x);
     const int top = ToPixels(quad.y);
     const ScreenRect rect = {left, top, left + ToPixels(static_cast<float>(source.width) * std::abs(quad.scale_x)),

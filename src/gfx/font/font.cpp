@@ -109,7 +109,8 @@ const char* Font_Load(FONT* font, const char* source) {
     if (Str_View(source).empty()) return "no name";
 
     const bool sized = font->char_height != 0;
-    if (sized ? font->char_width > (kFontBold | kFontItalic) : !Path_Ext(source).empty()) return LoadGlyphs(font, source);
+    if (sized ? font->char_width > (kFontBold | kFontItalic) : !Path_Ext(source).empty())
+        return LoadGlyphs(font, source);
     sized ? MakeTrueType(font, source) : ParseTrueType(font, source);
     return nullptr;
 }

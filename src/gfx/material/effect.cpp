@@ -56,13 +56,16 @@ bool IsFileName(std::string_view source) {
 uint32_t ModificationTime(std::string_view name) {
     const auto location = File_Locate(name);
     struct stat status;
-    const bool on_disk = location && location->source == FileLocation::Source::kDisk && stat(location->path.c_str(), &status) == 0;
+    const bool on_disk =
+        location && location->source == FileLocation::Source::kDisk && stat(location->path.c_str(), &status) == 0;
     return on_disk ? static_cast<uint32_t>(status.st_mtime) : 0;
 }
 
 void ReleaseIfChanged(MATERIAL* material) {
     const bool watched = (material->flags & kMtlAutoReload) || (ev::mtl_mode & kReloadAll);
-    if (!watched || material->effect_file_time == 0 || ModificationTime(SourceOf(material)) <= material->effect_file_time) return;
+    if (!watched || material->effect_file_time == 0 ||
+        ModificationTime(SourceOf(material)) <= material->effect_file_time)
+        return;
     // The flag may have come from the effect, and must outlast a version that does not compile.
     const uint32_t auto_reload = material->flags & kMtlAutoReload;
     Mtl_ReleaseEffect(material, false);
@@ -99,9 +102,11 @@ void ReportCompileError(const MATERIAL* material, std::string_view source, const
 
 /// The flag that an effect sets by declaring a bool of its name, or 0.
 uint32_t FlagNamed(std::string_view name) {
-    constexpr std::pair<std::string_view, MaterialFlag> kFlags[] = {
-        {"AUTORELOAD", kMtlAutoReload},        {"TRANSLUCENT", kMtlTranslucent},      {"PASS_SOLID", kMtlPassSolid},
-        {"REQUIRE_NORMAL", kMtlRequireNormal}, {"REQUIRE_HEIGHT", kMtlRequireHeight}};
+    constexpr std::pair<std::string_view, MaterialFlag> kFlags[] = {{"AUTORELOAD", kMtlAutoReload},
+                                                                    {"TRANSLUCENT", kMtlTranslucent},
+                                                                    {"PASS_SOLID", kMtlPassSolid},
+                                                                    {"REQUIRE_NORMAL", kMtlRequireNormal},
+                                                                    {"REQUIRE_HEIGHT", kMtlRequireHeight}};
     for (const auto& [flag_name, flag] : kFlags) {
         if (Str_EqualNoCase(name, flag_name)) return flag;
     }
@@ -123,14 +128,16 @@ void ReadParameters(ID3DXEffect& effect, UINT count, CompiledEffect& compiled) {
 /// What follows `word` in the name; nothing if it does not occur.
 std::optional<std::string_view> After(const char* name, std::string_view word) {
     const size_t position = Str_View(name).find(word);
-    return position == std::string_view::npos ? std::nullopt : std::optional(Str_View(name).substr(position + word.size()));
+    return position == std::string_view::npos ? std::nullopt
+                                              : std::optional(Str_View(name).substr(position + word.size()));
 }
 
 void ReadFirstPass(MATERIAL* material, D3DXHANDLE technique, CompiledEffect& compiled) {
     const D3DXHANDLE pass = material->effect->GetPass(technique, 0);
     D3DXPASS_DESC description;
     if (!pass || FAILED(material->effect->GetPassDesc(pass, &description))) return;
-    if (description.pVertexShaderFunction || description.pPixelShaderFunction) compiled.declared_flags |= kMtlUsesShaders;
+    if (description.pVertexShaderFunction || description.pPixelShaderFunction)
+        compiled.declared_flags |= kMtlUsesShaders;
     const auto digits = After(description.Name, "_repeat");
     for (size_t i = 0; digits && i < std::size(material->repeat); ++i) {
         material->repeat[i] = static_cast<uint8_t>(i < digits->size() ? std::clamp((*digits)[i] - '0', 1, 4) : 1);
@@ -190,17 +197,18 @@ void CompileText(MATERIAL* material, std::string_view text) {
     if (!effects.pool) D3DXCreateEffectPool(effects.pool.Put());
     ComPtr<ID3DXEffect> effect;
     ComPtr<ID3DXBuffer> errors;
-    const HRESULT result = CreateEffect(D3D_GetDevice(), AsBytes(text), nullptr, &effects.includes, 0, effects.pool.Get(),
-                                        effect.Put(), errors.Put());
+    const HRESULT result = CreateEffect(D3D_GetDevice(), AsBytes(text), nullptr, &effects.includes, 0,
+                                        effects.pool.Get(), effect.Put(), errors.Put());
     if (SUCCEEDED(result)) {
         material->effect = effect.Detach();
         Inspect(material);
         return;
     }
     material->flags |= kMtlEffectFailed;
-    const std::string error = errors ? std::string(ByteReader(errors->GetBufferPointer(), errors->GetBufferSize())
-                                                       .FixedText(errors->GetBufferSize()))
-                                     : ": " + D3D_ErrorText(result);
+    const std::string error =
+        errors ? std::string(
+                     ByteReader(errors->GetBufferPointer(), errors->GetBufferSize()).FixedText(errors->GetBufferSize()))
+               : ": " + D3D_ErrorText(result);
     ReportCompileError(material, text, error);
 }
 
@@ -220,7 +228,8 @@ void CompileFile(MATERIAL* material, const std::string& name) {
 
 void Effect_Compile(MATERIAL* material) {
     if (effects.reload_due) ReleaseIfChanged(material);
-    if (!material->effect_source || material->effect || (material->flags & kMtlEffectFailed) || !D3D_HasDevice()) return;
+    if (!material->effect_source || material->effect || (material->flags & kMtlEffectFailed) || !D3D_HasDevice())
+        return;
     const std::string source(SourceOf(material));
     if (source.empty()) return;
     IsFileName(source) ? CompileFile(material, source) : CompileText(material, source);

@@ -76,13 +76,16 @@ void EffectBindings::AddNumbers(D3DXHANDLE parameter, size_t capacity, const std
 
 void EffectBindings::Apply(ID3DXEffect& effect) {
     for (const Texture& texture : textures_) {
-        effect.SetTexture(texture.parameter, Bmap_GetTexture(texture.pointer ? AsBitmap(*texture.pointer) : texture.bitmap));
+        effect.SetTexture(texture.parameter,
+                          Bmap_GetTexture(texture.pointer ? AsBitmap(*texture.pointer) : texture.bitmap));
     }
     for (Numbers& numbers : numbers_) {
         const auto* words = static_cast<const var*>(numbers.variable ? numbers.variable->Target() : nullptr);
         for (size_t i = 0; i < numbers.values.size(); ++i) {
             // Blue, green, red become red, green, blue; x, y, z become x, z, y.
-            const size_t from = numbers.order == Order::Color ? 2 - i : numbers.order == Order::Position ? (kTriple - i) % kTriple : i;
+            const size_t from = numbers.order == Order::Color      ? 2 - i
+                                : numbers.order == Order::Position ? (kTriple - i) % kTriple
+                                                                   : i;
             const var word = words ? words[from] : 0;
             numbers.values[i] = numbers.fixed_point ? Var_ToFloat(word) : std::bit_cast<float>(word);
         }

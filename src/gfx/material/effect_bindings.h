@@ -1,5 +1,6 @@
 // The parameters of an effect that take their values from script variables: "tint_var" from the `var`s of `tint`,
-// "tint_flt" from its floats, "mask_bmap" from the bitmap `mask`. Names are looked up once, when the effect is compiled.
+// "tint_flt" from its floats, "mask_bmap" from the bitmap `mask`. Names are looked up once, when the effect is
+// compiled.
 #pragma once
 
 #include <d3dx9.h>

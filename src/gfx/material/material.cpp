@@ -150,8 +150,9 @@ void Mtl_FreeAll() {
 }
 
 void Mtl_Update(MATERIAL* material) {
-    material->colors = {DeviceColor(material->diffuse, Var_ToFloat(material->alpha) / 100), DeviceColor(material->ambient),
-                        DeviceColor(material->specular), DeviceColor(material->emissive), Var_ToFloat(material->power)};
+    material->colors = {DeviceColor(material->diffuse, Var_ToFloat(material->alpha) / 100),
+                        DeviceColor(material->ambient), DeviceColor(material->specular),
+                        DeviceColor(material->emissive), Var_ToFloat(material->power)};
     material->inverse_scale1 = Inverse(material->scale1);
     material->inverse_scale2 = Inverse(material->scale2);
     Effect_Compile(material);

@@ -84,7 +84,8 @@ void Mesh_ComputeTangents(ID3DXMesh* mesh, MeshVertex* vertices) {
 
 void Mesh_ClearTangents(std::span<MeshVertex> ring) {
     const size_t count = ring.size();
-    for (size_t i = 0; i < count; ++i) Vertex_ComputeTangent(ring[i], ring[(i + count - 1) % count], ring[(i + 1) % count]);
+    for (size_t i = 0; i < count; ++i)
+        Vertex_ComputeTangent(ring[i], ring[(i + count - 1) % count], ring[(i + 1) % count]);
 }
 
 }  // namespace tesmar

@@ -72,7 +72,9 @@ void SetStageState(int stage, D3DTEXTURESTAGESTATETYPE name, DWORD value) {
     D3D_GetDevice()->SetTextureStageState(stage, name, value);
 }
 
-void SetSampler(int stage, D3DSAMPLERSTATETYPE name, DWORD value) { D3D_GetDevice()->SetSamplerState(stage, name, value); }
+void SetSampler(int stage, D3DSAMPLERSTATETYPE name, DWORD value) {
+    D3D_GetDevice()->SetSamplerState(stage, name, value);
+}
 
 void SetAllSamplers(D3DSAMPLERSTATETYPE name, DWORD value) {
     for (int stage = 0; stage < kStages; ++stage) SetSampler(stage, name, value);
@@ -149,7 +151,8 @@ void InitStage(int stage) {
 /// Gives up the first optional feature that is still in use; false if there is none.
 bool DropFeature() {
     uint32_t& flags = D3D_Caps().flags;
-    for (const uint32_t feature : {uint32_t{kCapAnisotropy}, uint32_t{kCapLinearMipFilter}, kCapAdditiveOps | kCapSignedAdd}) {
+    for (const uint32_t feature :
+         {uint32_t{kCapAnisotropy}, uint32_t{kCapLinearMipFilter}, kCapAdditiveOps | kCapSignedAdd}) {
         if (!(flags & feature)) continue;
         flags &= ~feature;
         // Choose the filters anew, without that feature.
@@ -306,7 +309,8 @@ void D3D_SetFog(int32_t color) {
 }
 
 void D3D_SetMaterial(const DeviceMaterial& material) {
-    if (Changes(cache.material, material)) D3D_GetDevice()->SetMaterial(reinterpret_cast<const D3DMATERIAL9*>(&material));
+    if (Changes(cache.material, material))
+        D3D_GetDevice()->SetMaterial(reinterpret_cast<const D3DMATERIAL9*>(&material));
 }
 
 void D3D_SetColorVertex(bool on) {

@@ -35,7 +35,8 @@ void ClearRect(const ScreenRect& rect, DWORD parts, D3DCOLOR color, float depth)
 }
 
 void EnableClipPlane(bool on) {
-    if (IDirect3DDevice9* device = D3D_GetDevice()) device->SetRenderState(D3DRS_CLIPPLANEENABLE, on ? D3DCLIPPLANE0 : 0);
+    if (IDirect3DDevice9* device = D3D_GetDevice())
+        device->SetRenderState(D3DRS_CLIPPLANEENABLE, on ? D3DCLIPPLANE0 : 0);
 }
 
 }  // namespace
@@ -45,8 +46,12 @@ void D3D_SetViewportRect(const ScreenRect& rect) {
     const ScreenSize target = RenderTarget_Size();
     ScreenRect inside = rect.Intersection({0, 0, target.width, target.height});
     if (inside.Empty()) inside = {};
-    state.viewport = {static_cast<DWORD>(inside.left),    static_cast<DWORD>(inside.top),
-                      static_cast<DWORD>(inside.Width()), static_cast<DWORD>(inside.Height()), 0, 1};
+    state.viewport = {static_cast<DWORD>(inside.left),
+                      static_cast<DWORD>(inside.top),
+                      static_cast<DWORD>(inside.Width()),
+                      static_cast<DWORD>(inside.Height()),
+                      0,
+                      1};
     ApplyViewport();
 }
 
