@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "core/diag/script_errors.h"
 #include "core/state.h"
 
 namespace tesmar {
@@ -37,10 +38,10 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"EMU", Option::kSwitch, [](Argument) { options.require_vertex_shaders = true; }},
-    {"EQ", Option::kSwitch, [](Argument) { options.error_file = true; }},
+    {"EQ", Option::kSwitch, [](Argument) { engine_state.errors_to_file = true; }},
     {"DEBUG", Option::kSwitch, [](Argument) { engine_state.options |= OPT_DEBUG; }},
     {"EXE", Option::kSwitch, [](Argument) { engine_state.options |= OPT_WRITE_EXE; }},
-    {"E", Option::kWithArgument, [](Argument limit) { options.error_pause_limit = Number(limit); }},
+    {"E", Option::kWithArgument, [](Argument limit) { script_errors.pause_limit = Number(limit); }},
     {"DIR", Option::kWithArgument, [](Argument folder) { Str_Copy(engine_texts.save_dir, folder); }},
     {"SV", Option::kSwitch, [](Argument) { engine_state.net_mode |= kNetServer; }},
     {"CL", Option::kSwitch, [](Argument) { engine_state.net_mode |= kNetClient; }},

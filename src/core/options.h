@@ -20,10 +20,8 @@ struct Options {
     std::string main_file;  ///< Upper case. Start-up settles its extension and removes its folder.
 
     // Diagnostics.
-    bool log = false;           ///< -DIAG: write the log file.
-    bool error_file = false;    ///< -EQ: script errors also go to tsmerr.txt, and nothing waits for a key.
-    int error_pause_limit = 4;  ///< -E: script errors shown before the display waits for a key; 0 never waits.
-    uint16_t run_number = 0;    ///< Tells the logs of several clients apart.
+    bool log = false;         ///< -DIAG: write the log file.
+    uint16_t run_number = 0;  ///< Tells the logs of several clients apart.
 
     // Memory.
     int size_setting = 40;  ///< -NX: megabytes of the level arena, from 1 to 2047. Other tables scale with it.
