@@ -19,9 +19,9 @@ struct ScriptHooks {
     void* (*find_plugin_function)(const char* name) = nullptr;
     /// Counts one more object on the start window's progress bar.
     void (*count_object)() = nullptr;
-    /// Reads the input and draws one frame while the debugger holds a script.
-    void (*paused_frame)() = nullptr;
-    /// Switches the keyboard to text input or back to key events.
+    /// Reads the input devices, while the debugger holds a script.
+    void (*update_input)() = nullptr;
+    /// Tells the input layer that a text input begins or ends. The key ring is switched already.
     void (*text_input)(bool on) = nullptr;
     /// Refreshes WATCH_STR.
     void (*watch_text)() = nullptr;

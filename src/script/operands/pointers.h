@@ -26,9 +26,6 @@ void Syn_ClearRefs(const void* object);
 /// The handle word of the POINTER's target, -1 for none.
 int32_t Syn_TargetHandle(const POINTER& pointer);
 
-/// Says how the handle of an object of `type` turns back into the object (null when there is none).
-void Obj_SetHandleResolver(WdlType type, void* (*resolve)(uint32_t handle));
-
 /// The object of `type` for a saved handle, or null.
 void* Obj_FromTypedHandle(WdlType type, uint32_t handle);
 
