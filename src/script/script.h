@@ -3,10 +3,14 @@
 
 namespace tesmar {
 
-/// Empties the function list, the event slots and the interpreter, and enters the language's own keywords and fields.
+/// Empties the function list, the event slots, the requests and the debugger, and enters the language's own keywords.
 void Wdl_Reset();
 
-/// Ends the compile phase: reports functions that were named but never defined, and fixes the script's code size.
+/// Defines the engine's names for a WDL main script: DEVELOP, SERVER, ON, EVENT_BLOCK and the rest.
+void Wdl_DefineConstants();
+
+/// Ends the compile phase: reports functions that were named but never defined, fixes the script's code size, and has
+/// later parses stop at their first error.
 void Wdl_CheckEmptyFunctions();
 
 /// Starts `main`, then the starter functions from the newest to the oldest, as tasks.
@@ -14,9 +18,6 @@ void Wdl_StartScript();
 
 /// Compiles a command as the body of the function `console_` and runs it.
 void Wdl_ExecuteString(const char* command);
-
-/// The name of the WDL function being run, for error messages; null when none is.
-const char* Wdl_CurrentFunctionName();
 
 /// Frees the tasks and every function.
 void Wdl_FreeAll();

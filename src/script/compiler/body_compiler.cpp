@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/diag/script_errors.h"
-#include "core/objects/strings.h"
 #include "script/operands/operand.h"
 #include "script/run/requests.h"
 #include "script/text/defines.h"
@@ -187,6 +186,7 @@ WdlResult BodyCompiler::Command(const InstructionSyntax& syntax) {
             instruction.literal = Wdl_NextParam()->text;
             if (instruction.literal->size() >= kFileNameLimit) return Fail(kFilenameLength, *instruction.literal);
         } else if (const auto operand = GetOperand(syntax.operands[i])) {
+            if (syntax.operands[i] == WdlType::kEntity && !operand->address) return Fail(kReadOnly, next->text);
             instruction.operands[i] = *operand;
         } else {
             return WdlResult::kFailed;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "core/diag/script_errors.h"
 #include "core/objects/engine_vars.h"
-#include "core/objects/names.h"
 #include "core/objects/strings.h"
 #include "core/objects/variables.h"
 #include "core/script_api.h"
@@ -56,6 +56,15 @@ constexpr Operator kOperators[] = {
 std::nullptr_t Fail(std::string_view title, std::string_view text1 = {}, std::string_view text2 = {}) {
     Err_Script(title, text1, text2);
     return nullptr;
+}
+
+/// Shows a message that neither counts as an error nor hides a later one in the same statement.
+void Warn(std::string_view title, std::string_view text) {
+    const int count = script_errors.count;
+    const int last_statement = script_errors.last_statement;
+    Err_Script(title, text);
+    script_errors.count = count;
+    script_errors.last_statement = last_statement;
 }
 
 bool IsPlace(const Expr& expr) { return expr.op >= ExprOp::kVariable && expr.op <= ExprOp::kTextString; }
@@ -163,9 +172,8 @@ private:
     const Expr* Assignment(const Expr* target, ExprOp combined) {
         if (!std::exchange(may_assign_, false)) return Fail(kBadParameter, "too complex");
         if (target != origin_.expr) return Fail(kSyntaxError, "- arithmetic");
-        if (origin_.operand.IsConstant() || (origin_.operand.flags & (kOperandReadOnly | kOperandWarnOnWrite))) {
-            return Fail(kReadOnly, origin_.name);
-        }
+        if (origin_.operand.IsConstant() || (origin_.operand.flags & kOperandReadOnly)) return Fail(kReadOnly, origin_.name);
+        if (origin_.operand.flags & kOperandWarnOnWrite) Warn(kReadOnly, origin_.name);
         const Expr* value = Binary(kAssignmentLevel);
         if (combined != ExprOp::kAssign) value = MakeBinary(combined, target, value);
         if (value && value->op == ExprOp::kFlag && target->op == ExprOp::kFlag) {

@@ -20,6 +20,9 @@ inline constexpr int kMaxParameters = 4;
 inline constexpr int kMaxLocals = 255;
 inline constexpr int kLocalElements = 3;
 
+/// The function whose body is the latest command of `execute`.
+inline constexpr char kCommandFunction[] = "console_";
+
 enum class Opcode : uint8_t {
     kExpression,  ///< operand 1, if indirect, is the assignment's target
     kCondition,   ///< goes to the target when the code gives 0

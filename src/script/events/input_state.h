@@ -19,6 +19,7 @@ inline constexpr int kJoystickCount = 2;
 inline constexpr int kJoystickButtons = 12;
 
 /// Input codes: scan codes, then the buttons of both joysticks, then those of the mouse.
+inline constexpr int kLastScanCode = 126;
 inline constexpr int kFirstJoystickCode = 256;
 inline constexpr int kMouseLeftCode = 280;
 inline constexpr int kMouseRightCode = 281;
@@ -35,7 +36,7 @@ struct PerInput {
 
     /// The value of an input code; null for a code that names nothing.
     T* ByCode(int code) {
-        if (code >= 0 && code < kKeyCount - 1) return &keys[code];
+        if (code >= 0 && code <= kLastScanCode) return &keys[code];
         if (code >= kFirstJoystickCode && code < kMouseLeftCode) return &joystick_buttons[code - kFirstJoystickCode];
         if (code == kMouseLeftCode) return &mouse_left;
         if (code == kMouseRightCode) return &mouse_right;

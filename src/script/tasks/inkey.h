@@ -20,6 +20,9 @@ STRING* Inkey_OpenString();
 /// The unnamed engine string that `inchar` reads into when it is given none.
 STRING* InputString();
 
+/// Ends the open input, if there is one, as it stands.
+void Inkey_Abandon();
+
 /// Forgets the open input and the engine's string.
 void Inkey_Reset();
 

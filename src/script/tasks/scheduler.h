@@ -65,6 +65,9 @@ bool Sched_IsRunningTasks();
 /// The scripts' share of a frame: the tasks, then the frame, window and input events. False when the engine closed.
 bool Sched_Frame();
 
+/// Starts the count toward the next of `total_secs` afresh.
+void Sched_ResetClock();
+
 /// Writes the task section of a saved game, without its marker.
 void Sched_SaveTasks();
 

@@ -1,0 +1,46 @@
+// The routines of compiled expressions: see runtime_routines.h.
+#include "script/run/runtime_routines.h"
+
+#include <array>
+
+#include "core/diag/errors.h"
+#include "script/hooks.h"
+
+namespace tesmar {
+namespace {
+
+/// Room for the largest thing that a function reads or writes through a field's address, a matrix.
+var* ZeroedWords() {
+    static std::array<var, 16> words;
+    words = {};
+    return words.data();
+}
+
+}  // namespace
+
+var* Runtime_EmptyPointer() {
+    Err_RaiseInScript(kErrEmptyPointer);
+    return ZeroedWords();
+}
+
+int32_t Runtime_BadIndex() {
+    Err_RaiseInScript(kErrInvalidIndex);
+    return 0;
+}
+
+var Runtime_Modulo(var dividend, var divisor) {
+    if (divisor == 0) __builtin_trap();
+    if (dividend >= 0) return dividend % divisor;
+    constexpr int64_t kMillion = int64_t{1'000'000} * kVarOne;
+    const int64_t whole_divisors = ((kMillion * kVarOne / divisor) >> kVarFractionBits) + 1;
+    return static_cast<var>((dividend + whole_divisors * divisor) % divisor);
+}
+
+void* Runtime_TextString(void* text, var index) {
+    const auto slots = Script_Hooks().text_strings ? Script_Hooks().text_strings(text) : std::span<STRING*>{};
+    auto slot = static_cast<size_t>(Var_ToInt(index));
+    if (slot >= slots.size()) slot = Runtime_BadIndex();
+    return slots.empty() ? static_cast<void*>(ZeroedWords()) : &slots[slot];
+}
+
+}  // namespace tesmar

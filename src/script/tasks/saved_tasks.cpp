@@ -1,0 +1,128 @@
+// The task section of a saved game. Addresses are stored as handles and offsets, and each is checked against the
+// running script when it comes back, because the scheduler will jump to it.
+#include <algorithm>
+
+#include "core/files/save_buffer.h"
+#include "core/objects/engine_vars.h"
+#include "core/objects/handle.h"
+#include "core/objects/strings.h"
+#include "script/compiled_program.h"
+#include "script/function.h"
+#include "script/operands/pointers.h"
+#include "script/run/interpreter.h"
+#include "script/tasks/inkey.h"
+#include "script/tasks/scheduler.h"
+#include "script/tasks/task_buffer.h"
+
+namespace tesmar {
+namespace {
+
+void WriteEntities(ByteWriter& out, const TaskRecord& task) {
+    out.U32(Obj_Handle(task.me));
+    out.U32(Obj_Handle(task.you));
+}
+
+void ReadEntities(ByteReader& in, TaskRecord& task) {
+    task.me = static_cast<ENTITY*>(Obj_FromTypedHandle(WdlType::kEntity, in.U32()));
+    task.you = static_cast<ENTITY*>(Obj_FromTypedHandle(WdlType::kEntity, in.U32()));
+}
+
+void Sched_SaveTask(ByteWriter& out, TaskRecord& task) {
+    out.I32(Func_ToHandle(task.function));
+    out.U32(task.flags);
+    if (task.flags & kTaskNative) {
+        out.U32(task.size);
+        out.I32(task.counter);
+        out.I32(Func_ToHandle(task.resume_address));
+        WriteEntities(out, task);
+        out.I32(task.native.resume_offset);
+    } else {
+        out.I32(task.counter);
+        out.I32(static_cast<int32_t>(task.resume_node - Func_Record(task.function)->body->instructions.data()));
+        WriteEntities(out, task);
+        for (var argument : task.arguments) out.I32(argument);
+    }
+    out.Append(task.Payload().data(), task.Payload().size());
+}
+
+/// Gives the size of the locals that follow.
+std::optional<size_t> ReadWdlHeader(ByteReader& in, TaskRecord& task) {
+    const ScriptFunction* function = Func_Record(task.function);
+    task.counter = in.I32();
+    const uint32_t position = in.U32();
+    if (!function || !function->body || position >= function->body->instructions.size()) return std::nullopt;
+    task.waiting_node = task.resume_node = &function->body->instructions[position];
+    ReadEntities(in, task);
+    for (var& argument : task.arguments) argument = in.I32();
+    return function->body->local_count * kLocalSize;
+}
+
+/// Gives the size of the frame that follows.
+std::optional<size_t> ReadNativeHeader(ByteReader& in, TaskRecord& task) {
+    const CompiledProgram* program = Script_Program();
+    task.size = in.U32();
+    task.counter = in.I32();
+    const uint32_t resume = in.U32();
+    ReadEntities(in, task);
+    in.Skip(sizeof task.native.resume_offset);
+    if (!program || resume >= program->Code().size()) return std::nullopt;
+
+    std::byte* address = &program->Code()[resume];
+    const auto function = program->FunctionAt(address);
+    if (!function || function->start != task.function) return std::nullopt;
+    const bool unstarted = task.flags & kTaskFunctionPointer;
+    const size_t frame_size = unstarted ? 0 : function->frame_size;
+    if (task.size != sizeof task + frame_size || unstarted != (address == task.function)) return std::nullopt;
+    task.resume_address = address;
+    task.native = {static_cast<int32_t>(address - program->DataArea()), nullptr};
+    return frame_size;
+}
+
+bool Sched_LoadTask(ByteReader& in) {
+    TaskRecord header{};
+    header.function = Func_FromHandle(in.I32());
+    header.flags = in.U32();
+    const auto size = header.flags & kTaskNative ? ReadNativeHeader(in, header) : ReadWdlHeader(in, header);
+    if (!size) return false;
+    const ByteSpan payload = in.Bytes(*size);
+    TaskRecord* task = in.Ok() ? Sched_NextBuffer().Add(header, *size) : nullptr;
+    if (task) std::ranges::copy(std::as_bytes(payload), task->Payload().begin());
+    return task != nullptr;
+}
+
+/// The running task is left out, since it has gone past its record. So is a command, which no other run can have.
+bool IsSaved(const TaskRecord& task) {
+    return &task != Sched_CurrentTask() && Func_ToHandle(task.function) != 0 &&
+           task.function != Func_FindByName(kCommandFunction);
+}
+
+}  // namespace
+
+void Sched_SaveTasks() {
+    ByteWriter tasks;
+    Sched_ForEachTask([&](TaskRecord& task) {
+        if (IsSaved(task)) Sched_SaveTask(tasks, task);
+    });
+    SaveBuf_PutInt(ev::inkey_active);
+    SaveBuf_PutInt(static_cast<int32_t>(tasks.Size()));
+    SaveBuf_PutBlock(tasks.Span().data(), tasks.Size());
+}
+
+bool Sched_LoadTasks() {
+    const var inkey_active = SaveBuf_GetInt();
+    ByteReader tasks(SaveBuf_Reader().Bytes(static_cast<uint32_t>(SaveBuf_GetInt())));
+    if (!SaveBuf_Ok()) return false;
+    Sched_Reset();
+    Inkey_Abandon();
+    while (tasks.Remaining() > 0) {
+        if (!Sched_LoadTask(tasks)) return false;
+    }
+    Sched_ForEachTask([inkey_active](TaskRecord& task) {
+        if (!(task.flags & kTaskInkey)) return;
+        ev::inkey_active = inkey_active;
+        Inkey_Prepare(Str_ForHandle(task.counter));
+    });
+    return true;
+}
+
+}  // namespace tesmar
