@@ -15,6 +15,7 @@
 #include "script/events/event_slots.h"
 #include "script/function.h"
 #include "script/hooks.h"
+#include "script/operands/pointers.h"
 #include "script/run/activation.h"
 #include "script/run/calls.h"
 #include "script/run/interpreter.h"
@@ -56,6 +57,7 @@ ScriptHooks& Script_Hooks() { return hooks; }
 
 void Wdl_Reset() {
     Wdl_FreeAll();
+    Input_ClearKeyStates();
     Save_ResetRequests();
     Sched_ResetClock();
     ServeCore();
@@ -63,6 +65,13 @@ void Wdl_Reset() {
     Wdl_AddVariableKeywords();
     Wdl_AddPointerKeywords();
     Wdl_AddFunctionKeywords();
+}
+
+bool Wdl_CreatePredefined() {
+    Syn_InitPredefined();
+    Key_StatePointers(engine.key_states);
+    Event_SlotPointers(engine.event_slots);
+    return Locals_Create();
 }
 
 void Wdl_DefineConstants() {
@@ -80,7 +89,6 @@ void Wdl_DefineConstants() {
 void Wdl_CheckEmptyFunctions() {
     Func_ReportEmpty();
     Func_FreezeCodeSize();
-    Locals_Bind();
     Wdl_EndStartup();
 }
 

@@ -6,6 +6,9 @@ namespace tesmar {
 /// Empties the function list, the event slots, the requests and the debugger, and enters the language's own keywords.
 void Wdl_Reset();
 
+/// Creates the predefined pointers and the locals, and enters the keys and events in the engine variable block.
+bool Wdl_CreatePredefined();
+
 /// Defines the engine's names for a WDL main script: DEVELOP, SERVER, ON, EVENT_BLOCK and the rest.
 void Wdl_DefineConstants();
 

@@ -30,7 +30,7 @@ Arguments CurrentArguments() { return {ev::_arg1, ev::_arg2, ev::_arg3, ev::_arg
 std::optional<var> CallCode(void* function, void* entry, const Arguments& arguments) {
     std::optional<var> value;
     Activation call{function};
-    Activation_Run(call, [&] { value = CallForeign(entry, arguments[0], arguments[1], arguments[2], arguments[3]); });
+    Activation_Run(call, [&] { value = Foreign_Call(entry, arguments[0], arguments[1], arguments[2], arguments[3]); });
     return value;
 }
 
@@ -52,7 +52,7 @@ bool Script_BindDll(ScriptFunction& function) {
 
 var CallDll(ScriptFunction& function) {
     if (Script_BindDll(function)) return CallCode(&function, function.dll_entry, CurrentArguments()).value_or(0);
-    Err_Raise(kErrNotInDll, function.name);
+    Err_Raise(kErrNotInPlugin, function.name);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "core/files/files.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
-#include "core/objects/names.h"
 #include "core/objects/strings.h"
 #include "core/objects/variables.h"
 #include "script/debug/debugger.h"
@@ -177,9 +176,11 @@ var Wdl_Interpret(ScriptFunction& function, const Instruction* start) {
 
 var& Wdl_LastResult() { return last_result; }
 
-void Locals_Bind() {
-    WdlVariable* local = static_cast<WdlVariable*>(ObjName_Peek("_loc0")->object);
+bool Locals_Create() {
+    WdlVariable* local = Var_CreateLocals();
+    if (!local) return false;
     for (var*& values : locals) values = std::exchange(local, local->next)->Values().data();
+    return true;
 }
 
 void Locals_Save(int count, void* to) {

@@ -19,8 +19,8 @@ var Wdl_Interpret(ScriptFunction& function, const Instruction* start = nullptr);
 /// The value of the last expression or condition.
 var& Wdl_LastResult();
 
-/// Finds the variables `_loc0` and up, once they exist.
-void Locals_Bind();
+/// Defines the variables `_loc0` and up; false when memory has run out.
+bool Locals_Create();
 
 /// Copies the first `count` locals out to, or back from, `count` times kLocalSize bytes.
 void Locals_Save(int count, void* to);

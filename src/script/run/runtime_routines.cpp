@@ -24,7 +24,7 @@ var* Runtime_EmptyPointer() {
 }
 
 int32_t Runtime_BadIndex() {
-    Err_RaiseInScript(kErrInvalidIndex);
+    Err_RaiseInScript(kErrArrayIndex);
     return 0;
 }
 

@@ -84,7 +84,7 @@ bool Sched_LoadTask(ByteReader& in) {
     header.flags = in.U32();
     const auto size = header.flags & kTaskNative ? ReadNativeHeader(in, header) : ReadWdlHeader(in, header);
     if (!size) return false;
-    const ByteSpan payload = in.Bytes(*size);
+    const ByteSpan payload = in.Take(*size);
     TaskRecord* task = in.Ok() ? Sched_NextBuffer().Add(header, *size) : nullptr;
     if (task) std::ranges::copy(std::as_bytes(payload), task->Payload().begin());
     return task != nullptr;
@@ -105,16 +105,16 @@ void Sched_SaveTasks() {
     });
     SaveBuf_PutInt(ev::inkey_active);
     SaveBuf_PutInt(static_cast<int32_t>(tasks.Size()));
-    SaveBuf_PutBlock(tasks.Span().data(), tasks.Size());
+    SaveBuf_Writer().Append(tasks.Data());
 }
 
 bool Sched_LoadTasks() {
     const var inkey_active = SaveBuf_GetInt();
-    ByteReader tasks(SaveBuf_Reader().Bytes(static_cast<uint32_t>(SaveBuf_GetInt())));
+    ByteReader tasks = SaveBuf_Reader().Sub(SaveBuf_Reader().U32());
     if (!SaveBuf_Ok()) return false;
     Sched_Reset();
     Inkey_Abandon();
-    while (tasks.Remaining() > 0) {
+    while (!tasks.AtEnd()) {
         if (!Sched_LoadTask(tasks)) return false;
     }
     Sched_ForEachTask([inkey_active](TaskRecord& task) {

@@ -49,6 +49,7 @@ WdlReader::~WdlReader() { current_reader = outer_; }
 
 void WdlReader::ReadStatement(bool labels) {
     statement_number_ = NextStatementNumber();
+    script_errors.marked_token = 0;
     next_token_ = 0;
     tokenizer_.Read(statement_, labels);
     ReportSpelling(statement_);
