@@ -227,7 +227,7 @@ ParseResult Wdl_ParseDefinitions(std::string_view text) { return NewParse(text, 
 ParseResult Wdl_ParseBody(std::string_view text, WdlHandler line) { return NewParse(text, nullptr)->Body(line); }
 
 ParseResult Wdl_IncludeFile(const char* name, bool optional) {
-    const FileData file = File_Load(name, optional ? 0 : kLoadReport);
+    const FileData file = File_Load(name, optional ? 0u : uint32_t{kLoadReport});
     const size_t files_counted = state.updating ? state.include_depth : state.includes.size();
     if (file.Size() == 0 || files_counted == kMaxIncludes) return ParseResult::kNotFound;
     const char* kept_name = state.updating ? name : state.includes.emplace_back(name).c_str();
