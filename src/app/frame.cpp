@@ -12,6 +12,11 @@
 #include "core/objects/engine_vars.h"
 #include "core/options.h"
 #include "core/timer.h"
+#include "script/events/event_slots.h"
+#include "script/run/calls.h"
+#include "script/run/requests.h"
+#include "script/script.h"
+#include "script/tasks/scheduler.h"
 
 namespace tesmar {
 namespace {
@@ -71,6 +76,7 @@ bool StartGame() {
     LingerOnStartWindow();
     ev::total_frames = kVarOne;
     OpenVideoOrConsole();
+    if (Engine_InMode(MODE_WDL)) Wdl_StartScript();
     frame_clock.first = true;
     return true;
 }
@@ -78,8 +84,10 @@ bool StartGame() {
 bool RunScripts() {
     const Profiled profiled(ev::time_actions, Profiled::kFirstOfFrame);
     Profile_Smooth(&ev::time_draw);
+    if (!Sched_Frame()) return Stop("Forced exit");
+    if (Sched_IsRunningTasks()) Err_Raise(kErrInvalidArguments, "last function");
     MarkInFirstFrame();
-    return true;
+    return !Engine_Aborting();
 }
 
 void UpdateParticles() {
@@ -94,7 +102,10 @@ void UpdateMediaAndSound() {
 
 /// Saves, loads, changes the level or exits, as the scripts have asked.
 bool CarryOutRequests() {
-    if (engine_state.flags & STATE_CLOSE_REQUEST) return Stop(Str_Format("Normal exit at %3.3f", App_Time()));
+    if (Script_Requests().pending & kRequestExit) {
+        Script_Call(Events().on_exit);
+        return Stop(Str_Format("Normal exit at %3.3f", App_Time()));
+    }
     return true;
 }
 

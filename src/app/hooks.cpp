@@ -5,6 +5,8 @@
 #include "app/frame.h"
 #include "app/shutdown.h"
 #include "core/hooks.h"
+#include "app/window/main_window.h"
+#include "script/hooks.h"
 
 namespace tesmar {
 namespace {
@@ -15,8 +17,13 @@ void ConnectCore() {
     core_hooks.frame_client = Frame_Client;
 }
 
+void ConnectScripts() { Script_Hooks().count_object = Win_CountObject; }
+
 }  // namespace
 
-void Engine_InstallHooks() { ConnectCore(); }
+void Engine_InstallHooks() {
+    ConnectCore();
+    ConnectScripts();
+}
 
 }  // namespace tesmar

@@ -14,6 +14,11 @@
 #include "core/plugins.h"
 #include "core/state.h"
 #include "platform/com.h"
+#include "script/definitions/definition_loop.h"
+#include "script/operands/pointers.h"
+#include "script/run/requests.h"
+#include "script/script.h"
+#include "script/text/defines.h"
 
 namespace tesmar {
 namespace {
@@ -27,9 +32,12 @@ void CloseLevel() {
 void FreeDefinitions() {
     Diag_Printf("\nFree input");
     Diag_Printf(",funcs");
+    Wdl_FreeAll();
     Diag_Printf(",panels");
     Diag_Printf(",defs");
+    Def_Free(false);
     Diag_Printf(",syns");
+    Syn_FreeAll();
     Diag_Printf(",views");
     Diag_Printf(",strings");
     Str_FreeAll();
@@ -48,7 +56,9 @@ void FreeNamesAndFiles() {
     Diag_Printf(",hash");
     ObjName_Reset();
     Diag_Printf(",defs1");
+    Def_Free(true);
     Diag_Printf(",script");
+    Wdl_FreeIncludes();
     Res_Free();
 }
 
@@ -75,6 +85,7 @@ void Engine_FreeObjects() {
 }
 
 void Engine_Shutdown() {
+    if (const auto text = std::exchange(Script_Requests().exit_text, std::nullopt)) Status_Print("\n%s", text->c_str());
     engine_state.loading = true;
     CloseLevel();
     Diag_Printf(",objects");

@@ -16,6 +16,10 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "core/timer.h"
+#include "script/definitions/definition_loop.h"
+#include "script/script.h"
+#include "script/tasks/scheduler.h"
+#include "script/text/defines.h"
 
 namespace tesmar {
 namespace {
@@ -51,7 +55,10 @@ bool ResetScriptWorld() {
     Status_Print("\n");
     api::Api_Reset();
     Port_Open();
-    if (!EngVar_RegisterAll()) return false;
+    Wdl_Reset();
+    for (const CommandLineDefine& define : host.defines) Def_Add(define.name, define.value, DefineScope::kEngine);
+    Sched_Init(Options_Get().size_setting);
+    if (!EngVar_RegisterAll() || !Wdl_CreatePredefined()) return false;
     Str_InitPredefined();
     Timer_Command(TimerCommand::kStart);
     return true;
@@ -68,23 +75,46 @@ void OpenMainArchive(const std::string& archive) {
 
 /// Makes what exists before any script has defined anything.
 void CreatePredefinedObjects() {
+    if (Engine_InMode(MODE_WDL)) Wdl_DefineConstants();
     if (Engine_InMode(MODE_LEVEL | MODE_SKYCUBE | MODE_TWOPART | MODE_MEDIA)) ev::enable_polycollision = 0;
     ev::max_entities = Var_FromInt(Options_Get().size_setting * kEntitiesPerMegabyte);
 }
 
-bool CompileMainScript() {
-    if (Engine_InMode(MODE_QUILL)) {
-        Plugins_Load(".");
-        Plugins_Load("");
-        Wrs_LoadAll();
-    } else if (Engine_InMode(MODE_WDL)) {
-        Plugins_Load("");
+void ShowCompiling() { Status_Print("\nCompiling %s - [Esc] to abort..", MainFileName()); }
+
+bool CompileWdl() {
+    Wdl_LoadScript();
+    ShowCompiling();
+    if (const ParseResult result = Wdl_IncludeFile(MainFileName()); result != ParseResult::kDone) {
+        Status_Print(result == ParseResult::kNotFound ? "\nCan't open %s" : "\nError with %s", MainFileName());
+        return false;
     }
+    if (Err_Abort("\nScript error")) return false;
+    Plugins_Load(Wdl_PluginDir());
+    Diag_Printf("\nRunning %s", MainFileName());
     return true;
+}
+
+/// A Quill program may have a WDL file of its own name beside it, for its folders and archives.
+bool PrepareForQuill() {
+    constexpr size_t kLongestName = 27;
+    const std::string settings = std::string(engine_texts.app_name).substr(0, kLongestName) + ".WDL";
+    Wdl_IncludeFile(settings.c_str(), true);
+    if (Err_Abort("\nWDL error!")) return false;
+    if (Wdl_PluginDir().empty()) Plugins_Load(".");
+    Plugins_Load(Wdl_PluginDir());
+    Wrs_LoadAll();
+    return true;
+}
+
+bool CompileMainScript() {
+    if (Engine_InMode(MODE_WDL)) return CompileWdl();
+    return !Engine_InMode(MODE_QUILL) || PrepareForQuill();
 }
 
 /// Whether the scripts as a whole are sound.
 bool EndCompilation() {
+    Wdl_CheckEmptyFunctions();
     if (script_errors.count == 0) return true;
     Status_Print("\n%d runtime errors", script_errors.count);
     Engine_FreeObjects();

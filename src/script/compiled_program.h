@@ -20,6 +20,7 @@ struct CompiledVariable {
     bool is_pointer;
     const char* type_name;  ///< such as "VECTOR"; never null
     uint32_t size;          ///< bytes up to the next global
+    const char* name = "";
 
     /// The variable's address, or for a pointer the address it holds.
     void* Target() const { return is_pointer ? *static_cast<void**>(address) : address; }
@@ -43,6 +44,9 @@ public:
 
     /// The global of that name; members may follow after "." or "->".
     virtual std::optional<CompiledVariable> FindVariable(const char* name) const = 0;
+
+    /// The global that lies at `address`.
+    virtual std::optional<CompiledVariable> VariableAt(const void* address) const = 0;
 
     /// The loaded code; function handles and saved tasks are offsets into it.
     virtual std::span<std::byte> Code() const = 0;

@@ -15,8 +15,6 @@ struct STRING;
 struct ScriptHooks {
     /// Compiles the Quill source that a WDL script includes; false when that fails.
     bool (*compile_quill)(const char* file) = nullptr;
-    /// The export of that name in the library of DLL_HANDLE, else in the first plugin that has it, else null.
-    void* (*find_plugin_function)(const char* name) = nullptr;
     /// Counts one more object on the start window's progress bar.
     void (*count_object)() = nullptr;
     /// Reads the input devices, while the debugger holds a script.

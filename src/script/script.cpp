@@ -57,6 +57,8 @@ ScriptHooks& Script_Hooks() { return hooks; }
 
 void Wdl_Reset() {
     Wdl_FreeAll();
+    Wdl_ResetParser();
+    Wdl_ResetPluginReport();
     Input_ClearKeyStates();
     Save_ResetRequests();
     Sched_ResetClock();
@@ -84,6 +86,7 @@ void Wdl_DefineConstants() {
     if (Engine_InMode(MODE_LEVEL)) Def_AddFlag("WMB");
 #define TESMAR_CONSTANT(name, value) Def_AddNumber(name, value);
 #include "generated/wdl_constants.inc"
+#include "script/operands/operand.h"
 }
 
 void Wdl_CheckEmptyFunctions() {

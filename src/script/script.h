@@ -3,7 +3,7 @@
 
 namespace tesmar {
 
-/// Empties the function list, the event slots, the requests and the debugger, and enters the language's own keywords.
+/// Gives the whole runtime its first state, and enters the language's own keywords.
 void Wdl_Reset();
 
 /// Creates the predefined pointers and the locals, and enters the keys and events in the engine variable block.

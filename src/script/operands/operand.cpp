@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "core/diag/script_errors.h"
@@ -15,6 +16,7 @@
 #include "script/run/calls.h"
 #include "script/text/defines.h"
 #include "script/text/reader.h"
+#include "core/diag/errors.h"
 
 namespace tesmar {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 constexpr size_t kNameLimit = 64;
 
 std::array<std::span<const WdlFieldDesc>, static_cast<size_t>(WdlType::kFlag) + 1> field_tables;
+bool plugin_was_told = false;
 
 WdlType TypeOf(const NameEntry& entry) {
     return entry.kind == ObjectKind::kLayerEntity ? WdlType::kEntity : static_cast<WdlType>(entry.kind);
@@ -162,5 +165,16 @@ std::optional<WdlOperand> Wdl_ParseParameter(std::string_view text, WdlType expe
     if (report) Err_Script(kWrongType, text, TypeName(expected), TypeName(operand->value_type));
     return std::nullopt;
 }
+
+std::optional<WdlOperand> Wdl_OperandForPlugin(std::string_view name) {
+    // An element number out of range is reported even when nothing else is.
+    const int errors = script_errors.count;
+    const auto operand = Wdl_ParseParameter(name, WdlType::kAny, false);
+    script_errors.count = errors;
+    if (!operand && EngVar_WarnLevel(3) && !std::exchange(plugin_was_told, true)) Err_Raise(kErrObjectNotAvailable, name);
+    return operand;
+}
+
+void Wdl_ResetPluginReport() { plugin_was_told = false; }
 
 }  // namespace tesmar

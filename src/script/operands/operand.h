@@ -34,4 +34,10 @@ struct WdlOperand {
 /// function is expected, an unknown name declares one. With `report`, a failure is a script error.
 std::optional<WdlOperand> Wdl_ParseParameter(std::string_view text, WdlType expected, bool report);
 
+/// Resolves a name for a plugin. From `warn_level` 3 on, the first unknown name of a run raises error 1525.
+std::optional<WdlOperand> Wdl_OperandForPlugin(std::string_view name);
+
+/// Has the next unknown name reported again.
+void Wdl_ResetPluginReport();
+
 }  // namespace tesmar

@@ -14,6 +14,7 @@
 #include "script/run/activation.h"
 #include "script/run/interpreter.h"
 #include "script/tasks/scheduler.h"
+#include "core/plugins.h"
 
 namespace tesmar {
 namespace {
@@ -45,8 +46,9 @@ var CallCompiled(void* function) {
 }
 
 bool Script_BindDll(ScriptFunction& function) {
-    const auto find = Script_Hooks().find_plugin_function;
-    if (!function.dll_entry && find) function.dll_entry = find(function.name);
+    const auto opened_last = reinterpret_cast<PluginHandle>(ev::dll_handle);
+    if (!function.dll_entry) function.dll_entry = Plugin_GetProc(opened_last, function.name, PluginReport::kSilent);
+    if (!function.dll_entry) function.dll_entry = Plugin_FindProc(function.name);
     return function.dll_entry != nullptr;
 }
 
