@@ -32,7 +32,8 @@ int TypeCode(const CompiledVariable& variable) {
 /// The address of a variable or field; for an object, or a pointer to one, the object.
 void* WdlValue(const char* name) {
     const auto operand = Wdl_OperandForPlugin(name);
-    if (!operand || !(operand->flags & (kOperandPointer | kOperandIndirect))) return operand ? operand->address : nullptr;
+    if (!operand || !(operand->flags & (kOperandPointer | kOperandIndirect)))
+        return operand ? operand->address : nullptr;
     auto* object = *static_cast<std::byte**>(operand->address);
     return object ? object + operand->field_offset : nullptr;
 }

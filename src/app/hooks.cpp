@@ -4,8 +4,8 @@
 #include "api/function_table.h"
 #include "app/frame.h"
 #include "app/shutdown.h"
-#include "core/hooks.h"
 #include "app/window/main_window.h"
+#include "core/hooks.h"
 #include "script/hooks.h"
 
 namespace tesmar {

@@ -116,7 +116,8 @@ void* Func_FindByName(const char* name) {
 int32_t Func_ToHandle(const void* function) {
     if (const ScriptFunction* record = Func_Record(function)) return record->id;
     if (!program) return 0;
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(function) - reinterpret_cast<uintptr_t>(program->Code().data());
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(function) - reinterpret_cast<uintptr_t>(program->Code().data());
     return offset < program->Code().size() ? static_cast<int32_t>(offset) : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "script/events/event_slots.h"
 #include "script/function.h"
 #include "script/hooks.h"
+#include "script/operands/operand.h"
 #include "script/operands/pointers.h"
 #include "script/run/activation.h"
 #include "script/run/calls.h"
@@ -47,8 +48,9 @@ void ServeCore() {
     core_hooks.wdl_function_name = RunningFunctionName;
     core_hooks.task_function_name = TaskFunctionName;
     core_hooks.call_on_exit = [] { Script_Call(Events().on_exit); };
-    Obj_SetKindLookup(ObjectKind::kFunction, {[](ObjectHandle handle) { return Func_FromId(static_cast<int32_t>(handle)); },
-                                              []() -> void* { return Func_First(); }});
+    Obj_SetKindLookup(ObjectKind::kFunction,
+                      {[](ObjectHandle handle) { return Func_FromId(static_cast<int32_t>(handle)); },
+                       []() -> void* { return Func_First(); }});
 }
 
 }  // namespace
@@ -77,8 +79,8 @@ bool Wdl_CreatePredefined() {
 }
 
 void Wdl_DefineConstants() {
-    for (const char* name : {"DEVELOP", "DIRECT3D", "CAPS_FLARE", "CAPS_COLOR", "CAPS_MIRROR", "CAPS_BEAM", "CAPS_TERRAIN",
-                             "CAPS_PHYSICS"}) {
+    for (const char* name : {"DEVELOP", "DIRECT3D", "CAPS_FLARE", "CAPS_COLOR", "CAPS_MIRROR", "CAPS_BEAM",
+                             "CAPS_TERRAIN", "CAPS_PHYSICS"}) {
         Def_AddFlag(name);
     }
     if (engine_state.net_mode & kNetServer) Def_AddFlag("SERVER");
@@ -86,7 +88,6 @@ void Wdl_DefineConstants() {
     if (Engine_InMode(MODE_LEVEL)) Def_AddFlag("WMB");
 #define TESMAR_CONSTANT(name, value) Def_AddNumber(name, value);
 #include "generated/wdl_constants.inc"
-#include "script/operands/operand.h"
 }
 
 void Wdl_CheckEmptyFunctions() {

@@ -55,7 +55,9 @@ bool IsExpression(const Statement& statement) {
     });
 }
 
-bool IsWrittenInPlace(const WdlParam& param) { return param.kind == TokenKind::kString || param.kind == TokenKind::kFileName; }
+bool IsWrittenInPlace(const WdlParam& param) {
+    return param.kind == TokenKind::kString || param.kind == TokenKind::kFileName;
+}
 
 std::optional<InstructionOperand> GetOperand(WdlType type) {
     const auto param = Wdl_GetRawParam();
@@ -108,7 +110,8 @@ void BodyCompiler::CloseBlock() {
 WdlResult BodyCompiler::SimpleStatement() {
     if (Wdl_KeywordIs("VAR")) return Local();
     if (Wdl_KeywordIs("GOTO")) return Jump();
-    if (Wdl_KeywordIs("BREAKPOINT_ON")) return Code(Opcode::kBreakpointOn, Wdl_Reader().NextToken(), ExprUse::kCondition);
+    if (Wdl_KeywordIs("BREAKPOINT_ON"))
+        return Code(Opcode::kBreakpointOn, Wdl_Reader().NextToken(), ExprUse::kCondition);
     for (const InstructionSyntax& syntax : kInstructions) {
         if (Wdl_KeywordIs(syntax.keyword)) return Command(syntax);
     }
@@ -156,7 +159,8 @@ WdlResult BodyCompiler::Jump() {
 
 // BREAK;  or  CONTINUE;
 WdlResult BodyCompiler::LoopJump() {
-    const auto loop = std::find_if(blocks_.rbegin(), blocks_.rend(), [](const Block& b) { return b.kind == BlockKind::kWhile; });
+    const auto loop =
+        std::find_if(blocks_.rbegin(), blocks_.rend(), [](const Block& b) { return b.kind == BlockKind::kWhile; });
     if (loop == blocks_.rend()) return Fail(kParameterUnknown, function_name_, "missing WHILE");
     if (Wdl_KeywordIs("BREAK")) loop->breaks.push_back(NextIndex());
     Add(Opcode::kJump).target = loop->head;
@@ -226,7 +230,8 @@ void BodyCompiler::Resolve(const Goto& jump) {
     } else if (const auto label = labels_.find(jump.label); label != labels_.end()) {
         target = label->second;
     }
-    if (target < 0) Wdl_ErrorAt(instruction.source, kBadParameter, function_name_, jump.label, "no target label defined");
+    if (target < 0)
+        Wdl_ErrorAt(instruction.source, kBadParameter, function_name_, jump.label, "no target label defined");
     instruction.target = static_cast<uint32_t>(target < 0 ? following : target);
 }
 

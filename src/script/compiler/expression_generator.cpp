@@ -16,8 +16,8 @@ int32_t EntryOf(Function* function) {
 }
 
 int32_t ScriptCallRoutine(size_t argument_count) {
-    const int32_t routines[] = {EntryOf(Script_Run), EntryOf(Script_Call1), EntryOf(Script_Call2), EntryOf(Script_Call3),
-                                EntryOf(Script_Call4)};
+    const int32_t routines[] = {EntryOf(Script_Run), EntryOf(Script_Call1), EntryOf(Script_Call2),
+                                EntryOf(Script_Call3), EntryOf(Script_Call4)};
     return routines[argument_count];
 }
 
@@ -34,14 +34,11 @@ private:
     void Value(const Expr& expr) {
         switch (expr.op) {
             case ExprOp::kConstant:
-            case ExprOp::kVariable:
-                return Leaf(expr, eax);
+            case ExprOp::kVariable: return Leaf(expr, eax);
             case ExprOp::kField:
             case ExprOp::kElement:
             case ExprOp::kArgumentElement:
-            case ExprOp::kTextString:
-                Address(expr);
-                return x_.Load(eax, eax);
+            case ExprOp::kTextString: Address(expr); return x_.Load(eax, eax);
             case ExprOp::kFlag:
                 Value(*expr.left);
                 x_.OpImmediate(Alu::kAnd, eax, expr.value);
@@ -54,23 +51,15 @@ private:
                 Value(*expr.left);
                 x_.Test(eax);
                 return Truth(Condition::kEqual);
-            case ExprOp::kModulo:
-                PushArguments({expr.left, expr.right});
-                return Call(EntryOf(Runtime_Modulo), 2);
-            case ExprOp::kAssign:
-                return Assign(*expr.left, *expr.right);
-            case ExprOp::kAddressOf:
-                return Address(*expr.left);
-            case ExprOp::kEngineCall:
-                PushArguments(expr.arguments);
-                return Call(expr.value, expr.arguments.size());
+            case ExprOp::kModulo: PushArguments({expr.left, expr.right}); return Call(EntryOf(Runtime_Modulo), 2);
+            case ExprOp::kAssign: return Assign(*expr.left, *expr.right);
+            case ExprOp::kAddressOf: return Address(*expr.left);
+            case ExprOp::kEngineCall: PushArguments(expr.arguments); return Call(expr.value, expr.arguments.size());
             case ExprOp::kScriptCall:
                 PushArguments(expr.arguments);
                 Push(*expr.left);
                 return Call(ScriptCallRoutine(expr.arguments.size()), expr.arguments.size() + 1);
-            default:
-                Operands(*expr.left, *expr.right);
-                return Combine(expr.op);
+            default: Operands(*expr.left, *expr.right); return Combine(expr.op);
         }
     }
 
@@ -106,8 +95,7 @@ private:
                 Push(*place.left);
                 x_.PushImmediate(place.value);
                 return Call(EntryOf(Runtime_TextString), 2);
-            default:
-                return x_.MovImmediate(eax, place.value);
+            default: return x_.MovImmediate(eax, place.value);
         }
     }
 
@@ -144,9 +132,7 @@ private:
             case ExprOp::kGreaterOrEqual: return Compare(Condition::kGreaterOrEqual);
             case ExprOp::kEqual: return Compare(Condition::kEqual);
             case ExprOp::kNotEqual: return Compare(Condition::kNotEqual);
-            case ExprOp::kOr:
-                x_.Op(Alu::kOr, eax, ecx);
-                return Truth(Condition::kNotEqual);
+            case ExprOp::kOr: x_.Op(Alu::kOr, eax, ecx); return Truth(Condition::kNotEqual);
             default:  // kAnd
                 x_.Test(eax);
                 x_.Unless(Condition::kEqual, [&] { x_.Test(ecx); });

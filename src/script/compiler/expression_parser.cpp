@@ -154,7 +154,8 @@ private:
     }
 
     const Operator* PeekOperator() const {
-        const auto* op = std::ranges::find_if(kOperators, [this](const Operator& o) { return rest_.starts_with(o.text); });
+        const auto* op =
+            std::ranges::find_if(kOperators, [this](const Operator& o) { return rest_.starts_with(o.text); });
         return op == std::end(kOperators) ? nullptr : op;
     }
 
@@ -163,7 +164,8 @@ private:
         const Expr* left = Unary();
         for (const Operator* op; left && (op = PeekOperator()) && op->level >= lowest_level;) {
             rest_.remove_prefix(op->text.size());
-            left = op->level == kAssignmentLevel ? Assignment(left, op->op) : MakeBinary(op->op, left, Binary(op->level + 1));
+            left = op->level == kAssignmentLevel ? Assignment(left, op->op)
+                                                 : MakeBinary(op->op, left, Binary(op->level + 1));
         }
         return left;
     }
@@ -172,7 +174,8 @@ private:
     const Expr* Assignment(const Expr* target, ExprOp combined) {
         if (!std::exchange(may_assign_, false)) return Fail(kBadParameter, "too complex");
         if (target != origin_.expr) return Fail(kSyntaxError, "- arithmetic");
-        if (origin_.operand.IsConstant() || (origin_.operand.flags & kOperandReadOnly)) return Fail(kReadOnly, origin_.name);
+        if (origin_.operand.IsConstant() || (origin_.operand.flags & kOperandReadOnly))
+            return Fail(kReadOnly, origin_.name);
         if (origin_.operand.flags & kOperandWarnOnWrite) Warn(kReadOnly, origin_.name);
         const Expr* value = Binary(kAssignmentLevel);
         if (combined != ExprOp::kAssign) value = MakeBinary(combined, target, value);

@@ -201,7 +201,9 @@ void Wdl_AddStatementKeyword(std::string_view keyword, WdlHandler handler) {
     keywords.statements[std::string(keyword)] = handler;
 }
 
-void Wdl_AddBlockKeyword(std::string_view keyword, WdlHandler handler) { keywords.blocks[std::string(keyword)] = handler; }
+void Wdl_AddBlockKeyword(std::string_view keyword, WdlHandler handler) {
+    keywords.blocks[std::string(keyword)] = handler;
+}
 
 void Wdl_SetFallbackHandler(WdlHandler handler) { keywords.fallback = handler; }
 

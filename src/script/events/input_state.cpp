@@ -41,7 +41,8 @@ std::vector<NamedInput> ListInputs() {
     inputs.push_back({"mouse_right", "on_mouse_right", kMouseRightCode});
     inputs.push_back({"mouse_middle", "on_mouse_middle", kMouseMiddleCode});
     for (int button = 1; button <= kJoystickButtons; ++button) {
-        inputs.push_back({Str_Format("joy_%d", button), Str_Format("on_joy%d", button), kFirstJoystickCode + button - 1});
+        inputs.push_back(
+            {Str_Format("joy_%d", button), Str_Format("on_joy%d", button), kFirstJoystickCode + button - 1});
     }
     for (int button = 1; button <= kJoystickButtons; ++button) {
         inputs.push_back({Str_Format("joy2_%d", button), Str_Format("on_joy2_%d", button),
@@ -51,7 +52,6 @@ std::vector<NamedInput> ListInputs() {
 }
 
 var* MatrixByName(std::string_view name) {
-    
     const std::pair<const char*, void*> matrices[] = {{"matView", engine.matView},
                                                       {"matViewInv", engine.matViewInv},
                                                       {"matProj", engine.matProj},
@@ -93,7 +93,8 @@ var* Input_StateByName(std::string_view name) {
 }
 
 void Key_StatePointers(std::span<var*> table) {
-    std::ranges::transform(Input_Names(), table.begin(), [](const NamedInput& in) { return state.held.ByCode(in.code); });
+    std::ranges::transform(Input_Names(), table.begin(),
+                           [](const NamedInput& in) { return state.held.ByCode(in.code); });
 }
 
 }  // namespace tesmar

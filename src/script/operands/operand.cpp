@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "core/diag/errors.h"
 #include "core/diag/script_errors.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/names.h"
@@ -16,7 +17,6 @@
 #include "script/run/calls.h"
 #include "script/text/defines.h"
 #include "script/text/reader.h"
-#include "core/diag/errors.h"
 
 namespace tesmar {
 namespace {
@@ -47,7 +47,9 @@ uint32_t WriteRestrictions(const EngVar& variable) {
            (variable.flags & kEngVarWarnOnWrite ? kOperandWarnOnWrite : 0);
 }
 
-WdlOperand Constant(WdlType type, int32_t value) { return {.value_type = type, .constant = value, .flags = kOperandReadOnly}; }
+WdlOperand Constant(WdlType type, int32_t value) {
+    return {.value_type = type, .constant = value, .flags = kOperandReadOnly};
+}
 
 WdlOperand ObjectOperand(void* object, WdlType type) {
     WdlOperand operand{.value_type = WdlType::kNumber, .object = object, .object_type = type};
@@ -118,7 +120,8 @@ std::optional<WdlOperand> Wdl_ResolveObjectField(const std::string& name, const 
         return std::nullopt;
     }
 
-    WdlOperand operand{.value_type = field->type, .field_offset = static_cast<int32_t>(field->place), .object_type = type};
+    WdlOperand operand{
+        .value_type = field->type, .field_offset = static_cast<int32_t>(field->place), .object_type = type};
     if (field->type == WdlType::kFlag) operand.constant = static_cast<int32_t>(field->mask_or_count);
     if (field->sub & kFieldReadOnly) operand.flags |= kOperandReadOnly;
     if (type == WdlType::kEngineVariable) operand.flags |= WriteRestrictions(*static_cast<EngVar*>(entry->object));
@@ -171,7 +174,8 @@ std::optional<WdlOperand> Wdl_OperandForPlugin(std::string_view name) {
     const int errors = script_errors.count;
     const auto operand = Wdl_ParseParameter(name, WdlType::kAny, false);
     script_errors.count = errors;
-    if (!operand && EngVar_WarnLevel(3) && !std::exchange(plugin_was_told, true)) Err_Raise(kErrObjectNotAvailable, name);
+    if (!operand && EngVar_WarnLevel(3) && !std::exchange(plugin_was_told, true))
+        Err_Raise(kErrObjectNotAvailable, name);
     return operand;
 }
 

@@ -1,20 +1,18 @@
 // The dispatch of script calls: see calls.h.
 #include "script/run/calls.h"
 
-
-
 #include <array>
 #include <utility>
 
 #include "core/diag/errors.h"
 #include "core/objects/engine_vars.h"
+#include "core/plugins.h"
 #include "platform/foreign_call.h"
 #include "script/compiled_program.h"
 #include "script/hooks.h"
 #include "script/run/activation.h"
 #include "script/run/interpreter.h"
 #include "script/tasks/scheduler.h"
-#include "core/plugins.h"
 
 namespace tesmar {
 namespace {

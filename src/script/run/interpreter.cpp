@@ -134,16 +134,13 @@ const Instruction* Execute(const Instruction& node, const Activation& run) {
         case Opcode::kJump:
             // After an abort `wait` does nothing, so a loop would spin.
             return Engine_Aborting() ? nullptr : &body.instructions[node.target];
-        case Opcode::kReturn:
-            return nullptr;
+        case Opcode::kReturn: return nullptr;
         case Opcode::kExit:
             Script_Requests().pending |= kRequestExit;
             if (const char* text = FetchText(node)) Script_Requests().exit_text = text;
             last_result = 1;
             return nullptr;
-        default:
-            Perform(node, run);
-            return &node + 1;
+        default: Perform(node, run); return &node + 1;
     }
 }
 
@@ -188,7 +185,8 @@ void Locals_Save(int count, void* to) {
 }
 
 void Locals_Restore(int count, const void* from) {
-    for (int i = 0; i < count; ++i) std::memcpy(locals[i], static_cast<const std::byte*>(from) + i * kLocalSize, kLocalSize);
+    for (int i = 0; i < count; ++i)
+        std::memcpy(locals[i], static_cast<const std::byte*>(from) + i * kLocalSize, kLocalSize);
 }
 
 }  // namespace tesmar

@@ -21,7 +21,21 @@ constexpr uint32_t kInputStringSize = 32;
 constexpr var kSingleKey = 2 * kVarOne;  // the `inkey_active` of `inchar`
 constexpr int32_t kNoCursor = -1;
 
-enum ScanCode { kF1 = 59, kF10 = 68, kHome = 71, kUp, kPageUp, kLeft = 75, kRight = 77, kEnd = 79, kDown, kPageDown, kDelete = 83, kF11 = 87, kF12 };
+enum ScanCode {
+    kF1 = 59,
+    kF10 = 68,
+    kHome = 71,
+    kUp,
+    kPageUp,
+    kLeft = 75,
+    kRight = 77,
+    kEnd = 79,
+    kDown,
+    kPageDown,
+    kDelete = 83,
+    kF11 = 87,
+    kF12
+};
 
 enum class Outcome { kGoesOn, kAccepted, kCancelled, kInterrupted };
 

@@ -56,11 +56,13 @@ const char* NameOf(const TaskRecord& task) {
 
 TaskRecord* Add(const TaskRecord& header, size_t payload_size) {
     TaskRecord* task = scheduler.next.Add(header, payload_size);
-    if (!task) [[unlikely]] Err_Raise(kErrTooManyFunctions, NameOf(header));
+    if (!task) [[unlikely]]
+        Err_Raise(kErrTooManyFunctions, NameOf(header));
     return task;
 }
 
-TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instruction* waiting, const Instruction* resume) {
+TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instruction* waiting,
+                       const Instruction* resume) {
     header.function = &function;
     header.flags |= function.flags;
     header.waiting_node = waiting;
@@ -104,10 +106,12 @@ void ResumeNative(TaskRecord& task) {
     if (program) program->SetCurrentFunction(task.function);
     Activation call{task.function};
     if (task.flags & kTaskFunctionPointer) {
-        Activation_Run(call, [&] { reinterpret_cast<void (*)(ENTITY*, ENTITY*)>(task.resume_address)(task.me, task.you); });
+        Activation_Run(call,
+                       [&] { reinterpret_cast<void (*)(ENTITY*, ENTITY*)>(task.resume_address)(task.me, task.you); });
     } else if (program) {
         ev::proc_mode = static_cast<var>(task.flags & kProcModeBits);
-        Activation_Run(call, [&] { program->ResumeFrame(task.resume_address, task.Payload(), task.native.resume_offset); });
+        Activation_Run(call,
+                       [&] { program->ResumeFrame(task.resume_address, task.Payload(), task.native.resume_offset); });
     }
     // The mode of a function that has ended without waiting again is not the next task's.
     ev::proc_mode = 0;
@@ -129,7 +133,7 @@ void Resume(TaskRecord& task) {
     scheduler.resumed = &task;
     void* const function = task.function;  // the task may kill itself
     const uint64_t start = Cycles();
-    task.flags & kTaskNative ? ResumeNative(task) : ResumeWdl(task);
+    task.flags& kTaskNative ? ResumeNative(task) : ResumeWdl(task);
     const uint64_t cycles = Cycles() - start;
     if (!std::exchange(scheduler.resumed, nullptr) || cycles <= scheduler.slowest_cycles) return;
     scheduler.slowest_cycles = cycles;

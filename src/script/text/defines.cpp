@@ -47,14 +47,17 @@ void ApplyText(const CompiledVariable& variable, const std::string& text) {
 bool Def_Add(std::string_view name, std::string_view value, DefineScope scope, TokenKind kind) {
     if (name.empty() || value.empty()) return false;
     const DefineEntry entry{std::string(value), kind, scope};
-    const auto [place, is_new] = (scope == DefineScope::kLocal ? locals : globals).try_emplace(std::string(name), entry);
+    const auto [place, is_new] =
+        (scope == DefineScope::kLocal ? locals : globals).try_emplace(std::string(name), entry);
     if (!is_new && place->second.scope != DefineScope::kEngine) place->second = entry;
     return true;
 }
 
 void Def_AddFlag(std::string_view name) { Def_Add(name, name, DefineScope::kEngine); }
 
-void Def_AddNumber(std::string_view name, int32_t number) { Def_Add(name, std::to_string(number), DefineScope::kEngine); }
+void Def_AddNumber(std::string_view name, int32_t number) {
+    Def_Add(name, std::to_string(number), DefineScope::kEngine);
+}
 
 const char* Def_Lookup(const char* token) {
     const DefineEntry* entry = Find(Str_View(token));

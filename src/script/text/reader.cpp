@@ -79,8 +79,8 @@ std::optional<WdlParam> WdlReader::Take() {
 ScriptPosition WdlReader::ErrorPosition(int token) const {
     const size_t number = std::max<size_t>(token > 0 ? token : next_token_, 1);
     const uint32_t column = number <= statement_.tokens.size() ? statement_.tokens[number - 1].column : 0;
-    return {Str_View(file_),          statement_.text,         statement_number_, statement_.line,
-            static_cast<int>(number), static_cast<int>(column)};
+    return {Str_View(file_), statement_.text,          statement_number_,
+            statement_.line, static_cast<int>(number), static_cast<int>(column)};
 }
 
 void WdlReader::Revisit(const SourcePosition& source) {

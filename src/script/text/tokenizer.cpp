@@ -27,7 +27,8 @@ void Flag(Statement& statement, TokenError error) {
 }
 
 void AddText(Statement& statement, std::string_view written) {
-    for (char c : written.substr(0, kMaxStatementLength - statement.text.size())) statement.text += IsSpace(c) ? ' ' : c;
+    for (char c : written.substr(0, kMaxStatementLength - statement.text.size()))
+        statement.text += IsSpace(c) ? ' ' : c;
 }
 
 void AddToken(Statement& statement, std::string_view text, TokenKind kind, std::string_view written) {
