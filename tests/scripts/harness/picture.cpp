@@ -1,4 +1,4 @@
-// Decodes through the Windows Imaging Component.
+// Files are decoded by the Windows Imaging Component.
 #include "picture.h"
 
 #include <windows.h>
@@ -8,9 +8,17 @@
 #include <algorithm>
 
 #include "platform/com_ptr.h"
+#include "platform/handles.h"
 
 namespace tesmar {
 namespace {
+
+Picture FromQuads(int width, int height, const RGBQUAD* quads) {
+    Picture picture{width, height};
+    for (int i = 0; i < width * height; ++i)
+        picture.pixels.push_back({quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue});
+    return picture;
+}
 
 std::optional<Picture> Decode(const wchar_t* file) {
     ComPtr<IWICImagingFactory> factory;
@@ -29,9 +37,7 @@ std::optional<Picture> Decode(const wchar_t* file) {
     if (FAILED(converter->CopyPixels(nullptr, width * 4, quads.size() * 4, reinterpret_cast<BYTE*>(quads.data())))) {
         return std::nullopt;
     }
-    Picture picture{static_cast<int>(width), static_cast<int>(height)};
-    for (RGBQUAD quad : quads) picture.pixels.push_back({quad.rgbRed, quad.rgbGreen, quad.rgbBlue});
-    return picture;
+    return FromQuads(width, height, quads.data());
 }
 
 }  // namespace
@@ -49,6 +55,22 @@ std::optional<Picture> Picture::Load(const std::filesystem::path& file) {
     std::optional<Picture> picture = Decode(file.c_str());
     if (started) CoUninitialize();
     return picture;
+}
+
+Picture Picture::OfWindow(void* handle) {
+    const auto window = static_cast<HWND>(handle);
+    RECT client{};
+    GetClientRect(window, &client);
+    const BITMAPINFO format{{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32}};
+    void* quads = nullptr;
+    const Owned<HBITMAP, DeleteObject> bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &quads, nullptr, 0));
+    const Owned<HDC, DeleteDC> copy(CreateCompatibleDC(nullptr));
+    if (!bitmap) return {};
+    SelectObject(copy.get(), bitmap.get());
+    const HDC screen = GetDCEx(window, nullptr, DCX_CACHE);
+    BitBlt(copy.get(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    ReleaseDC(window, screen);
+    return FromQuads(client.right, client.bottom, static_cast<RGBQUAD*>(quads));
 }
 
 Rgb Picture::At(int x, int y) const {

@@ -26,6 +26,9 @@ struct Picture {
     /// Reads BMP, PNG or JPEG.
     static std::optional<Picture> Load(const std::filesystem::path& file);
 
+    /// What the screen shows in a window's client area.
+    static Picture OfWindow(void* window);
+
     /// A pixel; one outside the picture is (-1000, -1000, -1000), which is near no colour.
     Rgb At(int x, int y) const;
 
