@@ -32,6 +32,7 @@ enum BmapFlag : uint32_t {
     kBmapCubeMap = 0x200000,
     kBmapBumpMap = 0x400000,
     kBmapLostCubeMap = 0x800000,  ///< lost its cube texture with the device, and gets another on next use
+    kBmapSubsetSkin = 0x2000000,  ///< a skin that triangles of its model lie on
     kBmapSurface = 0x4000000,     ///< a plugin has put a Direct3D surface in place of the pixels
     kBmapManaged = 0x8000000,     ///< the texture survives a device reset
     kBmapLightmap = 0x10000000,   ///< counts in D3D_TEXSMAPS; compressed under D3D_SHADOWDEPTH

@@ -25,17 +25,6 @@ std::optional<PixelBuffer> DecodeTga(const char* name, ByteSpan file) {
     return image;
 }
 
-std::optional<Image> DescribeFile(const char* name, ByteSpan file) {
-    D3DXIMAGE_INFO info;
-    if (FAILED(D3DXGetImageInfoFromFileInMemory(file.data(), file.size(), &info)) ||
-        uint64_t{info.Width} * info.Height - 1 >= kMaxImageSize) {
-        Err_Raise(kErrBadFormat, name);
-        return std::nullopt;
-    }
-    return Image{static_cast<int>(info.Width), static_cast<int>(info.Height), static_cast<int>(file.size()),
-                 kBmapFileImage | (D3D_FormatHasAlpha(info.Format) ? kBmapAlpha : 0u), Bytes(file.begin(), file.end())};
-}
-
 std::optional<Image> Decode(const char* name, ByteSpan file) {
     const bool is_tga = Path_HasExt(name, "tga");
     std::optional<PixelBuffer> image;
@@ -46,7 +35,9 @@ std::optional<Image> Decode(const char* name, ByteSpan file) {
     } else if (Path_HasExt(name, "bmp")) {
         image = Bmp_Load(file);
     } else {
-        return DescribeFile(name, file);
+        std::optional<Image> described = Image_DescribeFile(file);
+        if (!described) Err_Raise(kErrBadFormat, name);
+        return described;
     }
     if (!image) return std::nullopt;
 
@@ -56,6 +47,16 @@ std::optional<Image> Decode(const char* name, ByteSpan file) {
 }
 
 }  // namespace
+
+std::optional<Image> Image_DescribeFile(ByteSpan file) {
+    D3DXIMAGE_INFO info;
+    if (FAILED(D3DXGetImageInfoFromFileInMemory(file.data(), file.size(), &info)) ||
+        uint64_t{info.Width} * info.Height - 1 >= kMaxImageSize) {
+        return std::nullopt;
+    }
+    return Image{static_cast<int>(info.Width), static_cast<int>(info.Height), static_cast<int>(file.size()),
+                 kBmapFileImage | (D3D_FormatHasAlpha(info.Format) ? kBmapAlpha : 0u), Bytes(file.begin(), file.end())};
+}
 
 std::optional<Image> Image_LoadFile(const char* name) {
     if (Path_Ext(name).empty()) return std::nullopt;

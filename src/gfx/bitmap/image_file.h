@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tesmar {
@@ -20,5 +21,8 @@ struct Image {
 /// `D3D_ALPHADEPTH` ask for that. A bad TGA or D3DX file raises error 1115; a bad PCX or BMP is for the caller to
 /// report.
 std::optional<Image> Image_LoadFile(const char* name);
+
+/// An image file in memory as an undecoded image; nothing, and no error, if D3DX cannot read it.
+std::optional<Image> Image_DescribeFile(std::span<const uint8_t> file);
 
 }  // namespace tesmar

@@ -87,6 +87,9 @@ const char* Bone_GetName(const ENTITY& entity, int bone);
 /// A bone's parent; -1 for a root, and for no such bone.
 int Bone_GetParent(const ENTITY& entity, int bone);
 
+/// How many weights of a vertex count: MAX_BONES, held between 1 and 4.
+int Bones_WeightCount();
+
 /// Moves the position and normal of a vertex at rest by a combined pose: by its first `weight_count` weights if it has
 /// any, else by its own bone.
 void Bone_SkinVertex(FrameVertex& vertex, std::span<const BoneRecord> pose, const VertexWeights* weights,

@@ -118,7 +118,7 @@ struct MeshData {
     GridSize whole_grid;  ///< Of the terrain that the chunk belongs to.
 
     MeshBuffers* buffers;       ///< Never null; shared with the clones that share the frames.
-    ParticleRecord* particles;  ///< The decals that lie on this mesh.
+    ParticleRecord* decals;  ///< The decals that lie on this mesh.
     int16_t lights[7];          ///< The device lights that reach a record with kModelOwnLights.
     uint32_t lights_stamp;
 };
@@ -133,7 +133,7 @@ inline size_t Mesh_FirstTriangle(const MeshData& mesh, int lod) {
     return first;
 }
 
-/// The triangles of a level of detail, from 0 to `highest_lod`.
+/// The triangles of a level of detail, from 0 to `highest_lod`. Above 0, a terrain's refer to Terrain_LevelVertices.
 inline std::span<MeshTriangle> Mesh_Triangles(const MeshData& mesh, int lod = 0) {
     return mesh.triangles.subspan(Mesh_FirstTriangle(mesh, lod), mesh.triangle_counts[lod]);
 }

@@ -35,7 +35,7 @@ enum ModelFlag : uint32_t {
     kModelVerticesDirty = 0x4000,  ///< Set it after changing a frame: the device meshes are then filled again.
     kModelTranslucent = 0x100000,  ///< A skin, or the sprite image, is translucent.
     kModelOpaque = 0x200000,       ///< A skin is opaque.
-    kModelReloaded = 0x800000,     ///< Loaded once before, so its new data must not depend on the arena's marks.
+    kModelReloaded = 0x800000,     ///< Its data comes later than the record, so it is kept out of the arena.
     kModelLocked = 0x10000000,     ///< A script holds its buffers, until Mesh_Commit.
     kModelEdited = 0x20000000,     ///< A script changed vertices; Mesh_Commit is due.
     kModelOwnFrames = 0x40000000,  ///< A clone with frames and meshes of its own.
@@ -43,8 +43,6 @@ enum ModelFlag : uint32_t {
 
     /// The kinds whose data is a MeshData.
     kModelHasMesh = kModelMesh | kModelTerrain | kModelLevelMesh,
-    /// The kinds that never rotate.
-    kModelScenery = kModelTerrain | kModelMainLevel | kModelLevelMesh | kModelChunk,
 };
 
 /// The sides of a terrain chunk. Rows run towards lower y.
@@ -61,7 +59,7 @@ struct ModelRecord {
     ModelRecord* lod_links[3];  ///< The models of detail levels 1 to 3; null where nothing is to be drawn.
     union {
         ModelRecord* neighbours[4];  ///< Of a terrain chunk, by ChunkSide; null at the terrain's edge.
-        LevelRecord* block_level;    ///< In the first mesh of a map entity: the level that it belongs to.
+        LevelRecord* block_level;    ///< Of a level mesh: the level that it belongs to.
     };
     int32_t frame_count;      ///< What scripts count: the bind pose of a model with bones is not among them.
     ModelRecord* next_chunk;  ///< The next chunk of a terrain, or the next mesh of a level.

@@ -11,6 +11,9 @@ namespace tesmar {
 /// Scales and moves a chunk's vertices and box to where the entity stands, unless that has been done.
 void Terrain_PlaceChunk(ENTITY& entity, ModelRecord& chunk);
 
+/// The box of a placed chunk: that of its first frame's vertices, one unit wider.
+Box Terrain_PlacedBox(const ModelRecord& chunk);
+
 /// Sets the neighbours of every chunk of a chain.
 void Terrain_LinkChunks(ModelRecord& first);
 
@@ -24,7 +27,7 @@ struct ChunkVertex {
 std::optional<ChunkVertex> Terrain_VertexToChunk(ModelRecord& first, int vertex);
 
 /// The same place in the neighbour that lies `columns` and `rows` chunks further, each -1, 0 or 1. Nothing if the
-/// vertex is not on that border or the terrain ends there.
+/// vertex is not on that border, the terrain ends there, or both are 0.
 std::optional<ChunkVertex> Terrain_SharedVertex(ChunkVertex vertex, int columns, int rows);
 
 /// The vertex of the entity's terrain that is nearest to a world position, counted from 1; 0 for other models.
