@@ -65,7 +65,8 @@ void PutAtRest(std::span<BoneRecord> pose) {
 }
 
 BoneRecord* NewPose(std::span<const MeshBone> skeleton) {
-    auto* const header = static_cast<PoseHeader*>(Mem_AllocZero(sizeof(PoseHeader) + skeleton.size() * sizeof(BoneRecord), "BON"));
+    auto* const header =
+        static_cast<PoseHeader*>(Mem_AllocZero(sizeof(PoseHeader) + skeleton.size() * sizeof(BoneRecord), "BON"));
     if (!header) return nullptr;
     header->skeleton = skeleton;
     const std::span pose(reinterpret_cast<BoneRecord*>(header + 1), skeleton.size());
@@ -73,10 +74,12 @@ BoneRecord* NewPose(std::span<const MeshBone> skeleton) {
         pose[i].parent = skeleton[i].parent < 0 ? nullptr : &pose[skeleton[i].parent];
         pose[i].pivot = skeleton[i].offset;
     }
-    ForEachFromRoots(pose, [](const BoneRecord& bone) { return bone.state == BoneState::kSet; }, [](BoneRecord& bone) {
-        if (bone.parent) bone.pivot += bone.parent->pivot;
-        bone.state = BoneState::kSet;
-    });
+    ForEachFromRoots(
+        pose, [](const BoneRecord& bone) { return bone.state == BoneState::kSet; },
+        [](BoneRecord& bone) {
+            if (bone.parent) bone.pivot += bone.parent->pivot;
+            bone.state = BoneState::kSet;
+        });
     PutAtRest(pose);
     return pose.data();
 }
@@ -96,7 +99,8 @@ std::span<BoneRecord> Pose(ENTITY& entity, int slot) {
 Mat4 Weighted(const Mat4& a, float a_share, const Mat4& b, float b_share) {
     Mat4 sum;
     for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) sum.m[row][column] = a.m[row][column] * a_share + b.m[row][column] * b_share;
+        for (int column = 0; column < 4; ++column)
+            sum.m[row][column] = a.m[row][column] * a_share + b.m[row][column] * b_share;
     }
     return sum;
 }
@@ -106,9 +110,11 @@ Mat4 About(Vec3 pivot, const Mat3& change) { return Mat4_FromRotation(change, pi
 
 Mat4 ChangeMatrix(const BoneRecord& bone, Vec3 amount, BoneChange change) {
     if (change == BoneChange::kMove) return Mat4_FromRotation(Mat_Identity(), amount);
-    if (change == BoneChange::kScale) return About(bone.pivot, {{{amount.x, 0, 0}, {0, amount.y, 0}, {0, 0, amount.z}}});
+    if (change == BoneChange::kScale)
+        return About(bone.pivot, {{{amount.x, 0, 0}, {0, amount.y, 0}, {0, 0, amount.z}}});
     const Vec3 parent_pivot = bone.parent ? bone.parent->pivot : Vec3{};
-    return About(change == BoneChange::kRotate ? bone.pivot : parent_pivot, Mat_FromAngle(Euler{amount.x, amount.y, amount.z}));
+    return About(change == BoneChange::kRotate ? bone.pivot : parent_pivot,
+                 Mat_FromAngle(Euler{amount.x, amount.y, amount.z}));
 }
 
 void ResetBranch(std::span<BoneRecord> pose, const BoneRecord& top) {
@@ -209,7 +215,8 @@ void Bones_Interpolate(ENTITY& entity, const MeshFrame& a, const MeshFrame* b, f
         if (keep != 0) {
             bone.local = Weighted(bone.local, 1, matrix, (1 - keep) * fraction);
         } else {
-            bone.local = Weighted(bone.local, 1 - fraction, accumulate ? Mat4_Multiply(bone.combined, matrix) : matrix, fraction);
+            bone.local = Weighted(bone.local, 1 - fraction, accumulate ? Mat4_Multiply(bone.combined, matrix) : matrix,
+                                  fraction);
         }
         bone.state = BoneState::kSet;
     }
@@ -237,7 +244,8 @@ void Bones_Update(ENTITY& entity) {
     const std::span<BoneRecord> pose = Pose(entity, 0);
     if (pose.empty()) return;
 
-    ForEachFromRoots(pose, [](const BoneRecord& bone) { return bone.state == BoneState::kCombined; }, Bone_Combine);
+    ForEachFromRoots(
+        pose, [](const BoneRecord& bone) { return bone.state == BoneState::kCombined; }, Bone_Combine);
     for (BoneRecord& bone : pose) {
         if (bone.state == BoneState::kCombined) bone.state = BoneState::kSet;
     }
@@ -246,7 +254,8 @@ void Bones_Update(ENTITY& entity) {
 
 int Bone_Find(const ENTITY& entity, std::string_view name) {
     const std::span<const MeshBone> skeleton = Model_BoneTable(entity);
-    const auto found = std::ranges::find_if(skeleton, [&](const MeshBone& bone) { return Str_EqualNoCase(bone.name, name); });
+    const auto found =
+        std::ranges::find_if(skeleton, [&](const MeshBone& bone) { return Str_EqualNoCase(bone.name, name); });
     return found == skeleton.end() ? -1 : found - skeleton.begin();
 }
 
@@ -312,7 +321,8 @@ SkinnedVertices Bones_Skin(ENTITY& entity, const ModelRecord& model) {
 
     PoseHeader& cache = HeaderOf(entity.bones[0]);
     const SkinSource source = {Mesh_BaseVertices(*mesh).data(), mesh->buffers->revision, Bones_WeightCount()};
-    if (cache.serial && cache.source == source && !(model.flags & kModelVerticesDirty)) return {cache.skinned, cache.serial};
+    if (cache.serial && cache.source == source && !(model.flags & kModelVerticesDirty))
+        return {cache.skinned, cache.serial};
 
     if (std::ssize(cache.skinned) != mesh->vertex_count) {
         Mem_Free(std::exchange(cache.skinned, {}).data());

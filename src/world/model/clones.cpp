@@ -95,7 +95,7 @@ void Ent_FreeClone(ENTITY& entity) {
 
     if (MeshData* const mesh = Model_Mesh(clone)) {
         if (mesh->decals) world_hooks.render.kill_particles(mesh->decals);
-        clone->flags & kModelOwnFrames ? Mesh_ReleaseDeviceMeshes(*clone) : Mesh_TakeBack(*clone);
+        clone->flags& kModelOwnFrames ? Mesh_ReleaseDeviceMeshes(*clone) : Mesh_TakeBack(*clone);
     }
     if (entity.model_file == clone->file_name) entity.model_file = source->file_name;
     entity.model = source;

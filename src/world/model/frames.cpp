@@ -64,7 +64,9 @@ MeshFrame* Model_FrameEntry(const ModelRecord& model, int index) {
     return mesh ? &mesh->frames[TableIndex(*mesh, index)] : nullptr;
 }
 
-MeshFrame* Model_FrameForVar(const ModelRecord& model, var frame) { return Model_FrameEntry(model, Var_ToInt(frame) - 1); }
+MeshFrame* Model_FrameForVar(const ModelRecord& model, var frame) {
+    return Model_FrameEntry(model, Var_ToInt(frame) - 1);
+}
 
 MeshFrame& Mesh_VertexFrame(const MeshData& mesh, int index) {
     return mesh.frames[mesh.bones.empty() ? TableIndex(mesh, index) : 0];
@@ -167,7 +169,8 @@ void Ent_AutoFrame(ENTITY& entity, double ticks) {
     if (!(entity.eflags & EntState::kAutoAnimate) || ev::tex_cycles == 0) return;
     if (!(model.flags & (kModelMesh | kModelSprite)) || model.frame_count < 2) return;
 
-    const double speed = Var_ToDouble(ev::tex_cycles) * (model.flags & kModelSprite ? kSpriteCycleSpeed : kModelCycleSpeed);
+    const double speed =
+        Var_ToDouble(ev::tex_cycles) * (model.flags & kModelSprite ? kSpriteCycleSpeed : kModelCycleSpeed);
     const double played = std::fmod(speed * (entity.phase + ticks), model.frame_count);
     entity.frame = Var_FromFloat(1 + (played < 0 ? played + model.frame_count : played));
     if (entity.bones[0]) Ent_AnimateBones(entity, entity.frame - kVarOne, 0, 0, false);

@@ -52,7 +52,8 @@ bool UploadTriangles(ID3DXMesh& device_mesh, const MeshData& mesh, int lod) {
         Err_Raise(kErrGeneral, "MAB");
         return false;
     }
-    const std::span<const uint32_t> skins = mesh.triangle_skins.subspan(Mesh_FirstTriangle(mesh, lod), triangles.size());
+    const std::span<const uint32_t> skins =
+        mesh.triangle_skins.subspan(Mesh_FirstTriangle(mesh, lod), triangles.size());
     for (uint32_t skin : skins) *attributes++ = mesh.highest_skin > 0 ? skin : 0;
     device_mesh.UnlockAttributeBuffer();
     return true;
@@ -64,7 +65,8 @@ void WriteVertices(std::span<MeshVertex> out, std::span<const FrameVertex> verti
 
 void WritePose(std::span<MeshVertex> out, ModelRecord& model, ENTITY* entity, int lod) {
     const std::span<const FrameVertex> vertices = Mesh_PosedVertices(model, entity);
-    if (IsCoarseTerrain(*model.mesh, lod)) return WriteVertices(out, Terrain_LevelVertices(vertices, model.mesh->grid, lod));
+    if (IsCoarseTerrain(*model.mesh, lod))
+        return WriteVertices(out, Terrain_LevelVertices(vertices, model.mesh->grid, lod));
     WriteVertices(out, vertices);
     if (model.mesh->bones.empty()) return;
     for (const FrameVertex& vertex : vertices) Box_AddPoint(model.box, vertex.position);
@@ -84,11 +86,13 @@ void TakeBackTriangles(MeshData& mesh) {
     for (int lod = 0; lod <= mesh.highest_lod; ++lod) {
         const int vertex_count = LevelVertexCount(mesh, lod);
         for (MeshTriangle& triangle : Mesh_Triangles(mesh, lod)) {
-            std::ranges::replace_if(triangle, [&](int corner) { return corner >= vertex_count; }, 0);
+            std::ranges::replace_if(
+                triangle, [&](int corner) { return corner >= vertex_count; }, 0);
         }
     }
     const size_t skin_count = std::max(mesh.skins.size(), mesh.subsets.size());
-    std::ranges::replace_if(mesh.triangle_skins, [&](uint32_t skin) { return skin >= skin_count; }, 0);
+    std::ranges::replace_if(
+        mesh.triangle_skins, [&](uint32_t skin) { return skin >= skin_count; }, 0);
     Mesh_FindPositionTriangles(mesh);
 
     for (int lod = 0; lod <= mesh.highest_lod; ++lod) {
@@ -112,7 +116,8 @@ ID3DXMesh* Mesh_Get(ModelRecord& model, int lod) {
     DeviceLevel& level = mesh->buffers->levels[lod];
     if (level.mesh || !D3D_HasDevice()) return level.mesh;
 
-    auto created = ComPtr<ID3DXMesh>::Adopt(Mesh_CreateFVF(mesh->triangle_counts[lod], LevelVertexCount(*mesh, lod), false));
+    auto created =
+        ComPtr<ID3DXMesh>::Adopt(Mesh_CreateFVF(mesh->triangle_counts[lod], LevelVertexCount(*mesh, lod), false));
     if (!created || !UploadTriangles(*created, *mesh, lod)) return nullptr;
     const std::span<MeshVertex> vertices = LockVertices(*created);
     if (vertices.empty()) return nullptr;
@@ -265,7 +270,8 @@ ID3DXMesh* Ent_MeshQuery(ENTITY& entity, int n, int lod) {
     ModelRecord* const part = Model_Part(*entity.model, n);
     if (!part) return nullptr;
     // An update would end the lock under a script that is still writing.
-    return part->mesh->buffers->script_has_vertices ? Mesh_Get(*part, lod) : Mesh_UpdateVertices(*part, &entity, lod, false).mesh;
+    return part->mesh->buffers->script_has_vertices ? Mesh_Get(*part, lod)
+                                                    : Mesh_UpdateVertices(*part, &entity, lod, false).mesh;
 }
 
 void Mesh_ReleaseDeviceMeshes(ModelRecord& model) {

@@ -117,9 +117,9 @@ struct MeshData {
     GridSize grid;        ///< Of this terrain or chunk; 0 by 0 for other meshes.
     GridSize whole_grid;  ///< Of the terrain that the chunk belongs to.
 
-    MeshBuffers* buffers;       ///< Never null; shared with the clones that share the frames.
+    MeshBuffers* buffers;    ///< Never null; shared with the clones that share the frames.
     ParticleRecord* decals;  ///< The decals that lie on this mesh.
-    int16_t lights[7];          ///< The device lights that reach a record with kModelOwnLights.
+    int16_t lights[7];       ///< The device lights that reach a record with kModelOwnLights.
     uint32_t lights_stamp;
 };
 

@@ -169,8 +169,8 @@ bool BuildMesh(ModelRecord& model, const ImportedModel& source, std::span<const 
 bool Model_Import(ModelRecord& model, ByteSpan file) {
     if (const std::optional<ImportedModel> source = ImportModel(file)) {
         const std::vector<const ImportedFrame*> frames = ChooseFrames(*source);
-        const uint64_t vertex_frames = std::count_if(frames.begin(), frames.end(),
-                                                     [](const ImportedFrame* frame) { return frame->transforms.empty(); });
+        const uint64_t vertex_frames = std::count_if(
+            frames.begin(), frames.end(), [](const ImportedFrame* frame) { return frame->transforms.empty(); });
         if (vertex_frames * source->vertices.size() * sizeof(FrameVertex) <= kMostFrameBytes) {
             return BuildMesh(model, *source, frames);
         }

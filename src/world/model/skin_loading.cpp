@@ -57,7 +57,8 @@ BMAP* LoadTexelSkin(const ModelRecord& model, const ImportedSkin& skin) {
 BMAP* Model_LoadSkin(const ModelRecord& model, const ImportedSkin& skin) {
     if (skin.data.empty()) return nullptr;
     if (skin.kind == SkinKind::kExternal) return LoadExternalSkin(model, AsText(skin.data));
-    BMAP* const bitmap = skin.kind == SkinKind::kImageFile ? LoadImageFileSkin(model, skin.data) : LoadTexelSkin(model, skin);
+    BMAP* const bitmap =
+        skin.kind == SkinKind::kImageFile ? LoadImageFileSkin(model, skin.data) : LoadTexelSkin(model, skin);
     if (bitmap && !skin.name.empty()) bitmap->name = Model_CopyText(model, skin.name);
     return bitmap;
 }
@@ -90,7 +91,8 @@ bool Mesh_LoadSkins(ModelRecord& model, MeshData& mesh, std::span<const Imported
         mesh.skin_materials[i] = LoadMaterial(model, skins[i]);
         if (!bitmap) continue;
         if (!first) first = bitmap;
-        if (ev::warn_level > 0 && !(SidesAgree(bitmap->width, first->width) && SidesAgree(bitmap->height, first->height))) {
+        if (ev::warn_level > 0 &&
+            !(SidesAgree(bitmap->width, first->width) && SidesAgree(bitmap->height, first->height))) {
             Err_Raise(kErrBadTextureSize, model.file_name);
         }
     }

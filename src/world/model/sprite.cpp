@@ -51,7 +51,8 @@ bool Model_LoadSprite(ModelRecord& model, const Image& image) {
     SpriteData* const sprite = Model_AllocArray<SpriteData>(model, 1).data();
     if (!sprite) return false;
     sprite->frames = Model_AllocArray<BMAP*>(model, count);
-    for (size_t i = 0; i < sprite->frames.size(); ++i) sprite->frames[i] = CutFrame(model, image, i * width, width, flags);
+    for (size_t i = 0; i < sprite->frames.size(); ++i)
+        sprite->frames[i] = CutFrame(model, image, i * width, width, flags);
     if (Engine_Aborting()) return false;
 
     model.sprite = sprite;

@@ -56,7 +56,9 @@ std::optional<int> PartNumber(const ENTITY& entity, const ModelRecord* part) {
 
 }  // namespace
 
-int Ent_VertexCount(const ENTITY& entity) { return Model_Mesh(entity.model) ? entity.model->mesh->source_vertex_count : 0; }
+int Ent_VertexCount(const ENTITY& entity) {
+    return Model_Mesh(entity.model) ? entity.model->mesh->source_vertex_count : 0;
+}
 
 int Ent_FrameCount(const ENTITY& entity) { return std::max(entity.model->frame_count, 1); }
 
@@ -99,9 +101,10 @@ bool Ent_GetVertex(ENTITY& entity, VertexInfo& info, int index) {
 
     const MeshData& mesh = *found->chunk->mesh;
     info.vertex = &locked[found->vertex];
-    info.position = Mesh_IsStatic(mesh)
-                        ? Vec_D3DToVar(info.vertex->position)
-                        : Vec_FloatToVar(Mesh_VertexFrame(mesh, Ent_FrameIndex(entity)).vertices[found->vertex].position);
+    info.position =
+        Mesh_IsStatic(mesh)
+            ? Vec_D3DToVar(info.vertex->position)
+            : Vec_FloatToVar(Mesh_VertexFrame(mesh, Ent_FrameIndex(entity)).vertices[found->vertex].position);
     info.normal = Vec_D3DToVar(info.vertex->normal);
     info.vertex_number = Var_FromInt(found->vertex + 1);
     info.chunk_number = Var_FromInt(*PartNumber(entity, found->chunk));

@@ -17,7 +17,9 @@ GridSize ChunkCounts(const MeshData& first) {
 }
 
 /// The cell of `cells` in which a share of the side lies.
-int CellAt(float share, int cells) { return share > 0 ? static_cast<int>(std::min<float>(share * cells, cells - 1)) : 0; }
+int CellAt(float share, int cells) {
+    return share > 0 ? static_cast<int>(std::min<float>(share * cells, cells - 1)) : 0;
+}
 
 }  // namespace
 
@@ -83,7 +85,9 @@ std::optional<ChunkVertex> Terrain_SharedVertex(ChunkVertex vertex, int columns,
     const GridSize grid = vertex.chunk->mesh->grid;
     const int column = vertex.vertex % grid.columns;
     const int row = vertex.vertex / grid.columns;
-    const auto on_border = [](int at, int side, int direction) { return direction == 0 || at == (direction < 0 ? 0 : side - 1); };
+    const auto on_border = [](int at, int side, int direction) {
+        return direction == 0 || at == (direction < 0 ? 0 : side - 1);
+    };
     if (!on_border(column, grid.columns, columns) || !on_border(row, grid.rows, rows)) return std::nullopt;
 
     ModelRecord* twin = vertex.chunk;
@@ -91,7 +95,9 @@ std::optional<ChunkVertex> Terrain_SharedVertex(ChunkVertex vertex, int columns,
     if (rows != 0 && twin) twin = twin->neighbours[rows < 0 ? kChunkPlusY : kChunkMinusY];
     if (!twin) return std::nullopt;
 
-    const auto across = [](int at, int side, int direction) { return direction == 0 ? at : direction < 0 ? side - 1 : 0; };
+    const auto across = [](int at, int side, int direction) {
+        return direction == 0 ? at : direction < 0 ? side - 1 : 0;
+    };
     const GridSize other = twin->mesh->grid;
     return ChunkVertex{twin, across(row, other.rows, rows) * other.columns + across(column, other.columns, columns)};
 }

@@ -37,7 +37,8 @@ TriangleRange CellRange(float from, float to, float start, float end, int cells,
 
 GridSize Terrain_LevelGrid(GridSize grid, int lod) {
     const auto halves = [](int side) { return side > 2 && side % 2 == 1; };
-    for (; lod > 0 && halves(grid.columns) && halves(grid.rows); --lod) grid = {grid.columns / 2 + 1, grid.rows / 2 + 1};
+    for (; lod > 0 && halves(grid.columns) && halves(grid.rows); --lod)
+        grid = {grid.columns / 2 + 1, grid.rows / 2 + 1};
     return grid;
 }
 
@@ -55,7 +56,8 @@ std::vector<FrameVertex> Terrain_LevelVertices(std::span<const FrameVertex> vert
     const int step = (grid.columns - 1) / (coarse.columns - 1);
     std::vector<FrameVertex> kept;
     for (int row = 0; row < grid.rows; row += step) {
-        for (int column = 0; column < grid.columns; column += step) kept.push_back(vertices[row * grid.columns + column]);
+        for (int column = 0; column < grid.columns; column += step)
+            kept.push_back(vertices[row * grid.columns + column]);
     }
     Terrain_BuildSkirt(kept, coarse);
     return kept;

@@ -100,8 +100,13 @@ private:
             const float v = v_.start + row * v_.step;
             vertices[i] = {.position = terrain_.origin + Vec_MulComponents(steps, terrain_.cell),
                            .normal = {-stored_normal.x, -stored_normal.y, stored_normal.z},
-                           .u = u, .v = v, .u2 = u * detail_, .v2 = v * detail_,
-                           .bone = -1, .source = -1, .next_copy = -1};
+                           .u = u,
+                           .v = v,
+                           .u2 = u * detail_,
+                           .v2 = v * detail_,
+                           .bone = -1,
+                           .source = -1,
+                           .next_copy = -1};
         }
     }
 

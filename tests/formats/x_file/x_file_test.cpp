@@ -1,0 +1,163 @@
+// DirectX .x models, through the system's parser.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/text.h"
+#include "support/model_builder.h"
+
+namespace tesmar {
+namespace {
+
+using Corners = std::array<uint32_t, 3>;
+
+std::optional<ImportedModel> Import(const std::string& objects) {
+    return ImportModel(AsBytes("xof 0303txt 0032\n" + objects));
+}
+
+std::string Mesh(const std::string& name, const std::string& faces, const std::string& children = "") {
+    return "Mesh " + name + " { 5; 0.0;0.0;0.0;, 1.0;2.0;3.0;, 2.0;0.0;0.0;, 3.0;0.0;0.0;, 4.0;0.0;0.0;;\n" + faces +
+           children + "}\n";
+}
+
+const std::string kTriangle = "1; 3;0,1,2;;\n";
+
+/// Binds vertex 1 to a bone whose joint is at `x`.
+std::string Weights(const std::string& bone, float weight, float x) {
+    return Str_Format(
+        "SkinWeights { \"%s\"; 1; 1; %f; 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, %f,0.0,0.0,1.0;; }\n",
+        bone.c_str(), weight, -x);
+}
+
+/// An arm along x, with joints at 1 and 3.
+const std::string kArm =
+    "Frame Upper { Frame Lower {} }\n" + Mesh("Skin", kTriangle, Weights("Upper", 0.4f, 1) + Weights("lower", 0.6f, 3));
+
+std::string Set(const std::string& name, const std::string& bone, const std::string& keys) {
+    return "AnimationSet " + name + " { Animation { {" + bone + "} " + keys + " } }\n";
+}
+
+TEST(XFile, FansFacesSwapsAxesAndGivesAllTrianglesTheLastMaterial) {
+    const std::string colors = "1.0;0.5;0.0;0.25;; 8.0; 0.1;0.2;0.3;; 0.0;0.0;0.0;;";
+    const std::string materials = "MeshMaterialList { 2; 1; 0; Material { " + colors + " } Material { " + colors +
+                                  " TextureFilename { \"wall.bmp\"; } } }\n";
+    const std::string too_few = "MeshTextureCoords { 1; 0.5;0.5;; }\n";
+    const ImportedModel model =
+        Import(Mesh("a", "1; 5;0,1,2,3,4;;\n", materials + too_few) + Mesh("b", kTriangle)).value();
+
+    ASSERT_EQ(model.triangles.size(), 4u);
+    EXPECT_EQ(model.triangles[2].corners, (Corners{0, 3, 4}));
+    EXPECT_EQ(model.triangles[2].skin, 1u);
+    EXPECT_EQ(model.triangles[3].corners, (Corners{5, 6, 7}));
+    EXPECT_EQ(model.vertices.at(1).position * model.unit, (Vec3{40, 120, 80}));
+    EXPECT_EQ(model.vertices[0].tex_coords[0], TexCoord{});
+    EXPECT_FALSE(model.has_normals);
+    EXPECT_EQ(AsText(model.skins.at(1).data), "wall.bmp");
+    EXPECT_EQ(model.skins[1].name, "skin1");
+    EXPECT_EQ(model.skins[0].colors.value().ambient[3], 0.25f);
+    EXPECT_EQ(model.skins[0].colors->power, 8);
+}
+
+TEST(XFile, ReadsWhatTheBuilderWrites) {
+    const ImportedModel model = ImportModel(AsBytes(ModelBuilder::Cube().BuildXText())).value();
+    const ImportedModel expected = ImportModel(ModelBuilder::Cube().Build()).value();
+    ASSERT_EQ(model.vertices.size(), 24u);
+    for (size_t i = 0; i < 24; ++i) {
+        EXPECT_LT(Vec_Distance(model.vertices[i].position * model.unit, expected.vertices[i].position), 1e-3f);
+        EXPECT_EQ(model.vertices[i].normal, expected.vertices[i].normal);
+        EXPECT_EQ(model.vertices[i].tex_coords, expected.vertices[i].tex_coords);
+    }
+}
+
+TEST(XFile, ReadsBinaryFiles) {
+    enum Token : uint16_t { kName = 1, kIntegers = 6, kFloats = 7, kOpen = 10, kClose = 11 };
+    ByteWriter out;
+    const auto list = [&](Token token, const auto& values) {
+        out.U16(token);
+        out.U32(values.size());
+        out.Array(values);
+    };
+    out.FixedText("xof 0303bin 0032", 16);
+    list(kName, std::string("Mesh"));
+    out.U16(kOpen);
+    list(kIntegers, std::vector<uint32_t>{3});
+    list(kFloats, std::vector<float>{0, 0, 0, 1, 2, 3, 4, 0, 0});
+    list(kIntegers, std::vector<uint32_t>{1, 3, 2, 1, 0});
+    out.U16(kClose);
+
+    const ImportedModel model = ImportModel(out.Data()).value();
+    EXPECT_EQ(model.vertices.at(1).position, (Vec3{1, 3, 2}));
+    EXPECT_EQ(model.triangles.at(0).corners, (Corners{2, 1, 0}));
+}
+
+TEST(XFile, SamplesAnimationSetsIntoBoneFrames) {
+    const std::string at_joint = "AnimationKey { 2; 1; 0; 3; 1.0,0.0,0.0;;; }";
+    const std::string lift =
+        "AnimationKey { 2; 3; 0; 3; 1.0,0.0,0.0;;, 100; 3; 1.0,8.0,0.0;;, 150; 3; 1.0,0.0,0.0;;; }";
+    const std::string turn = "AnimationKey { 0; 2; 0; 4; 1.0,0.0,0.0,0.0;;, 10; 4; 0.707107,0.0,0.707107,0.0;;; }";
+    const ImportedModel model = Import(kArm + Set("lift", "Upper", lift) + Set("", "Upper", turn + at_joint)).value();
+
+    ASSERT_EQ(model.bones.size(), 3u);
+    EXPECT_EQ(model.bones[1].parent, 0);
+    EXPECT_EQ(model.bones[1].offset, (Vec3{2, 0, 0}));
+    EXPECT_EQ(model.vertices[1].bone, 1) << "the heavier of the two";
+    EXPECT_EQ(model.vertices[0].bone, -1);
+
+    ASSERT_EQ(model.frames.size(), 4u + 2u);
+    EXPECT_EQ(model.frames[1].name, "lift 1");
+    ASSERT_EQ(model.frames[1].transforms.size(), 1u);
+    EXPECT_EQ(Mat4_Row(model.frames[1].transforms[0].matrix, 3), (Vec3{0, 0, 4}));
+    EXPECT_EQ(model.frames[5].name, "scene1 1");
+    EXPECT_LT(Vec_Distance(Mat4_TransformPoint({3, 0, 0}, model.frames[5].transforms.at(0).matrix), {1, 2, 0}), 1e-3f);
+
+    std::stringstream trace;
+    trace << std::ifstream("c:\\MSXFR.txt").rdbuf();
+    EXPECT_TRUE(trace.str().starts_with("[TID_D3DRMFrame] 'Upper'\n\t[TID_D3DRMFrame] 'Lower'\n")) << trace.str();
+}
+
+TEST(XFile, TakesTheNearerMatrixKeyAndHundredsOfThem) {
+    std::string keys = "AnimationKey { 4; 301;\n";
+    for (int i = 0; i <= 300; ++i) {
+        keys += Str_Format("%d; 16; 1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, %d.0,0.0,0.0,1.0;;%c\n",
+                           i == 0 ? 0 : i + 3, i + 1, i == 300 ? ';' : ',');
+    }
+    const ImportedModel model = Import(kArm + Set("run", "Upper", keys + "}")).value();
+    ASSERT_EQ(model.frames.size(), 304u);
+    EXPECT_EQ(model.frames[2].transforms.at(0).matrix.m[3][0], 0);
+    EXPECT_EQ(model.frames[3].transforms.at(0).matrix.m[3][0], 1);
+    EXPECT_EQ(model.frames[303].transforms.at(0).matrix.m[3][0], 300);
+}
+
+TEST(XFile, AMeshMayBeNamedLikeItsFrame) {
+    const std::string keys = "AnimationKey { 2; 1; 0; 3; 1.0,0.0,0.0;;; }";
+    const ImportedModel model = Import("Frame Box { " + Mesh("Box", kTriangle) + "}\n" + Set("s", "Box", keys)).value();
+    EXPECT_EQ(model.bones.at(1).parent, 0);
+    EXPECT_EQ(model.frames.size(), 1u);
+}
+
+TEST(XFile, DropsFaultyObjectsAndKeepsTheRest) {
+    const std::string forged_weights =
+        "template SkinWeights { <6F0D123B-BAD2-4167-A0D0-80224F25FABB> DWORD a; DWORD b; }\n"
+        "template Forged { <6F0D123B-BAD2-4167-A0D0-80224F25FABB> DWORD a; DWORD b; }\n" +
+        Mesh("bad", kTriangle, "Forged { 16; 0; }");
+    for (const std::string& faulty :
+         {Mesh("bad", "1; 2;0,1;;\n"), Mesh("bad", "1; 3;0,1,5;;\n"), forged_weights,
+          "Frame F {}" + Set("s", "F", "AnimationKey { 3; 1; 0; 3; 1.0,0.0,0.0;;; }"),
+          "Frame F {}" + Set("s", "F", "AnimationKey { 0; 1; 0; 3; 1.0,0.0,0.0;;; }"),
+          "Frame F {}" + Set("s", "F", "AnimationKey { 2; 2; 1; 3; 1.0,0.0,0.0;;, 99999999; 3; 1.0,0.0,0.0;;; }")}) {
+        SCOPED_TRACE(faulty);
+        const ImportedModel model = Import(faulty + Mesh("good", kTriangle)).value();
+        EXPECT_EQ(model.vertices.size(), 5u);
+        EXPECT_TRUE(model.frames.empty());
+    }
+    EXPECT_FALSE(Import("Frame Empty {}"));
+}
+
+TEST(XFile, NoMeshSurvivesBeingCut) {
+    const std::string file = "xof 0303txt 0032\n" + Mesh("m", kTriangle, Weights("m", 1, 0));
+    for (size_t size = 0; size < file.size() - 2; ++size) ASSERT_FALSE(ImportModel(AsBytes(file).first(size))) << size;
+}
+
+}  // namespace
+}  // namespace tesmar
