@@ -11,6 +11,11 @@ bool RequireKind(bool matches, ObjectKind wanted) {
 
 }  // namespace
 
+bool ValidNonNegative(int32_t number) {
+    if (number < 0) Err_RaiseInScript(kErrNegativeArgument);
+    return number >= 0;
+}
+
 bool ValidArguments(bool condition) {
     if (!condition) Err_RaiseInScript(kErrInvalidArguments);
     return condition;

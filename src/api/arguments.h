@@ -22,6 +22,9 @@ bool ValidOrNull(const Pointees*... pointers) {
     return ((!pointers || ValidPointers(pointers)) && ...);
 }
 
+/// "Negative argument" for a number below 0.
+bool ValidNonNegative(int32_t number);
+
 /// "Invalid arguments" unless the condition holds.
 bool ValidArguments(bool condition);
 

@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 
 #include "api/entry.h"
+#include "api/open_files.h"
 #include "app/command_line.h"
 #include "app/frame.h"
 #include "app/hooks.h"
@@ -100,7 +101,7 @@ void Close() {
 }
 
 /// Closes the files of the engine and its scripts, but none of the host's, and counts them.
-int CloseFiles() { return Log_Close(); }
+int CloseFiles() { return OpenFiles_CloseAll() + Log_Close(); }
 
 /// No exception may reach the host.
 template <class Step>

@@ -22,11 +22,11 @@ constexpr Euler Ang_VarToFloat(const ANGLE& a) {
 /// Float angles as script angles, truncated toward zero.
 constexpr ANGLE Ang_FloatToVar(Euler a) { return {Var_FromFloat(a.pan), Var_FromFloat(a.tilt), Var_FromFloat(a.roll)}; }
 
+/// An angle in steps of 1/65536 of a turn, truncated toward zero. Whole turns wrap away.
+constexpr int16_t Ang_ToSteps(float degrees) { return static_cast<int16_t>(Int_Truncate(degrees * (65536.0 / 360.0))); }
+
 /// The same angle in [-180, 180), truncated to a multiple of 360/65536 degrees.
-constexpr float Ang_Normalize(float degrees) {
-    const auto steps = static_cast<int16_t>(Int_Truncate(degrees * (65536.0 / 360.0)));
-    return steps * (360.0f / 65536.0f);
-}
+constexpr float Ang_Normalize(float degrees) { return Ang_ToSteps(degrees) * (360.0f / 65536.0f); }
 
 /// The sine of an angle in degrees.
 float Math_SinDeg(float degrees);

@@ -1,6 +1,8 @@
 // Rotation matrices and 4x4 transforms. Vectors are rows, as in Direct3D: v' = v M, and A x B applies A first.
 #pragma once
 
+#include <optional>
+
 #include "base/vec.h"
 
 namespace tesmar {
@@ -77,6 +79,12 @@ constexpr Vec3 Mat4_TransformPoint(Vec3 v, const Mat4& m) { return Mat4_Transfor
 
 /// The product a x b.
 Mat4 Mat4_Multiply(const Mat4& a, const Mat4& b);
+
+/// The transpose.
+Mat4 Mat4_Transpose(const Mat4& m);
+
+/// The inverse, if there is one.
+std::optional<Mat4> Mat4_Inverse(const Mat4& m);
 
 /// The rotation about `axis`, which need not have length 1, by an angle in radians.
 Mat4 Mat_RotationAxis(Vec3 axis, float radians);

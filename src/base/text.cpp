@@ -95,6 +95,13 @@ std::string Str_FormatNumber(std::string_view format, double number) {
     return Str_Format(std::string(format).c_str(), number);
 }
 
+std::string Var_ToText(var value) {
+    if (value % kVarOne == 0) return std::to_string(Var_ToInt(value));
+    const auto magnitude = static_cast<uint32_t>(Int_Abs(value));
+    const uint32_t thousandths = (magnitude % kVarOne * 1000 + kVarOne / 2) / kVarOne;
+    return Str_Format("%s%u.%03u", value < 0 ? "-" : "", magnitude / kVarOne, thousandths);
+}
+
 std::string Str_Lower(std::string_view text) { return Mapped(text, Char_ToLower); }
 
 std::string Str_Upper(std::string_view text) { return Mapped(text, Char_ToUpper); }

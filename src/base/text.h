@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/var.h"
+
 /// Has the compiler check the arguments of a printf-like function; positions count from 1.
 #ifdef __clang__
 #define TESMAR_PRINTF(position, first_argument) __attribute__((format(printf, position, first_argument)))
@@ -55,6 +57,9 @@ std::string Str_FormatV(const char* format, va_list arguments);
 /// Formats a number with a format from a script. One with anything but a single floating conversion, of at most two
 /// digits of width and precision, is returned as it is, and one without any has only its "%%" converted.
 std::string Str_FormatNumber(std::string_view format, double number);
+
+/// A number as scripts write it: whole, or with three decimals if it has a fraction.
+std::string Var_ToText(var value);
 
 /// A copy in lower case.
 std::string Str_Lower(std::string_view text);

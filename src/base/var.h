@@ -86,6 +86,9 @@ constexpr var Var_Sub(var a, var b) { return static_cast<var>(static_cast<uint32
 /// The product, rounded to nearest with halves toward plus infinity.
 constexpr var Var_Mul(var a, var b) { return static_cast<var>((int64_t{a} * b + kVarOne / 2) >> kVarFractionBits); }
 
+/// The value at fraction `f` of the way from `a` to `b`.
+constexpr var Var_Lerp(var a, var b, var f) { return Var_Add(Var_Mul(a, Var_Sub(kVarOne, f)), Var_Mul(b, f)); }
+
 /// The quotient, truncated toward zero. One that does not fit saturates, as does a division by zero; 0 / 0 is 0.
 constexpr var Var_Div(var a, var b) {
     if (b == 0) return a == 0 ? 0 : a > 0 ? kVarMax : kVarMin;

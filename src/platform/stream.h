@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "base/bytes.h"
 
 namespace tesmar {
 
@@ -23,6 +26,16 @@ inline long Stream_Length(std::FILE* file) {
     const long length = std::ftell(file);
     std::fseek(file, position, SEEK_SET);
     return length;
+}
+
+/// All that a newly opened stream holds; nothing if it cannot be read.
+inline std::optional<Bytes> Stream_ReadAll(std::FILE* file) {
+    const long length = Stream_Length(file);
+    if (length < 0) return std::nullopt;
+    Bytes content(static_cast<size_t>(length));
+    content.resize(std::fread(content.data(), 1, content.size(), file));
+    if (std::ferror(file)) return std::nullopt;
+    return content;
 }
 
 }  // namespace tesmar

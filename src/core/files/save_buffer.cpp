@@ -22,10 +22,8 @@ void BeginReading(Bytes raw) {
 }
 
 std::optional<Bytes> Unpack(std::FILE* file) {
-    const long length = Stream_Length(file);
-    if (length < 0) return std::nullopt;
-    Bytes content(static_cast<size_t>(length));
-    ByteReader reader(content.data(), std::fread(content.data(), 1, content.size(), file));
+    const Bytes content = Stream_ReadAll(file).value_or(Bytes());
+    ByteReader reader(content);
     const uint32_t packed_size = reader.U32BigEndian();
     const uint32_t raw_size = reader.U32BigEndian();
     const ByteSpan packed = reader.Take(packed_size);
