@@ -16,6 +16,11 @@
 #include "core/diag/errors.h"
 #include "core/keys.h"
 #include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "platform/fault_guard.h"
+#include "platform/foreign_call.h"
+#include "script/events/event_slots.h"
+#include "script/run/calls.h"
 
 namespace tesmar {
 namespace {
@@ -28,6 +33,7 @@ struct MainWindow {
     bool start_up_run = false;
     bool closing_page_opened = false;
     int objects_loaded = 0;
+    int script_depth = 0;  // Calls of on_message and on_scanmessage that are under way.
     WPARAM active = false;
 } main_window;
 
@@ -238,7 +244,25 @@ bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     return true;
 }
 
+// The scripts' share
+
+/// Without video every log line is a message, so a script that logged its messages would never come to an end.
+bool IsEchoOfScript(UINT message) { return main_window.script_depth > 0 && message == kMsgStatusText; }
+
+/// What on_scanmessage answers. A message may arrive in the middle of any statement, so `result` is kept.
+LRESULT OfferToScript(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!Events().on_scanmessage || !HasState(STATE_STARTED) || IsEchoOfScript(message)) return 0;
+    const var result = ev::result;
+    ++main_window.script_depth;
+    const var answer = Script_Call3(Events().on_scanmessage, message, wparam, lparam);
+    --main_window.script_depth;
+    ev::result = result;
+    return answer;
+}
+
+/// The engine's window procedure, which on_message holds until a program puts its own there.
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) try {
+    if (const LRESULT answer = OfferToScript(message, wparam, lparam)) return answer;
     if (HandleSystemMessage(window, message, wparam, lparam) || HandleEngineMessage(message, wparam, lparam)) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 } catch (...) {
@@ -246,6 +270,25 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     if (!Engine_Running()) engine_state.flags |= STATE_QUIT;
     return 0;
 }
+
+/// The procedure of the window class. A program's procedure that crashes is dropped: the box that says so would call it.
+LRESULT CALLBACK Win_MessageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const void* procedure = Events().on_message;
+    if (!procedure || procedure == api::Address(WndProc) || IsEchoOfScript(message)) {
+        return WndProc(window, message, wparam, lparam);
+    }
+    LRESULT answer = 0;
+    const int depth = main_window.script_depth++;
+    const auto fault = RunGuarded([&] { answer = Foreign_Call(procedure, Script_Value(window), message, wparam, lparam); });
+    main_window.script_depth = depth;
+    if (fault) {
+        Events().on_message = api::Address(WndProc);
+        Err_Raise(kErrCrash, "on_message");
+    }
+    return answer;
+}
+
+// Making the window
 
 HICON LoadIconFile(const char* name, int size) {
     return static_cast<HICON>(LoadImageA(nullptr, name, IMAGE_ICON, size, size, LR_LOADFROMFILE));
@@ -257,7 +300,7 @@ void RegisterWindowClass() {
     const HICON either = large ? large : small ? small : LoadIconA(engine.hInstance, MAKEINTRESOURCEA(kIconResource));
     const WNDCLASSEXA description{.cbSize = sizeof description,
                                   .style = CS_HREDRAW | CS_VREDRAW,
-                                  .lpfnWndProc = WndProc,
+                                  .lpfnWndProc = Win_MessageProc,
                                   .hInstance = engine.hInstance,
                                   .hIcon = either,
                                   .hCursor = LoadCursor(nullptr, IDC_ARROW),
@@ -270,6 +313,7 @@ void RegisterWindowClass() {
 
 bool Win_CreateMain() {
     main_window = {};
+    Events().on_message = api::Address(WndProc);
     RegisterWindowClass();
     engine.hWnd =
         CreateWindowExA(WS_EX_TOPMOST, kWindowClass, "", WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/window/messages.h"
 #include "scripts/harness/hosted_engine.h"
 #include "scripts/harness/script_test.h"
 
@@ -52,6 +53,79 @@ TEST(LifeCycle, ClosingTheWindowShutsDownInOrder) {
         //@ log "..ok"
         //@ log "\nClose window at")")
         .Run();
+}
+
+TEST(LifeCycle, AScriptErrorIsInTheErrorFileAndNothingRuns) {
+    ScriptTest("main.wdl", R"(var fine;
+        function main() { diag("ran"); nonsense; }
+        //@ file tsmerr.txt has MAIN.WDL 2:
+        //@ no-log Main loop
+        //@ box ok Error E355: Startup failure
+        //@ status 1)")
+        .Run();
+}
+
+TEST(LifeCycle, TheMainFilesFolderBecomesTheCurrentOne) {
+    HostedEngine engine;
+    engine.folder.Write("my game/level one.wdl", "include <part.wdl>;");
+    engine.folder.Write("my game/part.wdl", "var fps_max = 25;");
+    ASSERT_TRUE(engine.Open("\"my game\\level one.wdl\""));
+    EXPECT_EQ(*engine.vars->fps_max, VAR_FROM(25));
+    EXPECT_STREQ(engine.vars->app_name->text, "LEVEL ONE");
+    EXPECT_TRUE(std::filesystem::equivalent(engine.vars->work_dir->text, engine.folder.Path("my game")));
+}
+
+TEST(LifeCycle, AnOverlongCommandLineIsCut) {
+    HostedEngine engine;
+    engine.folder.Write("main.wdl", kEmptyScript);
+    ASSERT_TRUE(engine.Open("main.wdl", kUnattendedOptions + (" -d " + std::string(5000, 'x'))));
+    EXPECT_EQ(std::strlen(engine.vars->command_str->text), 1023u);
+}
+
+TEST(LifeCycle, ShutdownRunsOnceWhoeverDestroysTheWindow) {
+    HostedEngine engine;
+    engine.folder.Write("main.wdl", kEmptyScript);
+    ASSERT_TRUE(engine.Open("main.wdl") && engine.Frames());
+    const auto window = static_cast<HWND>(engine.vars->hWnd);
+    SendMessageA(window, kMsgStartUp, 0, 0);
+    DestroyWindow(window);
+    EXPECT_FALSE(engine.Frames());
+
+    FILE* own_file = std::fopen("host.txt", "w");
+    engine.Close();
+    engine.Close();
+    EXPECT_EQ(std::fclose(own_file), 0) << "the host's files are not the engine's to close";
+    const std::string log = engine.folder.Log();
+    for (const char* once : {"Running MAIN.WDL", "Close level"}) {
+        EXPECT_TRUE(log.find(once) != log.npos && log.find(once) == log.rfind(once)) << once;
+    }
+}
+
+TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
+    static WNDPROC engine_procedure;
+    HostedEngine engine;
+    engine.folder.Write("main.wdl", kEmptyScript);
+    ASSERT_TRUE(engine.Open("main.wdl"));
+    const auto window = static_cast<HWND>(engine.vars->hWnd);
+    constexpr int kOnMessage = 129;
+    auto& on_message = *reinterpret_cast<WNDPROC*>(engine.vars->events[kOnMessage]);
+    engine_procedure = on_message;
+    ASSERT_TRUE(engine_procedure);
+    on_message = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) CALLBACK -> LRESULT {
+        return message == WM_APP ? *reinterpret_cast<int*>(lparam) : engine_procedure(window, message, wparam, lparam);
+    };
+    int answer = 42;
+    EXPECT_EQ(SendMessageA(window, WM_APP, 0, reinterpret_cast<LPARAM>(&answer)), 42);
+    SendMessageA(window, WM_APP, 0, 0);
+    EXPECT_EQ(engine.TakeBoxes(), std::vector<std::string>{"Error E1513: Crash in on_message"});
+    EXPECT_EQ(on_message, engine_procedure);
+    EXPECT_TRUE(engine.Frames());
+}
+
+TEST(LifeCycle, OnlySixtyFourPluginsAreLoaded) {
+    ScriptTest test("main.wdl", "function main() { sys_exit(NULL); }");
+    for (int number = 10; number < 80; ++number) test.folder.AddPlugin("current", Str_Format("tesmar_plugins/%d.dll", number));
+    test.With("log 73.dll opened").With("no-log 74.dll").Run();
 }
 
 TEST(LifeCycle, AnUnknownKindOfFileFailsTheStart) {

@@ -1,0 +1,62 @@
+"""The generator of tools/interface/, on small lists of its own."""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "interface"))
+
+from generate import generate
+from lists import ListError
+
+
+def generated(functions):
+    """The generated files, by name, for one family with these rows."""
+    with tempfile.TemporaryDirectory() as folder:
+        lists, output = Path(folder, "lists"), Path(folder, "output")
+        (lists / "functions").mkdir(parents=True)
+        (lists / "functions" / "family.txt").write_text("= Family\n" + functions)
+        generate(lists, output)
+        return {path.name: path.read_text() for path in output.rglob("*.*")}
+
+
+class InterfaceTest(unittest.TestCase):
+    def test_each_name_reaches_only_its_own_audience(self):
+        files = generated(
+            "var c_move(ENTITY* entity, VECTOR* relative, VECTOR* absolute, var mode) [alias MOVE_IT]\n  Doc.\n"
+            "var WAIT(var frames)\n  Doc.\n"
+            "var _var(float value) [export-only, alias FIXED]\n  Doc.\n"
+            "var draw_quad(text name, VECTOR* position) [no-wdl]\n  Doc.\n"
+        )
+        rows = [line.strip() for line in files["function_table.cpp"].splitlines() if line.startswith('    {"')]
+        self.assertEqual(
+            rows,
+            [
+                '{"c_move", Address(tesmar_c_move), 4, 0x69},',
+                '{"draw_quad", Address(tesmar_draw_quad), 0, 0x0},',
+                '{"FIXED", Address(tesmar__var), 1, 0x1},',
+                '{"MOVE_IT", Address(tesmar_c_move), 4, 0x69},',
+                '{"WAIT", Address(tesmar_WAIT), 1, 0x1},',
+            ],
+        )
+        names = ("c_move", "MOVE_IT", "WAIT", "_var", "draw_quad")
+        self.assertEqual([n for n in names if f" {n} =" in files["tesmar.def"]], ["c_move", "_var", "draw_quad"])
+        self.assertEqual([n for n in names if f" {n}(" in files["engine_functions.h"]], ["c_move", "draw_quad"])
+
+    def test_a_mistake_is_reported_with_its_line(self):
+        mistakes = {
+            "bool done()\n  Doc.": "family.txt:2: unknown type 'bool'",
+            "var f(var)\n  Doc.": "family.txt:2: 'var' is not a type followed by a name",
+            "var f() [hidden]\n  Doc.": "family.txt:2: unknown attribute",
+            "var f()": "family.txt:2: f has no documentation",
+            "var f()\n  Doc.\nvar g() [alias F]\n  Doc.": "family.txt:4: F is already listed",
+        }
+        for rows, message in mistakes.items():
+            with self.subTest(rows), self.assertRaisesRegex(ListError, message):
+                generated(rows)
+
+
+if __name__ == "__main__":
+    unittest.main()
