@@ -16,7 +16,7 @@ void expect_near(int line, double actual, double expected, double tolerance) {
     if (actual >= expected - tolerance && actual <= expected + tolerance) {
         expect_held(line);
     } else {
-        sprintf(report, "\n[failed %d]got %.10g, expected %.10g", line, actual, expected);
+        sprintf(report, "\n[failed %d]got %.10g, expected %.10g\n", line, actual, expected);
         diag(report);
     }
 }
@@ -41,7 +41,7 @@ void expect_str(int line, void* actual, void* expected) {
     }
     diag_var("\n[failed %.0f]got '", line);
     if (actual != NULL) diag(actual);
-    diag("'");
+    diag("'\n");
 }
 
 // For a place that the script must not get to.

@@ -18,7 +18,7 @@ function expect_near(_line, _actual, _expected, _tolerance) {
     } else {
         diag_var("\n[failed %.0f]", _line);
         diag_var("got %.3f", _actual);
-        diag_var(", expected %.3f", _expected);
+        diag_var(", expected %.3f\n", _expected);
     }
 }
 
@@ -42,7 +42,7 @@ function expect_str(_line, _actual, _expected) {
     } else {
         diag_var("\n[failed %.0f]got '", _line);
         diag(_actual);
-        diag("'");
+        diag("'\n");
     }
 }
 

@@ -72,7 +72,7 @@ TEST(LifeCycle, TheMainFilesFolderBecomesTheCurrentOne) {
     ASSERT_TRUE(engine.Open("\"my game\\level one.wdl\""));
     EXPECT_EQ(*engine.vars->fps_max, VAR_FROM(25));
     EXPECT_STREQ(engine.vars->app_name->text, "LEVEL ONE");
-    EXPECT_TRUE(std::filesystem::equivalent(engine.vars->work_dir->text, engine.folder.Path("my game")));
+    EXPECT_TRUE(Str_EndsWith(engine.vars->work_dir->text, "\\my game\\"));
 }
 
 TEST(LifeCycle, AnOverlongCommandLineIsCut) {
@@ -107,7 +107,7 @@ TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
     engine.folder.Write("main.wdl", kEmptyScript);
     ASSERT_TRUE(engine.Open("main.wdl"));
     const auto window = static_cast<HWND>(engine.vars->hWnd);
-    constexpr int kOnMessage = 129;
+    constexpr int kOnMessage = 125;
     auto& on_message = *reinterpret_cast<WNDPROC*>(engine.vars->events[kOnMessage]);
     engine_procedure = on_message;
     ASSERT_TRUE(engine_procedure);

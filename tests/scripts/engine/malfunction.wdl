@@ -12,10 +12,10 @@ var position[3];
 
 function main() {
     warn_level = 0;
-    vec_set(position, 5);
+    vec_set(position, NULL);
     diag("\nwent on");
     warn_level = 1;
     error("100% wrong");
-    vec_set(position, 5);
+    vec_set(position, NULL);
     diag("\nafter the abort");
 }

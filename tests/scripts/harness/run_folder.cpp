@@ -1,4 +1,4 @@
-// A run folder is filled with hard links, which cost nothing however large the library is.
+// A run folder is filled with copies. Hard links could not be removed while another test has the same library loaded.
 #include "run_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 /// Of the stage, what a game has beside it.
 constexpr const char* kRunTimeFiles[] = {"script_host.exe", "tesmar.exe", "tesmar.dll", "api.def", "PE.DAT", "include"};
 
-void Link(const fs::path& from, const fs::path& to) {
+void Copy(const fs::path& from, const fs::path& to) {
     if (fs::is_directory(from)) {
         fs::create_directories(to);
-        for (const fs::path& file : fs::directory_iterator(from)) Link(file, to / file.filename());
-    } else if (fs::exists(from) && !CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
-        fs::copy_file(from, to);
+        for (const fs::path& file : fs::directory_iterator(from)) Copy(file, to / file.filename());
+    } else if (fs::exists(from)) {
+        EXPECT_TRUE(CopyFileW(from.c_str(), to.c_str(), false)) << "cannot copy " << from;
     }
 }
 
@@ -61,7 +61,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
 RunFolder::RunFolder(std::string_view role) : path_(StageFolder().parent_path() / "runs" / FolderName(role)) {
     fs::remove_all(path_);
     fs::create_directories(path_);
-    for (const char* name : kRunTimeFiles) Link(StageFolder() / name, path_ / name);
+    for (const char* name : kRunTimeFiles) Copy(StageFolder() / name, path_ / name);
 }
 
 RunFolder::~RunFolder() {
@@ -77,7 +77,6 @@ fs::path RunFolder::Path(std::string_view name) const { return name.empty() ? pa
 
 void RunFolder::Write(std::string_view name, std::string_view content) const {
     fs::create_directories(Path(name).parent_path());
-    fs::remove(Path(name));  // It may be a link to the stage, which must stay as it is.
     EXPECT_TRUE(std::ofstream(Path(name), std::ios::binary) << content << std::flush) << "cannot write " << name;
 }
 
