@@ -74,7 +74,10 @@ typedef struct ENGINE_VARS {
 
     var* key_states[115]; /* The 88 keys, the 3 mouse buttons, and 12 buttons of each joystick. */
     void* reserved_424[10];
-    void** events[135];   /* The on_ functions: of the keys and buttons first, then all others. */
+    void** key_events[115]; /* Where the function of each of these is kept; then the same for the other events. */
+    void **on_anykey, **on_click, **on_mouse_stop, **on_close, **on_load, **on_level, **on_server, **on_client,
+        **on_d3d_lost, **on_d3d_reset, **render_sky, **render_world, **render_entities, **render_solid, **on_exit,
+        **on_frame, **on_message, **on_maximize, **on_minimize, **on_resize;
     void* reserved_569[13];
 
     /* From here on the words are the pointers themselves. */

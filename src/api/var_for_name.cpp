@@ -50,7 +50,8 @@ std::string ValueText(const CompiledVariable& variable) {
         if constexpr (std::is_floating_point_v<Number>) {
             text = Str_Format("%f", number);
         } else {
-            text = variable.type == CompiledType::kVar ? Str_Format("%.3f", Var_ToDouble(number)) : std::to_string(number);
+            text =
+                variable.type == CompiledType::kVar ? Str_Format("%.3f", Var_ToDouble(number)) : std::to_string(number);
         }
     });
     return text;

@@ -271,7 +271,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     return 0;
 }
 
-/// The procedure of the window class. A program's procedure that crashes is dropped: the box that says so would call it.
+/// The procedure of the window class. A program's procedure that crashes is dropped: the box that says so would call
+/// it.
 LRESULT CALLBACK Win_MessageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const void* procedure = Events().on_message;
     if (!procedure || procedure == api::Address(WndProc) || IsEchoOfScript(message)) {
@@ -279,7 +280,8 @@ LRESULT CALLBACK Win_MessageProc(HWND window, UINT message, WPARAM wparam, LPARA
     }
     LRESULT answer = 0;
     const int depth = main_window.script_depth++;
-    const auto fault = RunGuarded([&] { answer = Foreign_Call(procedure, Script_Value(window), message, wparam, lparam); });
+    const auto fault =
+        RunGuarded([&] { answer = Foreign_Call(procedure, Script_Value(window), message, wparam, lparam); });
     main_window.script_depth = depth;
     if (fault) {
         Events().on_message = api::Address(WndProc);

@@ -107,8 +107,7 @@ TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
     engine.folder.Write("main.wdl", kEmptyScript);
     ASSERT_TRUE(engine.Open("main.wdl"));
     const auto window = static_cast<HWND>(engine.vars->hWnd);
-    constexpr int kOnMessage = 125;
-    auto& on_message = *reinterpret_cast<WNDPROC*>(engine.vars->events[kOnMessage]);
+    auto& on_message = *reinterpret_cast<WNDPROC*>(engine.vars->on_message);
     engine_procedure = on_message;
     ASSERT_TRUE(engine_procedure);
     on_message = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) CALLBACK -> LRESULT {
@@ -124,7 +123,8 @@ TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
 
 TEST(LifeCycle, OnlySixtyFourPluginsAreLoaded) {
     ScriptTest test("main.wdl", "function main() { sys_exit(NULL); }");
-    for (int number = 10; number < 80; ++number) test.folder.AddPlugin("current", Str_Format("tesmar_plugins/%d.dll", number));
+    for (int number = 10; number < 80; ++number)
+        test.folder.AddPlugin("current", Str_Format("tesmar_plugins/%d.dll", number));
     test.With("log 73.dll opened").With("no-log 74.dll").Run();
 }
 
