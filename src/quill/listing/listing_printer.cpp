@@ -116,7 +116,8 @@ private:
         }
         PrintSorted("##LocalFunction", functions);
         PrintSorted("##Global", globals);
-        PrintSorted("##Static", statics);
+        Line("##Static");
+        for (SymbolId symbol : statics) PrintSymbol(symbol);
     }
 
     void PrintFrames() {
