@@ -34,7 +34,7 @@ int Run(HINSTANCE instance, const char* command_line, int show) {
         return 1;
     }
     Linker_BindModule(*image, reinterpret_cast<uintptr_t>(section.data()), ResolveImport);
-    return Runtime_CallWinMain(section.data(), instance, command_line, show);
+    return Runtime_CallWinMain(section.data(), command_line, show);
 }
 
 }  // namespace

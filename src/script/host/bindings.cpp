@@ -14,10 +14,11 @@
 #include "core/keys.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
+#include "core/plugins.h"
 #include "core/script_api.h"
+#include "platform/handles.h"
 #include "script/events/event_slots.h"
 #include "script/host/native_tasks.h"
-#include "script/host/quill_host.h"
 
 namespace tesmar {
 namespace {
@@ -63,8 +64,7 @@ void Quill_OnPragma(std::string_view name, std::string_view text) {
     } else if (name == "PRAGMA_RESOURCE") {
         Res_AddResource(value);
     } else if (name == "PRAGMA_PLUGIN") {
-        const auto open_plugin = Quill_Hooks().open_plugin;
-        if (open_plugin && open_plugin(value.c_str())) Status_Print("\n%s opened", value.c_str());
+        if (Plugin_Open(value, PluginReport::kErrors)) Status_Print("\n%s opened", value.c_str());
     }
 }
 
@@ -86,10 +86,17 @@ int32_t Quill_EmptyPrototypeStub() {
 }
 
 void* Plugin_ResolveImport(const char* name) {
-    const auto find_export = Quill_Hooks().find_plugin_export;
-    if (void* function = find_export ? find_export(name) : nullptr) return function;
+    if (void* function = Plugin_FindProc(name)) return function;
     Diag_Printf("\n%s: function not found", name);
     return reinterpret_cast<void*>(Quill_EmptyPrototypeStub);
+}
+
+/// An export of the engine's own library, for a function that the script function table does not hold.
+void* OwnExport(const char* name) {
+    HMODULE library = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       &reinterpret_cast<const char&>(kBuiltinFunctions), &library);
+    return FindExport<void>(library, name);
 }
 
 /// Binds the `extern` of a word that holds a pointer. A script that declares `ENTITY* player;` has a variable of its
@@ -114,6 +121,7 @@ void Quill_RegisterScriptFunctions(quill::Compiler& compiler) {
         const ScriptApiRow* row = ScriptApi_Find(builtin.row);
         if (row) compiler.RegisterFunction(builtin.name, row->function, builtin.overload);
     }
+    compiler.RegisterFunction("txt_str", OwnExport("txt_str0"), 1);
     compiler.RegisterFunction("wait", reinterpret_cast<void*>(Quill_Wait));
     compiler.RegisterFunction("inkey", reinterpret_cast<void*>(Quill_Inkey));
     compiler.RegisterFunction("inchar", reinterpret_cast<void*>(Quill_Inchar));

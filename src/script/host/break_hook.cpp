@@ -8,10 +8,8 @@
 #include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
-#include "core/state.h"
 #include "quill/back/load/compiler.h"
 #include "script/debug/debugger.h"
-#include "script/host/quill_host.h"
 
 namespace tesmar {
 namespace {
@@ -35,7 +33,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 /// Draws paused frames until there is a command; nothing if the engine closes first.
 std::optional<quill::StepMode> AwaitCommand() {
     ev::debug_mode = kDebugPaused;
-    while (Debug_StepFrame() && !Engine_Aborting()) {
+    while (Debug_StepFrame()) {
         if (ev::debug_mode < 0) return quill::StepMode::Stop;
         if (ev::debug_mode == kDebugRun) return quill::StepMode::Run;
         if (ev::debug_mode == Var_FromInt(2)) return quill::StepMode::Into;
@@ -86,8 +84,7 @@ private:
 
 }  // namespace
 
-void Quill_AttachDebugger(LoadedProgram& program) {
-    const auto host_break = Engine_InMode(MODE_WINMAIN) ? Quill_Hooks().host_break : nullptr;
+void Quill_AttachDebugger(LoadedProgram& program, HostBreakHandler host_break) {
     if (host_break) {
         program.module().AttachDebugger([=](const std::string& path, int32_t line) { host_break(path.c_str(), line); });
     } else {

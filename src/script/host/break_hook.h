@@ -3,10 +3,12 @@
 #pragma once
 
 #include "script/host/loaded_program.h"
+#include "script/host/quill_host.h"
 
 namespace tesmar {
 
-/// Attaches the debugger, and sets a breakpoint on every line of the main source that contains "//!".
-void Quill_AttachDebugger(LoadedProgram& program);
+/// Attaches the debugger, and sets a breakpoint on every line of the main source that contains "//!". Stops go to
+/// `host_break` instead if that is given.
+void Quill_AttachDebugger(LoadedProgram& program, HostBreakHandler host_break);
 
 }  // namespace tesmar

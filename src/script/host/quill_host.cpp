@@ -16,12 +16,14 @@
 #include "core/objects/strings.h"
 #include "core/timer.h"
 #include "platform/fault_guard.h"
+#include "platform/foreign_call.h"
 #include "quill/back/export/executable.h"
 #include "quill/back/load/runtime_table.h"
 #include "script/events/event_slots.h"
 #include "script/host/bindings.h"
 #include "script/host/break_hook.h"
 #include "script/host/loaded_program.h"
+#include "script/run/activation.h"
 #include "script/text/defines.h"
 
 namespace tesmar {
@@ -30,24 +32,25 @@ namespace {
 constexpr std::string_view kDefaultInclude = "#include <default.c>\n";
 constexpr char kStubFile[] = "PE.DAT";
 
-struct Host {
+struct HostState {
     std::optional<quill::Compiler> compiler;
     std::optional<LoadedProgram> program;
+    HostBreakHandler host_break = nullptr;
     /// A program that failed to link stays loaded, because the objects made before the error lie in its memory.
     bool runnable = false;
     bool started = false;
 };
-Host host;
+HostState state;
 
 bool HasOption(uint32_t option) { return engine_state.options & option; }
 
 /// Shows an error of the driver the way the compiler's own are shown.
-void Report(const std::string& message) { host.compiler->OutputString(message + "\n"); }
+void Report(const std::string& message) { state.compiler->OutputString(message + "\n"); }
 
 // Executables
 
 std::optional<Bytes> JoinWithStub(ByteSpan image) {
-    const std::optional<std::string> stub = quill::ReadWholeFile(host.compiler->GetExeDirectory() + kStubFile);
+    const std::optional<std::string> stub = quill::ReadWholeFile(state.compiler->GetExeDirectory() + kStubFile);
     std::optional<Bytes> file = stub ? quill::Exe_AddSection(AsBytes(*stub), image) : std::nullopt;
     if (!file) Report(Str_Format(stub ? "Bad executable stub %s" : "Can't open %s", kStubFile));
     return file;
@@ -77,19 +80,19 @@ bool Load(ByteSpan image, const std::string& file, std::string source) {
     std::unique_ptr<quill::Module> module = quill::Module::Load(image);
     if (!module) return false;
     if (module->FindFunctionByName("WinMain")) engine_state.start_mode |= MODE_WINMAIN;
-    host.program.emplace(std::move(module), file, std::move(source));
+    state.program.emplace(std::move(module), file, std::move(source));
     return true;
 }
 
 bool CompileText(const std::string& text, const std::string& file) {
     const bool has_includes = text.find("#include") != std::string::npos;
-    const std::optional<quill::Listing> listing = host.compiler->CompileSource(text, has_includes ? "" : kDefaultInclude);
+    const std::optional<quill::Listing> listing = state.compiler->CompileSource(text, has_includes ? "" : kDefaultInclude);
     Status_Print(" .");
     if (!listing) return false;
 
     // Code that is written out cannot know where this process keeps the current function.
     const bool exporting = HasOption(OPT_WRITE_EXE) && !file.empty();
-    const std::optional<Bytes> image = host.compiler->BuildModule(
+    const std::optional<Bytes> image = state.compiler->BuildModule(
         *listing, {HasOption(OPT_DEBUG), exporting ? 0 : LoadedProgram::CurrentFunctionWord()});
     if (!image) return false;
     Status_Print(".");
@@ -120,6 +123,11 @@ bool Quill_LoadPacked(const std::string& file) {
     return extension != std::string::npos && CompileFile(name.substr(0, extension) + ".C");
 }
 
+bool Obtain(const std::string& source, bool is_text) {
+    if (is_text) return CompileText(source, "");
+    return Engine_InMode(MODE_PRECOMPILED) ? Quill_LoadPacked(source) : CompileFile(source);
+}
+
 // Making it ready
 
 void* Quill_FirstVariableAddress(const quill::Module& module) {
@@ -132,19 +140,19 @@ void* Quill_FirstVariableAddress(const quill::Module& module) {
 bool Link(LoadedProgram& program) {
     const bool uses_engine = !Engine_InMode(MODE_WINMAIN);
     if (uses_engine) {
-        Quill_RegisterScriptFunctions(*host.compiler);
+        Quill_RegisterScriptFunctions(*state.compiler);
         Quill_RegisterVariables(program.module());
     }
     Status_Print(".");
-    host.compiler->Bind(program.module());
+    state.compiler->Bind(program.module());
     Status_Print(". ");
     if (uses_engine) {
-        if (!host.compiler->RunDataChecker(program.module())) return false;
+        if (!state.compiler->RunDataChecker(program.module())) return false;
         Def_ApplyToVars();
     }
     Status_Print(" .");
     if (HasOption(OPT_DEBUG)) {
-        Quill_AttachDebugger(program);
+        Quill_AttachDebugger(program, uses_engine ? nullptr : state.host_break);
         Status_Print(".");
     }
     engine.pVars = Quill_FirstVariableAddress(program.module());
@@ -153,9 +161,10 @@ bool Link(LoadedProgram& program) {
 
 // Running it
 
-void RunGuardedFunction(const quill::ModuleFunction& function) {
-    host.program->SetCurrentFunction(function.start);
-    if (RunGuarded(reinterpret_cast<void (*)()>(function.start))) host.program->ReportCrash();
+void RunFunction(const quill::ModuleFunction& function) {
+    state.program->SetCurrentFunction(function.start);
+    Activation call{function.start};
+    Activation_Run(call, [&] { Foreign_Call(function.start); });
 }
 
 /// `on_f1_event` becomes the value of `on_f1`.
@@ -172,7 +181,7 @@ void Quill_RunStartupFunctions(const quill::Module& module) {
     for (const quill::ModuleFunction& function : module.functions()) {
         if (std::string_view(function.name).find("_startup") == std::string_view::npos) continue;
         Diag_Printf("\n%s started", function.name);
-        RunGuardedFunction(function);
+        RunFunction(function);
     }
 }
 
@@ -180,15 +189,15 @@ void RunMain(const quill::Module& module) {
     Quill_BindEvents(module);
     if (const quill::ModuleFunction* main = module.FindFunctionByName("main")) {
         Diag_Printf("\nMain started at %3.3f%s", App_Time(), HasOption(OPT_DEBUG) ? " in debug mode" : "");
-        RunGuardedFunction(*main);
+        RunFunction(*main);
     }
     Quill_RunStartupFunctions(module);
 }
 
 void RunWinMain(const quill::ModuleFunction& entry) {
-    host.program->SetCurrentFunction(entry.start);
+    state.program->SetCurrentFunction(entry.start);
     const auto fault = RunGuarded([&] {
-        quill::Runtime_CallWinMain(entry.start, GetModuleHandleA(nullptr), engine_texts.command_line, SW_SHOWNORMAL);
+        quill::Runtime_CallWinMain(entry.start, engine_texts.command_line, SW_SHOWNORMAL);
     });
     if (fault) Err_Raise(kErrCrash, "WinMain");
 }
@@ -211,58 +220,50 @@ const char* ParseString(const char* literal, STRING* string) {
 
 }  // namespace
 
-QuillHooks& Quill_Hooks() {
-    static QuillHooks hooks;
-    return hooks;
-}
-
-void Quill_Init() {
+void Quill_Init(HostBreakHandler host_break) {
     Quill_Free();
-    host.compiler.emplace(Quill_CompilerHooks());
+    state.host_break = host_break;
+    state.compiler.emplace(Quill_CompilerHooks());
     Quill_DefineObjectType<STRING, Str_CreateObject, ParseString, nullptr>("STRING", 0);
 
     core_hooks.quill_started = Quill_Started;
     core_hooks.find_quill_pointer = FindPointer;
-    core_hooks.quill_function_name = [] { return std::string(host.program ? host.program->CurrentFunctionName("") : ""); };
+    core_hooks.quill_function_name = [] { return std::string(state.program ? state.program->CurrentFunctionName("") : ""); };
 }
 
 void Quill_Free() {
     engine.pVars = nullptr;
-    host.program.reset();
-    host.compiler.reset();
-    host.runnable = host.started = false;
+    state.program.reset();
+    state.compiler.reset();
+    state.runnable = state.started = false;
 }
 
 void Quill_DefineObjectType(std::string_view name, const quill::ObjectType& type) {
-    host.compiler->registry().SetType(name, type);
+    state.compiler->registry().SetType(name, type);
 }
 
 bool Quill_Compile(const std::string& source, bool is_text) {
-    if (host.program) return host.runnable;
+    if (state.program) return state.runnable;
     const double start = App_Time();
-    bool ready = false;
     try {
-        ready = is_text ? CompileText(source, "") : Engine_InMode(MODE_PRECOMPILED) ? Quill_LoadPacked(source) : CompileFile(source);
-        ready = ready && Link(*host.program);
+        state.runnable = Obtain(source, is_text) && Link(*state.program);
     } catch (const std::bad_alloc&) {
-        ready = false;
         Report("Out of memory");
     }
-    host.runnable = ready;
     Status_Print(". %3.3f sec", App_Time() - start);
-    return ready;
+    return state.runnable;
 }
 
 bool Script_StartMain() {
     if (HasOption(OPT_COMPILE_ONLY)) return true;
-    if (!host.runnable) return Engine_InMode(MODE_QUILL);
-    host.started = true;
+    if (!state.runnable) return Engine_InMode(MODE_QUILL);
+    state.started = true;
 
-    const quill::ModuleFunction* win_main = host.program->module().FindFunctionByName("WinMain");
-    win_main ? RunWinMain(*win_main) : RunMain(host.program->module());
+    const quill::ModuleFunction* win_main = state.program->module().FindFunctionByName("WinMain");
+    win_main ? RunWinMain(*win_main) : RunMain(state.program->module());
     return win_main != nullptr;
 }
 
-bool Quill_Started() { return host.started; }
+bool Quill_Started() { return state.started; }
 
 }  // namespace tesmar

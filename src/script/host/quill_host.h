@@ -11,21 +11,11 @@
 
 namespace tesmar {
 
-/// What the host needs from the application layer. Any of these may stay null.
-struct QuillHooks {
-    /// The export of that name in the first loaded plugin that has it, or null.
-    void* (*find_plugin_export)(const char* name) = nullptr;
-    /// Loads a plugin library; false if that fails.
-    bool (*open_plugin)(const char* file) = nullptr;
-    /// The host program's own break handler, which takes the engine's place for a program with a WinMain.
-    int32_t (*host_break)(const char* file, int32_t line) = nullptr;
-};
-
-/// The hooks, for filling and calling. They outlive `Quill_Free`.
-QuillHooks& Quill_Hooks();
+/// A host program's own debugger: called at each stop of a program with a WinMain, and returns when that may go on.
+using HostBreakHandler = void (*)(const char* file, int32_t line);
 
 /// Starts the compiler, with STRING as its only object type.
-void Quill_Init();
+void Quill_Init(HostBreakHandler host_break = nullptr);
 
 /// Frees the program and the compiler. Objects that the program defined may lie in its memory, so they go first.
 void Quill_Free();

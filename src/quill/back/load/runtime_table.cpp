@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/foreign_call.h"
 #include "platform/handles.h"
 
 namespace tesmar::quill {
@@ -104,6 +105,11 @@ void* Runtime_FindImport(const std::string& name, const std::string& library_exp
         if (function.name == name) return function.address;
     }
     return Runtime_DefineApi(library_export.c_str());
+}
+
+int Runtime_CallWinMain(const void* entry, const char* command_line, int show) {
+    const auto instance = reinterpret_cast<intptr_t>(GetModuleHandleA(nullptr));
+    return Foreign_Call(entry, instance, 0, reinterpret_cast<intptr_t>(command_line), show);
 }
 
 void Runtime_FunctionError() {

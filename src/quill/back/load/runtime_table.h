@@ -17,6 +17,6 @@ void* Runtime_FindImport(const std::string& name, const std::string& library_exp
 void Runtime_FunctionError();
 
 /// Calls a script's WinMain with the usual four arguments, whichever of them it declares and however it returns.
-extern "C" int Runtime_CallWinMain(const void* entry, void* instance, const char* command_line, int show);
+int Runtime_CallWinMain(const void* entry, const char* command_line, int show);
 
 }  // namespace tesmar::quill
