@@ -10,6 +10,11 @@
 // caller goes on at once. Local variables survive, but move: a pointer to one is useless after the wait.
 void wait(var time);
 
+// For proc_mode, before a wait; they may be added. The task runs before or after the others, or outlives its entity.
+#define PROC_EARLY 0.001
+#define PROC_LATE 0.002
+#define PROC_GLOBAL 0.004
+
 // Suspend the calling function until a line, or one key, has been typed into the string.
 var inkey(STRING* string);
 var inchar(STRING* string);

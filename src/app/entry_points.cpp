@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "app/hooks.h"
 #include "app/host.h"
+#include "app/legacy_plugins.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
 #include "app/window/start_window.h"
@@ -79,6 +80,7 @@ void Open(std::string_view command_line, int32_t debug_word) {
     Com_Init();
     ReadCommandLine(command_line);
     OpenLog();
+    Plugin_InitLegacyInterface();
     if (!Win_CreateMain()) return Err_Report(kErrCreateWindow);
     Win_RunStartUp();
 }

@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "core/timer.h"
 #include "script/events/event_slots.h"
+#include "script/host/quill_host.h"
 #include "script/run/calls.h"
 #include "script/run/requests.h"
 #include "script/script.h"
@@ -74,6 +75,7 @@ void OpenVideoOrConsole() {
 bool StartGame() {
     ev::total_frames = 0;
     LingerOnStartWindow();
+    if (Script_StartMain()) return Stop("Win mode.. exit");
     ev::total_frames = kVarOne;
     OpenVideoOrConsole();
     if (Engine_InMode(MODE_WDL)) Wdl_StartScript();

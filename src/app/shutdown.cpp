@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "platform/com.h"
 #include "script/definitions/definition_loop.h"
+#include "script/host/quill_host.h"
 #include "script/operands/pointers.h"
 #include "script/run/requests.h"
 #include "script/script.h"
@@ -70,6 +71,7 @@ void CloseOutput() {
 
 void CloseEngine() {
     Diag_Printf(",engine");
+    Quill_Free();
     Diag_Printf(",nexus");
     Nexus_Free();
     Diag_Printf("..ok");

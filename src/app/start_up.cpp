@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "core/timer.h"
 #include "script/definitions/definition_loop.h"
+#include "script/host/quill_host.h"
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
 #include "script/text/defines.h"
@@ -48,6 +49,14 @@ std::optional<MainFile> ChooseMainFile() {
     name = Path_FileName(main_file->name);
     Str_Copy(engine_texts.app_name, Path_CutExt(name));
     return main_file;
+}
+
+/// Starts the compiler, and tells it the kinds of object that a program may define in place.
+void StartQuill() {
+    // The second argument of engine_open is a break handler, or just a small number that switches debugging on.
+    constexpr uint32_t kLowestAddress = 0x10000;
+    const bool is_handler = static_cast<uint32_t>(host.debug_word) >= kLowestAddress;
+    Quill_Init(is_handler ? reinterpret_cast<HostBreakHandler>(host.debug_word) : nullptr);
 }
 
 /// Gives everything that scripts can see its first state.
@@ -107,9 +116,23 @@ bool PrepareForQuill() {
     return true;
 }
 
+bool CompileQuill() {
+    if (!PrepareForQuill()) return false;
+    ShowCompiling();
+    if (!Quill_Compile(MainFileName(), false)) {
+        if (!Engine_InMode(MODE_PRECOMPILED)) {
+            Status_Print("\nError with %s", MainFileName());
+            return false;
+        }
+        engine_state.start_mode &= ~MODE_QUILL;
+    }
+    Diag_Printf("\nRunning %s", MainFileName());
+    return true;
+}
+
 bool CompileMainScript() {
     if (Engine_InMode(MODE_WDL)) return CompileWdl();
-    return !Engine_InMode(MODE_QUILL) || PrepareForQuill();
+    return Engine_InMode(MODE_QUILL) ? CompileQuill() : Quill_Compile(kViewerProgram, true);
 }
 
 /// Whether the scripts as a whole are sound.
@@ -144,6 +167,7 @@ void Engine_ShowBanner() { Status_Print("\n%s V%s (%s)\nDevelopment version", kE
 
 StartResult Engine_Start() {
     Engine_ShowBanner();
+    StartQuill();
     const std::optional<MainFile> main_file = ChooseMainFile();
     if (!main_file || !ResetScriptWorld()) return StartResult::kFailed;
     OpenMainArchive(main_file->archive);

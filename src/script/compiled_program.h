@@ -19,7 +19,7 @@ struct CompiledVariable {
     CompiledType type;  ///< for a pointer, of its target; STRING and other structures are kOther
     bool is_pointer;
     const char* type_name;  ///< such as "VECTOR"; never null
-    uint32_t size;          ///< bytes up to the next global
+    uint32_t size;          ///< in bytes
     const char* name = "";
 
     /// The variable's address, or for a pointer the address it holds.

@@ -100,6 +100,8 @@ Instruction* FindInstruction(const char* file, int32_t line) {
 
 const DebugPosition& Debug_Position() { return state.position; }
 
+void Debug_SetPosition(const DebugPosition& position) { state.position = position; }
+
 bool& DebugBreakEnded() { return state.step_done; }
 
 void Debug_Break() {

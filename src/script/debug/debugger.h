@@ -25,6 +25,9 @@ struct DebugPosition {
 /// The statement at which a WDL function is held.
 const DebugPosition& Debug_Position();
 
+/// Records where compiled code is held, whose breaks the Quill host handles.
+void Debug_SetPosition(const DebugPosition& position);
+
 /// Sets or clears a breakpoint at or behind a line of a WDL or Quill file: 0 on failure, else 1, or 2 in a program
 /// with its own WinMain.
 int32_t Debug_ToggleBreakpoint(const char* file, int32_t line, bool set);

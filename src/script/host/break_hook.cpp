@@ -18,6 +18,10 @@ constexpr std::string_view kBreakpointMarker = "//!";
 constexpr int32_t kLinesShownInTitle = 1024;
 constexpr size_t kMaxTitleLength = 1023;
 
+// The two step commands of `debug_mode`, as they apply to compiled code.
+constexpr var kStepIntoCalls = Var_FromInt(2);
+constexpr var kStepOverCalls = Var_FromInt(3);
+
 /// The lines of a text without their indentation and their ends.
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -36,8 +40,8 @@ std::optional<quill::StepMode> AwaitCommand() {
     while (Debug_StepFrame()) {
         if (ev::debug_mode < 0) return quill::StepMode::Stop;
         if (ev::debug_mode == kDebugRun) return quill::StepMode::Run;
-        if (ev::debug_mode == Var_FromInt(2)) return quill::StepMode::Into;
-        if (ev::debug_mode == Var_FromInt(3)) return quill::StepMode::Over;
+        if (ev::debug_mode == kStepIntoCalls) return quill::StepMode::Into;
+        if (ev::debug_mode == kStepOverCalls) return quill::StepMode::Over;
     }
     return std::nullopt;
 }
@@ -54,9 +58,11 @@ public:
         SetWindowTextA(engine.hWnd, Title(path, line).substr(0, kMaxTitleLength).c_str());
 
         void* const function = program_.CurrentFunction();
+        Debug_SetPosition({FileName(path).c_str(), 0, line});
         paused_ = true;
         const std::optional<quill::StepMode> command = AwaitCommand();
         paused_ = false;
+        Debug_SetPosition({});
         program_.SetCurrentFunction(function);
 
         program_.module().debugger()->Step(command.value_or(quill::StepMode::Stop));
@@ -66,12 +72,14 @@ public:
     }
 
 private:
+    const std::string& FileName(const std::string& path) const { return path.empty() ? program_.file() : path; }
+
     std::string Title(const std::string& path, int32_t line) {
         if (path != loaded_path_) {
             loaded_path_ = path;
             lines_ = SplitLines(path.empty() ? program_.source() : quill::ReadWholeFile(path).value_or(""));
         }
-        const std::string place = (path.empty() ? program_.file() : path) + ',' + std::to_string(line);
+        const std::string place = FileName(path) + ',' + std::to_string(line);
         const bool has_text = line >= 1 && line < kLinesShownInTitle && static_cast<size_t>(line) <= lines_.size();
         return has_text ? place + ": " + lines_[line - 1] : place;
     }

@@ -75,9 +75,15 @@ std::optional<CompiledVariable> LoadedProgram::FindVariable(const char* name) co
     return Describe(*variable);
 }
 
+std::optional<CompiledVariable> LoadedProgram::VariableAt(const void* address) const {
+    const quill::ModuleVariable* variable = module_->VariableAt(address);
+    if (!variable || variable->address != address) return std::nullopt;
+    return Describe(*variable);
+}
+
 CompiledVariable LoadedProgram::Describe(const quill::ModuleVariable& variable) const {
     return {variable.address, TypeCode(variable.type), variable.type.IsPointer(), module_->StructureName(variable.type),
-            variable.size};
+            variable.size, variable.name};
 }
 
 void LoadedProgram::ResumeFrame(void* resume_address, std::span<const std::byte> frame, int32_t) {

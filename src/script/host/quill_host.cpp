@@ -20,6 +20,7 @@
 #include "quill/back/export/executable.h"
 #include "quill/back/load/runtime_table.h"
 #include "script/events/event_slots.h"
+#include "script/hooks.h"
 #include "script/host/bindings.h"
 #include "script/host/break_hook.h"
 #include "script/host/loaded_program.h"
@@ -226,6 +227,7 @@ void Quill_Init(HostBreakHandler host_break) {
     state.compiler.emplace(Quill_CompilerHooks());
     Quill_DefineObjectType<STRING, Str_CreateObject, ParseString, nullptr>("STRING", 0);
 
+    Script_Hooks().compile_quill = [](const char* file) { return Quill_Compile(file, false); };
     core_hooks.quill_started = Quill_Started;
     core_hooks.find_quill_pointer = FindPointer;
     core_hooks.quill_function_name = [] { return std::string(state.program ? state.program->CurrentFunctionName("") : ""); };

@@ -4,6 +4,8 @@
 // test for every expectation that did not hold or was never reached.
 #include <default.c>
 
+long sprintf(char* buffer, char* format, ...);
+
 char expect_logged_n[2000];
 
 void expect_held(int line) {
