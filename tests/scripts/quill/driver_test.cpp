@@ -1,7 +1,7 @@
 // Compiling at start-up: the default include, errors, and the programs that -EXE writes.
 #include <gtest/gtest.h>
 
-#include "../harness/script_test.h"
+#include "scripts/harness/script_test.h"
 
 namespace tesmar {
 namespace {
