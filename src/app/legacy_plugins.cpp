@@ -40,12 +40,7 @@ WdlOperand* Plugin_GetVar(const char* name) {
     static std::optional<WdlOperand> operand;
     operand = EngVar_Registered() ? Wdl_OperandForPlugin(Str_View(name)) : std::nullopt;
     if (!operand) return nullptr;
-
-    // What a read-only pointer points to is given directly.
-    constexpr uint32_t kFixedPointer = kOperandPointer | kOperandReadOnly;
-    const bool is_fixed = (operand->flags & kFixedPointer) == kFixedPointer;
-    if (is_fixed) operand->address = *static_cast<void**>(operand->address);
-    functions.is_pointer = !is_fixed && (operand->flags & kOperandPointer);
+    functions.is_pointer = (operand->flags & kOperandPointer) != 0;
     return &*operand;
 }
 

@@ -101,7 +101,7 @@ private:
         listing_.structures.resize(type.structure() + 1);
         for (std::string_view entry : Split(line, '|')) {
             const Symbol member = ReadRecord(Split(entry, ';', 4));
-            Require(member.type.Ptr_IsValid() || member.type.Element().Ptr_IsValid() ||
+            Require(member.type.IsPointer() || member.type.Element().IsPointer() ||
                     member.type.Base().structure() < type.structure() || !member.type.Base().IsStruct());
             Require(listing_.AddMember(type.structure(), {member.name, member.type, member.count, member.signature}));
         }

@@ -45,7 +45,7 @@ std::string Type::OuterWord() const {
 std::string Type::Text() const {
     std::string text;
     size_t levels = 0;
-    for (Type type = *this; type.IsArray() || type.Ptr_IsValid(); type = type.Element(), ++levels) {
+    for (Type type = *this; type.IsArray() || type.IsPointer(); type = type.Element(), ++levels) {
         text += type.OuterWord() + '(';
     }
     return text + Base().OuterWord() + std::string(levels, ')');

@@ -69,7 +69,7 @@ public:
     constexpr uint32_t structure() const { return structure_; }
 
     constexpr bool IsNone() const { return kind() == Kind::None; }
-    constexpr bool Ptr_IsValid() const { return kind() == Kind::Pointer; }
+    constexpr bool IsPointer() const { return kind() == Kind::Pointer; }
     constexpr bool IsArray() const { return kind() == Kind::Array; }
     constexpr bool IsStruct() const { return kind() == Kind::Struct; }
     constexpr bool IsArithmetic() const { return kind() >= Kind::Char && kind() <= Kind::Double; }

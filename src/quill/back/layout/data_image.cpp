@@ -52,7 +52,7 @@ private:
     }
 
     void WriteScalar(uint32_t offset, Type type, const Constant& value) {
-        if (!type.IsArithmetic() && !type.Ptr_IsValid()) return;
+        if (!type.IsArithmetic() && !type.IsPointer()) return;
         const auto size = static_cast<size_t>(listing_.SizeOf(type));
         const bool holds_address = size == 4 && !type.IsFloating();
 

@@ -81,7 +81,7 @@ void Module::IndexFunctions() {
 void Module::IndexVariables() {
     const std::vector<NameRecord>& listed = image_.variables();
     for (const auto& [name, item] : metadata_.variables) {
-        if (uint64_t{item.offset} + std::max(item.size, item.type.Ptr_IsValid() ? 4u : 0u) > Data().size()) continue;
+        if (uint64_t{item.offset} + std::max(item.size, item.type.IsPointer() ? 4u : 0u) > Data().size()) continue;
         const auto record = std::lower_bound(listed.begin(), listed.end(), name,
                                              [](auto& record, auto& name) { return record.name < name; });
         const bool is_function = record == listed.end() || record->name != name;
@@ -163,7 +163,7 @@ std::optional<ModuleVariable> Module::SymbolAddress(std::string_view path) const
 
 std::optional<ModuleVariable> Module::FindMember(ModuleVariable owner, std::string_view name) const {
     // An engine pointer such as `my` is reached through two levels.
-    for (; owner.type.Ptr_IsValid() && owner.address; owner.type = owner.type.Element()) {
+    for (; owner.type.IsPointer() && owner.address; owner.type = owner.type.Element()) {
         owner.address = ReadPointer(owner.address);
     }
     const auto structure = metadata_.structures.find(owner.type.structure());
@@ -177,7 +177,7 @@ std::optional<ModuleVariable> Module::FindMember(ModuleVariable owner, std::stri
 
 bool Module::DefineVariable(std::string_view name, void* address) {
     const auto found = variables_by_name_.find(name);
-    if (found == variables_by_name_.end() || !found->second->type.Ptr_IsValid()) return false;
+    if (found == variables_by_name_.end() || !found->second->type.IsPointer()) return false;
     std::memcpy(found->second->address, &address, sizeof address);
     return true;
 }

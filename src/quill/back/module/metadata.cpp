@@ -16,7 +16,7 @@ uint32_t SizeOf(const Listing& listing, Type type, uint32_t count) {
 /// The static structure that a definition's pointer starts out on; null if it has been declared again as something
 /// else.
 const Symbol* StorageOf(const Listing& listing, const Symbol& pointer) {
-    if (!pointer.InData() || !pointer.type.Ptr_IsValid() || pointer.initial.empty()) return nullptr;
+    if (!pointer.InData() || !pointer.type.IsPointer() || pointer.initial.empty()) return nullptr;
     const Constant& value = pointer.initial[0].value;
     if (value.form != Constant::Form::Address || !listing[value.symbol].type.IsStruct()) return nullptr;
     return &listing[value.symbol];

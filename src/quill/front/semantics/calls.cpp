@@ -8,7 +8,7 @@ namespace tesmar::quill {
 namespace {
 
 bool PassesByAddress(Type argument, Type parameter) {
-    if (!parameter.Ptr_IsValid() || argument == parameter) return false;
+    if (!parameter.IsPointer() || argument == parameter) return false;
     return argument == parameter.Element() || !(HoldsAddress(argument) || argument.IsArray());
 }
 

@@ -13,7 +13,7 @@ bool IsNumber(const Constant& value) {
     return value.form == Constant::Form::Integer || value.form == Constant::Form::Real;
 }
 
-bool PointsToStruct(Type type) { return type.Ptr_IsValid() && type.Element().IsStruct(); }
+bool PointsToStruct(Type type) { return type.IsPointer() && type.Element().IsStruct(); }
 
 /// A string literal as the engine reads it: on one line, and without "\s", which only the compiler knows.
 std::string EngineSpelling(std::string_view literal) {

@@ -38,9 +38,9 @@ struct Expr {
 };
 
 /// Whether a value of this type fits a register or the floating-point unit.
-constexpr bool IsScalar(Type type) { return type.IsArithmetic() || type.Ptr_IsValid(); }
+constexpr bool IsScalar(Type type) { return type.IsArithmetic() || type.IsPointer(); }
 
 /// Whether the type holds an address unchanged.
-constexpr bool HoldsAddress(Type type) { return type.Ptr_IsValid() || type == Kind::Long; }
+constexpr bool HoldsAddress(Type type) { return type.IsPointer() || type == Kind::Long; }
 
 }  // namespace tesmar::quill

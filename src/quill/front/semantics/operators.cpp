@@ -14,7 +14,7 @@ Type PromoteTypes(Type a, Type b) {
     if (a.IsNone() || a == b) return b;
     if (b.IsNone()) return a;
     if (a.IsArithmetic() && b.IsArithmetic()) return std::max(a.kind(), b.kind());
-    if (HoldsAddress(a) && HoldsAddress(b)) return b.Ptr_IsValid() ? b : a;
+    if (HoldsAddress(a) && HoldsAddress(b)) return b.IsPointer() ? b : a;
     return {};
 }
 
@@ -58,7 +58,7 @@ Expr Operators::BinOp(Op op, const Expr& left, const Expr& right) {
     Expr b = Widen(right);
     const Type common = PromoteTypes(a.type, b.type);
     // Two pointers of one type are plain numbers, so their difference counts bytes.
-    const bool pointer_form = common.Ptr_IsValid() && a.type != b.type;
+    const bool pointer_form = common.IsPointer() && a.type != b.type;
     if (!pointer_form && !common.IsNone()) {
         a = emitter_.Convert(a, common);
         b = emitter_.Convert(b, common);
@@ -105,7 +105,7 @@ Expr Operators::Update(Op op, const Expr& target, const Expr* value) {
 
     const Expr object = emitter_.Dereference(target);
     const Expr wide = Widen(object);
-    const bool pointer = wide.type.Ptr_IsValid();
+    const bool pointer = wide.type.IsPointer();
 
     if (!value) {
         emitter_.Emit(op, {}, {}, wide.symbol, pointer);

@@ -58,7 +58,7 @@ Expr References::ArrayOperand(const Binding& array) {
 }
 
 Expr References::Indirection(const Expr& pointer) {
-    if (!pointer.type.Ptr_IsValid()) diagnostics_.Fail("illegal indirection");
+    if (!pointer.type.IsPointer()) diagnostics_.Fail("illegal indirection");
     return ObjectAt(emitter_.Dereference(pointer));
 }
 
@@ -73,7 +73,7 @@ Expr References::AddressOf(const Expr& object) {
 }
 
 Expr References::Subscript(const Expr& array, std::span<const Expr> indices) {
-    if (array.pending || !array.type.Ptr_IsValid()) diagnostics_.Fail("subscript requires array or pointer type");
+    if (array.pending || !array.type.IsPointer()) diagnostics_.Fail("subscript requires array or pointer type");
 
     const Expr index =
         indices.size() == 1 ? emitter_.Convert(indices[0], Kind::Long) : FlatIndex(indices, array.dimensions);
@@ -102,13 +102,13 @@ Expr References::FlatIndex(std::span<const Expr> indices, std::span<const uint32
 }
 
 Expr References::Member(const Expr& base, std::string_view name, Access access) {
-    if (access == Access::Dot && !base.type.Ptr_IsValid()) {
+    if (access == Access::Dot && !base.type.IsPointer()) {
         return MemberAt(emitter_.AddressOf(base), base.type, name);
     }
     if (access == Access::Dot && options_.strict_pointers) diagnostics_.Fail(Quoted(name) + " : Pointer expected");
 
     const Expr pointer = emitter_.Dereference(base);
-    const Type structure = base.type.Ptr_IsValid() ? base.type.Element() : Type();
+    const Type structure = base.type.IsPointer() ? base.type.Element() : Type();
     if (!types_.IsInterface(structure) || types_.FindMember(structure, name)) {
         Expr member = MemberAt(pointer, structure, name);
         member.receiver = base.receiver;

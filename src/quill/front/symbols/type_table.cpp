@@ -88,7 +88,7 @@ std::string TypeTable::NotAMember(Type type, std::string_view name) const {
 Type TypeTable::PointerTo(Type type) const {
     const Type pointer = type.Pointer();
     // Leave room for the level that an extern, a member access or an address adds.
-    if (!pointer.Pointer().Ptr_IsValid()) diagnostics_.Fail("Too many pointer levels");
+    if (!pointer.Pointer().IsPointer()) diagnostics_.Fail("Too many pointer levels");
     return pointer;
 }
 
