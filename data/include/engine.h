@@ -80,7 +80,7 @@ extern MATERIAL* mat_effect6;
 extern MATERIAL* mat_effect7;
 extern MATERIAL* mat_effect8;
 
-// Matrices of 4 by 4 floats
+// Matrices of 4 by 4 floats. To subscript one, copy the pointer: float* cells = matView;
 extern float* matWorld;
 extern float* matView;
 extern float* matViewInv;

@@ -116,6 +116,8 @@ bool Quill_LoadPacked(const std::string& file) {
         const std::optional<Bytes> image = quill::Exe_Unpack(data.Span().subspan(*block));
         if (image && Load(*image, file, "")) return true;
         Report("Damaged code in " + file);
+        // A precompiled start may go on without any program, but not with half of one.
+        engine_state.start_mode &= ~MODE_PRECOMPILED;
         return false;
     }
     engine_state.options |= OPT_WRITE_EXE;

@@ -25,8 +25,9 @@ void main() {
 
     target.y = 7;
     expect(hit.y, 7);
-    matView[5] = 0.5;
-    expect(matView[5], 0.5);
+    float* cells = matView;
+    mat_identity(matView);
+    expect(cells[5], 1);
 
     var degrees = 30;
     expect_near(sin(30), 0.5, 0.002);

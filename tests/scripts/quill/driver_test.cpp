@@ -70,8 +70,8 @@ TEST(QuillExecutable, AGameRunsWithoutItsSource) {
     damaged[damaged.size() - 3000] ^= 0x40;
     for (const std::string& file : {damaged, first.substr(0, first.size() - 500)}) {
         test.folder.Write("game.exe", file);
-        test.With("program game.exe").With("main \"\"").With("at 3 close").With("no-log Main started");
-        test.With("file tsmerr.txt has Damaged code in GAME.EXE").Run();
+        test.With("program game.exe").With("main \"\"").With("status 1").With("no-log Main started");
+        test.With("file tsmerr.txt has Damaged code in game.exe").Run();
     }
 }
 
