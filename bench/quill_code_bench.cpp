@@ -45,7 +45,8 @@ namespace {
 using Workload = int (*)(int);
 
 constexpr char kVarLoop[] =
-    "int vars(int n) { int i; fixed x = 0; fixed half = 0.5; for (i = 0; i < n; i++) x = x * half + half; return x > half; }";
+    "int vars(int n) { int i; fixed x = 0; fixed half = 0.5; for (i = 0; i < n; i++) x = x * half + half; return x > "
+    "half; }";
 
 std::unique_ptr<quill::Module> Compile(std::string_view source, bool debug_info = false) {
     static const void* current_function;

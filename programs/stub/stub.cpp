@@ -12,8 +12,10 @@ namespace {
 /// The module's section as it lies in memory; empty if the stub is run as it is.
 std::span<uint8_t> FindModuleSection(HINSTANCE instance) {
     auto* const base = reinterpret_cast<uint8_t*>(instance);
-    auto* const headers = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    for (const IMAGE_SECTION_HEADER& section : std::span(IMAGE_FIRST_SECTION(headers), headers->FileHeader.NumberOfSections)) {
+    auto* const headers =
+        reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    for (const IMAGE_SECTION_HEADER& section :
+         std::span(IMAGE_FIRST_SECTION(headers), headers->FileHeader.NumberOfSections)) {
         if (ByteReader(section.Name).FixedText(sizeof section.Name) == kModuleSectionName) {
             return {base + section.VirtualAddress, section.Misc.VirtualSize};
         }

@@ -52,7 +52,8 @@ void* Plugin_GetFunction(const char* name) {
 }  // namespace
 
 void Plugin_InitLegacyInterface() {
-    functions = {Plugin_GetVar, Plugin_GetFunction, &engine.me, &engine.you, api::engine_callname4, 0, ScriptApi_Table().data()};
+    functions = {Plugin_GetVar,           Plugin_GetFunction, &engine.me, &engine.you, api::engine_callname4, 0,
+                 ScriptApi_Table().data()};
     legacy_interface = {kLegacyVersion, &functions, nullptr, &engine.pdi, nullptr};
     Plugin_SetLegacyInterface(&legacy_interface);
 }

@@ -46,8 +46,10 @@ void ExpectLayout(std::string_view name, size_t size, Offsets offsets) {
 }
 
 // A member of the same name in both, and one that the script calls otherwise. `Record` is the C++ type.
-#define SAME(member) {#member, offsetof(Record, member)}
-#define AS(script_name, member) {#script_name, offsetof(Record, member)}
+#define SAME(member) \
+    { #member, offsetof(Record, member) }
+#define AS(script_name, member) \
+    { #script_name, offsetof(Record, member) }
 
 TEST(ScriptRecords, Vectors) {
     ExpectLayout("VECTOR", sizeof(VECTOR), {{"x", offsetof(VECTOR, x)}, {"z", offsetof(VECTOR, z)}});
@@ -57,14 +59,16 @@ TEST(ScriptRecords, Vectors) {
 
 TEST(ScriptRecords, String) {
     using Record = STRING;
-    ExpectLayout("STRING", sizeof(Record), {SAME(name), SAME(text), SAME(capacity), SAME(flags), SAME(line_count), SAME(cursor)});
+    ExpectLayout("STRING", sizeof(Record),
+                 {SAME(name), SAME(text), SAME(capacity), SAME(flags), SAME(line_count), SAME(cursor)});
 }
 
 TEST(ScriptRecords, Bitmap) {
     using Record = BMAP;
     ExpectLayout("BMAP", sizeof(Record),
-                 {SAME(name), SAME(width), SAME(format), SAME(pixels), SAME(flags), SAME(texture), SAME(u1), SAME(texture_width),
-                  SAME(texture_bytes_per_pixel), SAME(row_length), SAME(pitch), SAME(mip_levels), SAME(texture_format), SAME(locked_bits)});
+                 {SAME(name), SAME(width), SAME(format), SAME(pixels), SAME(flags), SAME(texture), SAME(u1),
+                  SAME(texture_width), SAME(texture_bytes_per_pixel), SAME(row_length), SAME(pitch), SAME(mip_levels),
+                  SAME(texture_format), SAME(locked_bits)});
 }
 
 TEST(ScriptRecords, Font) {
@@ -76,27 +80,64 @@ TEST(ScriptRecords, Material) {
     using Record = MATERIAL;
     ExpectLayout("MATERIAL", sizeof(Record),
                  {AS(ambient_blue, ambient.blue), AS(diffuse_green, diffuse.green), AS(specular_red, specular.red),
-                  AS(emissive_blue, emissive), AS(map_blue, map), SAME(alpha), SAME(power), SAME(albedo), SAME(scale1), SAME(cycle),
-                  SAME(skill), AS(skill1, skill[0]), AS(skill20, skill[19]), SAME(matrix), SAME(flags), AS(effect, effect_source),
-                  AS(skin1, skin[0]), AS(skin4, skin[3]), SAME(event)});
+                  AS(emissive_blue, emissive), AS(map_blue, map), SAME(alpha), SAME(power), SAME(albedo), SAME(scale1),
+                  SAME(cycle), SAME(skill), AS(skill1, skill[0]), AS(skill20, skill[19]), SAME(matrix), SAME(flags),
+                  AS(effect, effect_source), AS(skin1, skin[0]), AS(skin4, skin[3]), SAME(event)});
 }
 
 TEST(ScriptRecords, Entity) {
     using Record = ENTITY;
     ExpectLayout("ENTITY", sizeof(Record),
-                 {SAME(name), AS(type, model_file), AS(x, pos), AS(pan, angle), AS(scale_x, scale), SAME(flags), SAME(frame),
-                  SAME(next_frame), SAME(skin), SAME(ambient), SAME(albedo), SAME(alpha), SAME(lightrange), AS(red, color.red), SAME(emask),
-                  SAME(eflags), AS(min_x, hull_min), AS(max_x, hull_max), SAME(trigger_range), SAME(push), SAME(floor_dist), SAME(smask),
-                  SAME(owner), SAME(skill), AS(skill1, skill[0]), AS(skill100, skill[99]), SAME(pose), SAME(material), SAME(u), SAME(group),
-                  SAME(flags2), SAME(attached_file), SAME(event), SAME(sound_handle), SAME(layer), SAME(string1), SAME(string2),
-                  SAME(radius), SAME(path), SAME(model), AS(shadow, shadow_entity), SAME(parent)});
+                 {SAME(name),
+                  AS(type, model_file),
+                  AS(x, pos),
+                  AS(pan, angle),
+                  AS(scale_x, scale),
+                  SAME(flags),
+                  SAME(frame),
+                  SAME(next_frame),
+                  SAME(skin),
+                  SAME(ambient),
+                  SAME(albedo),
+                  SAME(alpha),
+                  SAME(lightrange),
+                  AS(red, color.red),
+                  SAME(emask),
+                  SAME(eflags),
+                  AS(min_x, hull_min),
+                  AS(max_x, hull_max),
+                  SAME(trigger_range),
+                  SAME(push),
+                  SAME(floor_dist),
+                  SAME(smask),
+                  SAME(owner),
+                  SAME(skill),
+                  AS(skill1, skill[0]),
+                  AS(skill100, skill[99]),
+                  SAME(pose),
+                  SAME(material),
+                  SAME(u),
+                  SAME(group),
+                  SAME(flags2),
+                  SAME(attached_file),
+                  SAME(event),
+                  SAME(sound_handle),
+                  SAME(layer),
+                  SAME(string1),
+                  SAME(string2),
+                  SAME(radius),
+                  SAME(path),
+                  SAME(model),
+                  AS(shadow, shadow_entity),
+                  SAME(parent)});
 }
 
 TEST(ScriptRecords, Hit) {
     using Record = HitInfo;
     ExpectLayout("HIT", sizeof(Record),
-                 {AS(x, position), AS(nx, normal), SAME(u1), SAME(vertex), SAME(triangle), SAME(part), SAME(model), AS(blue, color),
-                  SAME(flags), SAME(entity), SAME(material), SAME(skin), SAME(texture_name), SAME(skin_number)});
+                 {AS(x, position), AS(nx, normal), SAME(u1), SAME(vertex), SAME(triangle), SAME(part), SAME(model),
+                  AS(blue, color), SAME(flags), SAME(entity), SAME(material), SAME(skin), SAME(texture_name),
+                  SAME(skin_number)});
 }
 
 TEST(ScriptVariables, AreThoseThatTheEngineBinds) {

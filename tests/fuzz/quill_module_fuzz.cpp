@@ -55,7 +55,9 @@ std::vector<Bytes> FuzzSeeds() {
         double scale(float f, short s) { return f * s; }
         ENTITY* e = { x = 1.5; act = scale; }
         long table[2] = {1, 2};
-        void main() { long i; for (i = 0; i < 2; i++) print("%f", scale(e.x, table[i])); })", "", host).value();
+        void main() { long i; for (i = 0; i < 2; i++) print("%f", scale(e.x, table[i])); })",
+                                             "", host)
+                                .value();
     Bytes image = std::get<Bytes>(Linker_BuildImage(listing, {}, {.debug_info = true}));
     const std::string text = PrintListing(listing);
     const std::string_view xml = ModuleImage::Open(image)->Xml();

@@ -33,9 +33,8 @@ struct BuiltinFunction {
 };
 
 constexpr BuiltinFunction kBuiltinFunctions[] = {
-    {"abs", 1, "absv"},   {"sin", 1, "sinv"},   {"cos", 1, "cosv"},     {"tan", 1, "tanv"},
-    {"asin", 1, "asinv"}, {"acos", 1, "acosv"}, {"atan", 1, "atanv"},   {"atan2", 1, "atan2v"},
-    {"max", 0, "maxv"},   {"min", 0, "minv"},
+    {"abs", 1, "absv"},   {"sin", 1, "sinv"},   {"cos", 1, "cosv"},     {"tan", 1, "tanv"}, {"asin", 1, "asinv"},
+    {"acos", 1, "acosv"}, {"atan", 1, "atanv"}, {"atan2", 1, "atan2v"}, {"max", 0, "maxv"}, {"min", 0, "minv"},
 };
 
 bool empty_prototype_reported = false;

@@ -10,7 +10,8 @@ namespace {
 
 bool IsSelected(const quill::ModuleVariable& variable, GlobalsSelection selection) {
     const std::string_view name = variable.name;
-    if (variable.is_function || variable.type.IsPointer() || name.ends_with("_n") || name.ends_with("_ni")) return false;
+    if (variable.is_function || variable.type.IsPointer() || name.ends_with("_n") || name.ends_with("_ni"))
+        return false;
     return name.ends_with("_i") == (selection == GlobalsSelection::kInfo);
 }
 

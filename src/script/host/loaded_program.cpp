@@ -82,8 +82,12 @@ std::optional<CompiledVariable> LoadedProgram::VariableAt(const void* address) c
 }
 
 CompiledVariable LoadedProgram::Describe(const quill::ModuleVariable& variable) const {
-    return {variable.address, TypeCode(variable.type), variable.type.IsPointer(), module_->StructureName(variable.type),
-            variable.size, variable.name};
+    return {variable.address,
+            TypeCode(variable.type),
+            variable.type.IsPointer(),
+            module_->StructureName(variable.type),
+            variable.size,
+            variable.name};
 }
 
 void LoadedProgram::ResumeFrame(void* resume_address, std::span<const std::byte> frame, int32_t) {
@@ -100,7 +104,8 @@ int32_t LoadedProgram::DebugStep(int32_t mode) {
 }
 
 bool LoadedProgram::SetBreakpoint(const char* file, int32_t line, bool set) {
-    return module_->debugger() && module_->debugger()->SetBreakpoint(Str_EqualNoCase(file, file_) ? "" : file, line, set);
+    return module_->debugger() &&
+           module_->debugger()->SetBreakpoint(Str_EqualNoCase(file, file_) ? "" : file, line, set);
 }
 
 }  // namespace tesmar

@@ -87,7 +87,8 @@ bool Load(ByteSpan image, const std::string& file, std::string source) {
 
 bool CompileText(const std::string& text, const std::string& file) {
     const bool has_includes = text.find("#include") != std::string::npos;
-    const std::optional<quill::Listing> listing = state.compiler->CompileSource(text, has_includes ? "" : kDefaultInclude);
+    const std::optional<quill::Listing> listing =
+        state.compiler->CompileSource(text, has_includes ? "" : kDefaultInclude);
     Status_Print(" .");
     if (!listing) return false;
 
@@ -199,9 +200,8 @@ void RunMain(const quill::Module& module) {
 
 void RunWinMain(const quill::ModuleFunction& entry) {
     state.program->SetCurrentFunction(entry.start);
-    const auto fault = RunGuarded([&] {
-        quill::Runtime_CallWinMain(entry.start, engine_texts.command_line, SW_SHOWNORMAL);
-    });
+    const auto fault =
+        RunGuarded([&] { quill::Runtime_CallWinMain(entry.start, engine_texts.command_line, SW_SHOWNORMAL); });
     if (fault) Err_Raise(kErrCrash, "WinMain");
 }
 
@@ -232,7 +232,9 @@ void Quill_Init(HostBreakHandler host_break) {
     Script_Hooks().compile_quill = [](const char* file) { return Quill_Compile(file, false); };
     core_hooks.quill_started = Quill_Started;
     core_hooks.find_quill_pointer = FindPointer;
-    core_hooks.quill_function_name = [] { return std::string(state.program ? state.program->CurrentFunctionName("") : ""); };
+    core_hooks.quill_function_name = [] {
+        return std::string(state.program ? state.program->CurrentFunctionName("") : "");
+    };
 }
 
 void Quill_Free() {

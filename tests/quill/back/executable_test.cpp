@@ -59,7 +59,8 @@ TEST(Executable, BadStubsAreRefused) {
 TEST(Executable, PackedBlocksComeBackWholeOrNotAtAll) {
     const Bytes host = {1, 2, 3}, image(3000, 9);
     const Bytes file = Exe_AppendPacked(host, image);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + 15), (Bytes{1, 2, 3, 0xAA, 0x55, 1, 0x4A, 0x43, 2, 0, 7, 0xB8, 0x0B, 0, 0}));
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 15),
+              (Bytes{1, 2, 3, 0xAA, 0x55, 1, 0x4A, 0x43, 2, 0, 7, 0xB8, 0x0B, 0, 0}));
 
     Bytes block(file.begin() + 3, file.end());
     EXPECT_EQ(Exe_Unpack(block), image);

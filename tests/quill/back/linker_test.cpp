@@ -65,8 +65,9 @@ TEST(Linker, InitialValuesTakeTheTypeOfTheirPlace) {
         {"ARRAY(SHORT);1,2;1", 1},
     };
     for (const auto& test : cases) {
-        const std::string text = std::string("#SYMBOLTABLE_BEGIN#\n##Structures\nSTRUCT@0:c;CHAR|l;LONG\n##Global\nx;") +
-                                 test.record + "\n#SYMBOLTABLE_END#\n#CODE_BEGIN#\n#CODE_END#\n";
+        const std::string text =
+            std::string("#SYMBOLTABLE_BEGIN#\n##Structures\nSTRUCT@0:c;CHAR|l;LONG\n##Global\nx;") + test.record +
+            "\n#SYMBOLTABLE_END#\n#CODE_BEGIN#\n#CODE_END#\n";
         Bytes bytes = ImageOf(ParseListing(text).value());
         EXPECT_EQ(ModuleImage::Open(bytes).value().Word(0), test.first_word) << test.record;
     }
@@ -80,7 +81,8 @@ TEST(Linker, BindingFillsImportsAndAddresses) {
     Bytes bytes = ImageOf(ListingOf(R"(
         typedef struct { void* own; void* imported; } PAIR;
         long Tick(); void f() {} long x; long* p = &x;
-        PAIR* pair = { imported = Tick; own = f; })"), {}, api_def);
+        PAIR* pair = { imported = Tick; own = f; })"),
+                          {}, api_def);
     const ModuleImage image = ModuleImage::Open(bytes).value();
     const uint32_t f_offset = image.Word(OffsetOf(image.functions(), "f"));
 
@@ -107,8 +109,10 @@ TEST(Linker, FormsWithoutMachineCodeFailTheBuild) {
         {"any(1, s);", "Syntax error:can not push STRUCT@0"},
     };
     for (const auto& test : cases) {
-        const std::string source = "typedef struct { long m; } S; S s; float f; long i; long* p; void any(long a, ...);\n"
-                                   "void main() {\n" + std::string(test.statement) + "\n}";
+        const std::string source =
+            "typedef struct { long m; } S; S s; float f; long i; long* p; void any(long a, ...);\n"
+            "void main() {\n" +
+            std::string(test.statement) + "\n}";
         const std::variant<Bytes, BuildError> built = Linker_BuildImage(ListingOf(source), {}, {});
         ASSERT_TRUE(std::holds_alternative<BuildError>(built)) << test.statement;
         EXPECT_EQ(std::get<BuildError>(built).message, test.message);

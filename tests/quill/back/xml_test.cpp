@@ -22,8 +22,9 @@ TEST(Xml, WritesOneElementALine) {
 
 TEST(Xml, FindsAndDecodes) {
     XmlDoc doc;
-    ASSERT_TRUE(doc.Load("<?xml?><!DOCTYPE r [<!x>]><r a='>'><Items>no</Items><Item>&#65;&#x42;&amp;&unknown;&#0;&#228;</Item>"
-                         "<Item/><c>a<!-- <b> -->b<![CDATA[<&lt;]]></c><n>1A</n><p><q>x</q></p></r>"))
+    ASSERT_TRUE(
+        doc.Load("<?xml?><!DOCTYPE r [<!x>]><r a='>'><Items>no</Items><Item>&#65;&#x42;&amp;&unknown;&#0;&#228;</Item>"
+                 "<Item/><c>a<!-- <b> -->b<![CDATA[<&lt;]]></c><n>1A</n><p><q>x</q></p></r>"))
         << doc.error();
     const XmlElement root = doc.Root();
     EXPECT_EQ(root.Children("Item").size(), 2u);

@@ -15,11 +15,16 @@ TEST(Module, TheStackStaysBalancedWhateverTheCalleeRemoves) {
     RunningProgram program;
     program.compiler.RegisterFunction("subtract", reinterpret_cast<void*>(Subtract));
     program.compiler.RegisterFunction("liar", reinterpret_cast<void*>(TakesNothingOff));
-    ASSERT_TRUE(program.Load("long __stdcall subtract(long a, long b); long __stdcall liar(long a, long b);"
-                             "double ends(" + parameters + ") { return d0 + d19; }"
-                             "long __stdcall run(long n, short s) {"
-                             "  long sum = 0; while (n-- >= 0) sum += subtract(s, liar(0, 0)) + ends(" + arguments + ");"
-                             "  return sum; }"))
+    ASSERT_TRUE(
+        program.Load("long __stdcall subtract(long a, long b); long __stdcall liar(long a, long b);"
+                     "double ends(" +
+                     parameters +
+                     ") { return d0 + d19; }"
+                     "long __stdcall run(long n, short s) {"
+                     "  long sum = 0; while (n-- >= 0) sum += subtract(s, liar(0, 0)) + ends(" +
+                     arguments +
+                     ");"
+                     "  return sum; }"))
         << program.output;
     using Run = int __attribute__((stdcall)) (int, int);
     EXPECT_EQ(program.Find<Run>("run")(500000, 3), 500000 * 22);
@@ -27,8 +32,9 @@ TEST(Module, TheStackStaysBalancedWhateverTheCalleeRemoves) {
 
 TEST(Module, RunawayRecursionIsAFaultThatCanBeCaught) {
     RunningProgram program;
-    ASSERT_TRUE(program.Load("long depth; void down() { char page[5000]; page[0] = 1; depth++; down(); }"
-                             "void vast() { char all[100000000]; all[0] = 1; }"));
+    ASSERT_TRUE(
+        program.Load("long depth; void down() { char page[5000]; page[0] = 1; depth++; down(); }"
+                     "void vast() { char all[100000000]; all[0] = 1; }"));
     EXPECT_TRUE(RunGuarded(program.Find<void()>("down")));
     EXPECT_GT(program.Read<int>("depth"), 100);
     EXPECT_TRUE(RunGuarded(program.Find<void()>("vast")));
@@ -70,7 +76,8 @@ TEST(Module, FindsFunctionsAndVariables) {
     EXPECT_EQ(program.Read<int>("outer.inner.x"), 5);
     EXPECT_EQ(program.Read<int>("outer.link->x"), 6);
     EXPECT_STREQ(module.StructureName(module.SymbolAddress("outer.link")->type), "INNER");
-    for (const char* path : {"", "nothing.pad", "outer.nope", "last.x", "Outer"}) EXPECT_FALSE(module.SymbolAddress(path));
+    for (const char* path : {"", "nothing.pad", "outer.nope", "last.x", "Outer"})
+        EXPECT_FALSE(module.SymbolAddress(path));
 
     uint8_t* last = module.SymbolAddress("last")->address;
     EXPECT_STREQ(module.VariableAt(last + 5)->name, "last");
@@ -91,9 +98,10 @@ TEST(Module, MakesObjectsByPriorityThenNameAndStopsAtTheFirstError) {
     const auto init = [](void*) -> const char* { return nullptr; };
     program.compiler.registry().SetType("FIELDS", {elsewhere, nullptr, init, 0, sizeof(Thing)});
     program.compiler.registry().SetType("WORDS", {in_place, parse, init, 2, 4});
-    ASSERT_TRUE(program.Load("typedef struct { long a, b, beyond; } FIELDS; typedef struct { long x; } WORDS;\n"
-                             "WORDS* c = { bad }\n"
-                             "WORDS* d = { } WORDS* b = { } FIELDS* z = { b = 7; beyond = 8; }"));
+    ASSERT_TRUE(
+        program.Load("typedef struct { long a, b, beyond; } FIELDS; typedef struct { long x; } WORDS;\n"
+                     "WORDS* c = { bad }\n"
+                     "WORDS* d = { } WORDS* b = { } FIELDS* z = { b = 7; beyond = 8; }"));
 
     EXPECT_FALSE(program.compiler.RunDataChecker(*program.module));
     EXPECT_EQ(made, "zbc");

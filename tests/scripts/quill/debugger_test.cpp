@@ -55,10 +55,9 @@ TEST(QuillDebugger, AMarkedLineStopsAndStepsGoOnLineByLine) {
 
     Commander commander(engine, {3, 3, 3, 2, 2, 0});
     ASSERT_TRUE(engine.Frames(2));
-    EXPECT_EQ(commander.titles,
-              (std::vector<std::string>{"MAIN.C,6: count = 1; //!", "MAIN.C,7: ticker();", "MAIN.C,8: wait(100);",
-                                        "MAIN.C,9: count = twice(count);", "lib.c,1: int twice(int n) {",
-                                        "lib.c,2: return 2 * n;"}));
+    EXPECT_EQ(commander.titles, (std::vector<std::string>{"MAIN.C,6: count = 1; //!", "MAIN.C,7: ticker();",
+                                                          "MAIN.C,8: wait(100);", "MAIN.C,9: count = twice(count);",
+                                                          "lib.c,1: int twice(int n) {", "lib.c,2: return 2 * n;"}));
     EXPECT_EQ(commander.line, 2);
     EXPECT_EQ(Title(window), title);
     EXPECT_EQ(*static_cast<int*>(EXPORTED(engine_getobj)("count")), 2);

@@ -92,7 +92,8 @@ TEST(QuillExecutable, AWinMainProgramRunsWithoutTheEngine) {
     const std::string file = test.folder.Read("tool.exe").value();
     const ByteReader pe = ByteReader(AsBytes(file)).At(ByteReader(AsBytes(file)).At(60).U32());
     const uint32_t last = 248 + 40 * (pe.At(6).U16() - 1);
-    const std::vector<uint32_t> before = pe.At(last - 40 + 8).Array<uint32_t>(2), bin = pe.At(last + 8).Array<uint32_t>(4);
+    const std::vector<uint32_t> before = pe.At(last - 40 + 8).Array<uint32_t>(2),
+                                bin = pe.At(last + 8).Array<uint32_t>(4);
     EXPECT_EQ(pe.At(last).FixedText(8), ".bin");
     EXPECT_EQ(bin[1], (before[0] + before[1] + 4095) / 4096 * 4096);
     EXPECT_EQ(pe.At(80).U32(), (bin[0] + bin[1] + 4095) / 4096 * 4096);
