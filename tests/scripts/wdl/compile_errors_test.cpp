@@ -94,7 +94,7 @@ std::string ErrorsOf(const std::string& script) {
     engine.folder.Write("empty.wdl", " ");
     EXPECT_FALSE(engine.Open("main.wdl"));
     EXPECT_EQ(engine.TakeBoxes(), std::vector<std::string>{"Error E355: Startup failure"});
-    return engine.folder.Read("tsmerr.txt");
+    return engine.folder.Read("tsmerr.txt").value_or("");
 }
 
 #define EXPECT_SAYS(text, part) EXPECT_PRED_FORMAT2(testing::IsSubstring, part, text)
@@ -132,7 +132,7 @@ TEST(WdlCompileErrors, WritingToAKeyOnlyWarns) {
     HostedEngine engine;
     engine.folder.Write("main.wdl", "function main() { key_a = 1; }");
     EXPECT_TRUE(engine.Open("main.wdl"));
-    EXPECT_SAYS(engine.folder.Read("tsmerr.txt"), "Read only key_a");
+    EXPECT_SAYS(engine.folder.Read("tsmerr.txt").value_or(""), "Read only key_a");
 }
 
 }  // namespace
