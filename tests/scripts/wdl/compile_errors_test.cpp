@@ -87,19 +87,23 @@ std::string ErrorOnLine(const std::string& errors, size_t line) {
     return start == std::string::npos ? "no error" : errors.substr(start, errors.find('\n', start) - start);
 }
 
-/// Starts a script that must not start, and gives what the error file says.
-std::string ErrorsOf(const std::string& script) {
+class WdlCompileErrors : public testing::Test {
+protected:
+    /// Starts a script that must not start, and gives what the error file says.
+    std::string ErrorsOf(const std::string& script) {
+        engine.folder.Write("main.wdl", script);
+        engine.folder.Write("empty.wdl", " ");
+        EXPECT_FALSE(engine.Open("main.wdl"));
+        EXPECT_EQ(engine.TakeBoxes(), std::vector<std::string>{"Error E355: Startup failure"});
+        return engine.folder.Read("tsmerr.txt").value_or("");
+    }
+
     HostedEngine engine;
-    engine.folder.Write("main.wdl", script);
-    engine.folder.Write("empty.wdl", " ");
-    EXPECT_FALSE(engine.Open("main.wdl"));
-    EXPECT_EQ(engine.TakeBoxes(), std::vector<std::string>{"Error E355: Startup failure"});
-    return engine.folder.Read("tsmerr.txt").value_or("");
-}
+};
 
 #define EXPECT_SAYS(text, part) EXPECT_PRED_FORMAT2(testing::IsSubstring, part, text)
 
-TEST(WdlCompileErrors, EachMistakeIsNamedWithItsFileAndLine) {
+TEST_F(WdlCompileErrors, EachMistakeIsNamedWithItsFileAndLine) {
     std::vector<Mistake> mistakes = TopLevelMistakes();
     for (const Mistake& mistake : MistakesInFunctions()) {
         mistakes.push_back({"function f() { " + mistake.line + " return; }", mistake.message});
@@ -114,22 +118,21 @@ TEST(WdlCompileErrors, EachMistakeIsNamedWithItsFileAndLine) {
     }
 }
 
-TEST(WdlCompileErrors, AnUnfinishedTextIsReported) {
+TEST_F(WdlCompileErrors, AnUnfinishedTextIsReported) {
     EXPECT_SAYS(ErrorsOf("function f() {\n return;"), "missing bracket");
     EXPECT_SAYS(ErrorsOf("ifdef DEVELOP;"), "Bad or missing WDL parameter ifdef");
     EXPECT_SAYS(ErrorOnLine(ErrorsOf("/*\n*/ // a\nstring s = \"open;\n\n"), 3), "String - missing \"");
 }
 
-TEST(WdlCompileErrors, AFunctionThatIsNeverDefinedIsReportedWhereItWasCalled) {
+TEST_F(WdlCompileErrors, AFunctionThatIsNeverDefinedIsReportedWhereItWasCalled) {
     EXPECT_SAYS(ErrorOnLine(ErrorsOf("function main() {\n misspelt();\n}"), 2), "nonexistent/empty function misspelt");
 }
 
-TEST(WdlCompileErrors, AFileThatIncludesItselfEndsAtTheLimit) {
+TEST_F(WdlCompileErrors, AFileThatIncludesItselfEndsAtTheLimit) {
     EXPECT_SAYS(ErrorsOf("include <main.wdl>; include <main.wdl>;"), "Can't open main.wdl");
 }
 
-TEST(WdlCompileErrors, WritingToAKeyOnlyWarns) {
-    HostedEngine engine;
+TEST_F(WdlCompileErrors, WritingToAKeyOnlyWarns) {
     engine.folder.Write("main.wdl", "function main() { key_a = 1; }");
     EXPECT_TRUE(engine.Open("main.wdl"));
     EXPECT_SAYS(engine.folder.Read("tsmerr.txt").value_or(""), "Read only key_a");

@@ -54,7 +54,7 @@ function late() {
     note(2);
 }
 
-function normal() {
+function on_time() {
     wait(1);
     note(1);
 }
@@ -94,7 +94,7 @@ function main() {
 
     trail = 0;
     late();
-    normal();
+    on_time();
     wait(2);
     expect(trail, 12);
 
