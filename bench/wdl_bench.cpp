@@ -76,7 +76,8 @@ void ReportCalls() {
     const double before = CommittedBytes();
     wdl.Variable("calls") = Var_FromInt(1'000'000);
     const double seconds = bench::Seconds([&] { wdl.Call("caller"); }, 1);
-    bench::ReportFigure("memory for a million WDL calls beyond that for a thousand", CommittedBytes() - before, "bytes");
+    bench::ReportFigure("memory for a million WDL calls beyond that for a thousand", CommittedBytes() - before,
+                        "bytes");
     bench::ReportFigure("a million WDL calls", seconds * 1000, "ms");
 }
 
@@ -85,7 +86,8 @@ void ReportCalls() {
 
 int main() {
     using namespace tesmar;
-    bench::Report({"compile 20,000 lines of WDL", CompileSeconds(20'000)}, {"10,000 lines", CompileSeconds(10'000)}, 2.3);
+    bench::Report({"compile 20,000 lines of WDL", CompileSeconds(20'000)}, {"10,000 lines", CompileSeconds(10'000)},
+                  2.3);
     const bench::Timing frame{"a frame of 10,000 waiting WDL tasks", FrameSeconds(10'000)};
     bench::Report(frame, {"1,000 tasks", FrameSeconds(1'000)}, 11);
     bench::Report(frame, {"a C++ loop that copies and calls", PlainLoopSeconds(10'000)}, 10);

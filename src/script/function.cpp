@@ -40,10 +40,15 @@ struct FunctionList {
     uint32_t code_size = 0;
 };
 
-std::optional<CodeHeap> code_heap;
 FunctionList functions;
 FunctionList functions_freed_while_running;
 CompiledProgram* program = nullptr;
+
+/// Never destroyed, since code in other static objects may be given back as late as the end of the process.
+CodeHeap& TheCodeHeap() {
+    static auto* heap = new CodeHeap;
+    return *heap;
+}
 
 ScriptFunction& RecordAt(size_t index) { return (*functions.chunks[index / kChunkSize])[index % kChunkSize]; }
 
@@ -64,17 +69,14 @@ ScriptFunction& NewRecord(const char* name) {
 
 NativeCode::NativeCode(std::span<const uint8_t> code) {
     if (code.empty()) return;
-    if (!code_heap) code_heap.emplace();
-    const std::span<uint8_t> piece = code_heap->Allocate(code.size());
+    const std::span<uint8_t> piece = TheCodeHeap().Allocate(code.size());
     if (piece.empty()) return;
     std::memcpy(piece.data(), code.data(), code.size());
     FlushCode(piece);
     piece_ = {piece.data(), Release{piece.size()}};
 }
 
-void NativeCode::Release::operator()(uint8_t* piece) const {
-    if (code_heap) code_heap->Free({piece, size});
-}
+void NativeCode::Release::operator()(uint8_t* piece) const { TheCodeHeap().Free({piece, size}); }
 
 void Script_SetProgram(CompiledProgram* loaded) { program = loaded; }
 
@@ -172,14 +174,11 @@ void Func_FreezeCodeSize() {
 uint32_t Script_CodeSize() { return functions.code_size + (program ? program->Code().size() : 0); }
 
 void Func_FreeAll(bool still_running) {
-    for (const ScriptFunction* function = Func_First(); function; function = function->next) {
-        ObjName_Remove(std::string(function->name));
-    }
     if (still_running && !functions.chunks.empty()) functions_freed_while_running = std::move(functions);
     functions = {};
     if (still_running) return;
     functions_freed_while_running = {};
-    code_heap.reset();
+    TheCodeHeap() = {};
 }
 
 }  // namespace tesmar

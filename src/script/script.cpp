@@ -59,6 +59,7 @@ ScriptHooks& Script_Hooks() { return hooks; }
 
 void Wdl_Reset() {
     Wdl_FreeAll();
+    Syn_FreeAll();
     Wdl_ResetParser();
     Wdl_ResetPluginReport();
     Input_ClearKeyStates();

@@ -96,7 +96,7 @@ private:
     /// Nothing when the end of the text, or of the body, has been reached.
     std::optional<ParseResult> ReadStatements() {
         for (int count = 1; !is_body_ || block_; ++count) {
-            if (state.starting_up && count % kStatementsPerEscPoll == 0) PollEsc();
+            if (state.starting_up && (Key_Pending() || count % kStatementsPerEscPoll == 0)) PollEsc();
             if (state.esc_pressed) return ParseResult::kAborted;
             if (Engine_Aborting() || FailedAtRunTime()) return ParseResult::kStopped;
             if (stop_) return stop_;

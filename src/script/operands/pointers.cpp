@@ -2,8 +2,6 @@
 #include "script/operands/pointers.h"
 
 #include <deque>
-#include <string>
-#include <utility>
 
 #include "base/text.h"
 #include "core/diag/script_errors.h"
@@ -20,7 +18,6 @@ namespace {
 
 struct PointerState {
     std::deque<POINTER> pointers;  // newest first, which is their order in a saved game
-    std::vector<std::string> names;
     void* my_map = nullptr;
     void* my_function = nullptr;
     void* my_string = nullptr;
@@ -95,10 +92,7 @@ void Syn_InitPredefined() {
 POINTER* Syn_Create(const char* name, WdlType type) {
     NameEntry* entry = ObjName_Add(name, ObjectKind::kPointer).entry;
     if (!entry) return nullptr;
-    if (!entry->object) {
-        entry->object = &state.pointers.emplace_front();
-        state.names.emplace_back(name);
-    }
+    if (!entry->object) entry->object = &state.pointers.emplace_front();
     auto* pointer = static_cast<POINTER*>(entry->object);
     *pointer = {type, &pointer->value, nullptr};
     return pointer;
@@ -128,10 +122,7 @@ void Syn_LoadAll() {
     for (POINTER& pointer : state.pointers) *pointer.variable = Obj_FromTypedHandle(pointer.type, SaveBuf_GetInt());
 }
 
-void Syn_FreeAll() {
-    for (const std::string& name : state.names) ObjName_Remove(name);
-    state = {};
-}
+void Syn_FreeAll() { state = {}; }
 
 void Wdl_AddPointerKeywords() {
     Wdl_AddStatementKeyword("ENTITY*", DefinePointer<WdlType::kEntity>);

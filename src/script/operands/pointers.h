@@ -35,7 +35,7 @@ void Syn_SaveAll();
 /// Reads the synonym section.
 void Syn_LoadAll();
 
-/// Removes every POINTER.
+/// Frees every POINTER; their names go with the name registry.
 void Syn_FreeAll();
 
 }  // namespace tesmar

@@ -325,7 +325,8 @@ void Sched_PrintStatus() {
 }
 
 bool Sched_RunTasks() {
-    scheduler.running = true;
+    // A task that runs a frame of its own must not swap the buffer that it lies in.
+    if (std::exchange(scheduler.running, true)) return true;
     std::swap(scheduler.current, scheduler.next);
     scheduler.next.Clear();
     scheduler.slowest = {};

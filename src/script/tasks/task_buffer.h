@@ -1,12 +1,11 @@
-// A buffer of task records, and the scheduler's own ways of adding to the next one.
+// A buffer of task records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
-#include "core/memory/heap.h"
-#include "script/compiler/script_function.h"
 #include "script/tasks/task_record.h"
 
 namespace tesmar {
@@ -15,8 +14,7 @@ namespace tesmar {
 class TaskBuffer {
 public:
     TaskBuffer() = default;
-    explicit TaskBuffer(size_t size)
-        : memory_(static_cast<std::byte*>(Mem_Alloc(size, "SCH"))), size_(memory_ ? size : 0) {}
+    explicit TaskBuffer(size_t size) : memory_(std::make_unique_for_overwrite<std::byte[]>(size)), size_(size) {}
 
     explicit operator bool() const { return memory_ != nullptr; }
 
@@ -45,7 +43,7 @@ public:
 private:
     TaskRecord* At(size_t offset) const { return reinterpret_cast<TaskRecord*>(memory_.get() + offset); }
 
-    HeapPtr<std::byte> memory_;
+    std::unique_ptr<std::byte[]> memory_;
     size_t size_ = 0;
     size_t used_ = 0;
     uint32_t flags_seen_ = 0;

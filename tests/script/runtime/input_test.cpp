@@ -62,7 +62,7 @@ TEST(LineEditor, EditsAcceptsAndCancels) {
         const char* text;
         int result;
     };
-    const Case cases[] = {{"c  \r", "abc", 13},       {"HxRy\t", "xayb", 9}, {"LLDEL\bz\r", "b  z", 13},
+    const Case cases[] = {{"c  \r", "abc", 13},      {"HxRy\t", "xayb", 9},         {"LLDEL\bz\r", "b  z", 13},
                           {"cdefgh\r", "abcde", 13}, {"\b\b\bx\x1b", "ab    ", 27}, {"xU", "ab    ", 72}};
     for (const Case& test : cases) {
         WdlRuntime wdl;

@@ -77,8 +77,9 @@ TEST(Scheduler, FreezingAndRemovalSpareGlobalTasks) {
 }
 
 TEST(Scheduler, TimedWaitsCountTicksAndAreCapped) {
-    const std::pair<const char*, int> frames_until_due[] = {
-        {"wait(-1)", 16}, {"sleep(0.5)", 8}, {"waitt(3)", 3}, {"waitt(0)", 1}, {"wait(5000)", 1023}, {"sleep(200000)", 1023}};
+    const std::pair<const char*, int> frames_until_due[] = {{"wait(-1)", 16},     {"sleep(0.5)", 8},
+                                                            {"waitt(3)", 3},      {"waitt(0)", 1},
+                                                            {"wait(5000)", 1023}, {"sleep(200000)", 1023}};
     for (const auto& [wait, expected] : frames_until_due) {
         WdlRuntime wdl;
         ASSERT_TRUE(wdl.Compile(std::string("var done; function main() {") + wait + "; done = 1; }"));

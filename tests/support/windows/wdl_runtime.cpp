@@ -40,7 +40,8 @@ std::vector<std::string> boxes;
 void MakeStandIns() {
     for (size_t i = 0; i < stand_ins.size(); ++i) stand_ins[i] = {Handle_Make(ObjectKind::kEntity, i), {}, {}};
     Wdl_SetFieldTable(WdlType::kEntity, kStandInFields);
-    Obj_SetKindLookup(ObjectKind::kEntity, {[](ObjectHandle handle) -> void* { return &stand_ins.at(Handle_Index(handle)); }});
+    Obj_SetKindLookup(ObjectKind::kEntity,
+                      {[](ObjectHandle handle) -> void* { return &stand_ins.at(Handle_Index(handle)); }});
 }
 
 }  // namespace
