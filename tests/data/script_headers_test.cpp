@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/path.h"
 #include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
@@ -13,20 +14,28 @@
 #include "gfx/font/font.h"
 #include "gfx/material/material.h"
 #include "quill/back/load/compiler.h"
+#include "quill/front/front_end.h"
 #include "script/events/event_slots.h"
+#include "support/quill_memory_host.h"
 #include "world/entity/entity.h"
 
 namespace tesmar {
 namespace {
 
+/// Finds includes as a host program in the shipped folder would.
+struct ShippedHost : quill::MemoryHost {
+    std::optional<std::string> LoadSourceFile(const std::string& path) override { return quill::ReadWholeFile(path); }
+    std::string GetExeDirectory() override {
+        return std::string(*Path_Dir(quill::HostExecutablePath())) + "\\" TESMAR_TEST_TO_SHIP "\\";
+    }
+};
+
 const quill::Listing& Headers() {
     static const quill::Listing listing = [] {
-        quill::Compiler compiler({.message = [](std::string_view text) {
-            if (text != ".") ADD_FAILURE() << text;
-            return false;
-        }});
-        const std::string folder = compiler.GetExeDirectory() + TESMAR_TEST_TO_SHIP "/include";
-        return compiler.CompileSource("#define PRAGMA_PATH \"" + folder + "\"\n#include <default.c>\n").value();
+        ShippedHost host;
+        const std::optional<quill::Listing> compiled = quill::CompileToListing("#include <default.c>", "", host);
+        EXPECT_TRUE(compiled) << host.output;
+        return compiled.value_or(quill::Listing());
     }();
     return listing;
 }
