@@ -1,5 +1,5 @@
 // The frame of a language test. A program defines run(); each check writes one line to out.txt, and the last line is
-// "done". The programs in common/ are also compiled by GCC, whose out.txt must be the same.
+// "done". The programs in common/ are also compiled by GCC, whose output must be the same.
 
 #ifdef __GNUC__
 #include <stdio.h>
@@ -7,8 +7,10 @@
 #include <string.h>
 #define _sizeof sizeof
 #define sys_exit(reason)
+#define CHECK_FILE __argv[1]
 #pragma pack(1)
 #else
+#define CHECK_FILE "out.txt"
 #define PRAGMA_API fopen;msvcrt.dll!fopen
 #define PRAGMA_API fprintf;msvcrt.dll!fprintf
 #define PRAGMA_API fflush;msvcrt.dll!fflush
@@ -47,7 +49,7 @@ void check(double expected, double actual) {
 void run();
 
 int main() {
-    check_file = fopen("out.txt", "w");
+    check_file = fopen(CHECK_FILE, "w");
     run();
     fprintf(check_file, "done\n");
     fflush(check_file);
