@@ -11,11 +11,9 @@ constexpr int kFirstVersionWithMeshes = 7;
 constexpr uint32_t kMaxMeshElements = 65535;
 constexpr int32_t kLargestPlainExtent = 100;
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool IsConsistent(const LevelFileMesh& mesh, const LevelFile& level) {
     for (const auto& vertex : mesh.vertices) {
-        if (!IsFinite(vertex.position)) return false;
+        if (!LevelFile_IsFinite(vertex.position)) return false;
     }
     for (const auto& triangle : mesh.triangles) {
         const uint16_t highest = std::max({triangle.corners[0], triangle.corners[1], triangle.corners[2]});
@@ -151,7 +149,7 @@ bool LevelFile_ReadPlanes(const LevelLumps& lumps, LevelFile& level) {
     constexpr size_t kRecordSize = 20;
     return lumps.ReadRecords(LevelLump::kPlanes, kRecordSize, level.planes, [](ByteReader& in) {
         const BspPlane plane{in.Read<Plane>(), in.U8()};
-        if (!IsFinite(plane.normal) || !std::isfinite(plane.distance)) in.Fail();
+        if (!LevelFile_IsFinite(plane.normal) || !std::isfinite(plane.distance)) in.Fail();
         return plane;
     });
 }
@@ -159,7 +157,7 @@ bool LevelFile_ReadPlanes(const LevelLumps& lumps, LevelFile& level) {
 bool LevelFile_ReadFaces(const LevelLumps& lumps, LevelFile& level) {
     const auto read_vertex = [](ByteReader& in) {
         const auto vertex = in.Read<Vec3>();
-        if (!IsFinite(vertex)) in.Fail();
+        if (!LevelFile_IsFinite(vertex)) in.Fail();
         return vertex;
     };
     const auto read_face = [&](ByteReader& in) { return ReadFace(in, level); };

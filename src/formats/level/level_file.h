@@ -74,7 +74,7 @@ struct LevelFileTexture {
     uint32_t texel_size = 0;  ///< 1 to 4; the file's size for an embedded image file; 0 for an unknown format.
     bool image_file = false;
     int mip_levels = 0;  ///< The smaller images that follow the first, 0 to 3.
-    ByteSpan pixels;     ///< Within LevelFile::texture_data.
+    ByteSpan pixels;     
     /// A texture named "+0water" is frame 0 of an animation.
     int frame = 0, frame_count = 0;
     int32_t next_frame = kNoIndex;
@@ -155,7 +155,6 @@ struct LevelFile {
     uint32_t lightmap_size = kSmallestLightmapPage, lightmap_pages = 0;
     ByteSpan lightmap_data;
     std::vector<LevelFileEntityLightmap> entity_lightmaps;
-    ByteSpan texture_data;
     std::vector<std::optional<LevelFileTexture>> textures;
     std::vector<LevelFileSurface> surfaces;
 

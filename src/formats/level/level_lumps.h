@@ -43,6 +43,9 @@ private:
 /// Version 2 stores most indices in 16 bits.
 constexpr bool LevelFile_IsNarrow(const LevelFile& level) { return level.version == 2; }
 
+/// Infinities and NaNs would spoil every box that a point is added to.
+inline bool LevelFile_IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool LevelFile_ReadLightmaps(const LevelLumps& lumps, LevelFile& level);
 bool LevelFile_ReadTextures(const LevelLumps& lumps, LevelFile& level);
 bool LevelFile_ReadSurfaces(const LevelLumps& lumps, LevelFile& level);

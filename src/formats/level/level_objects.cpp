@@ -2,6 +2,7 @@
 #include "formats/level/level_objects.h"
 
 #include "base/text.h"
+#include "formats/level/level_lumps.h"
 
 namespace tesmar {
 namespace {
@@ -10,7 +11,6 @@ constexpr int kFirstVersionWithFlags = 6;
 constexpr int kFirstVersionWithLargePages = 7;
 constexpr int kMaxPageShift = 5;
 constexpr float kMaxScale = 256;
-constexpr float kDefaultAlbedo = 50;
 
 template <size_t N>
 bool IsTerminated(const char (&field)[N]) {
@@ -44,7 +44,7 @@ LevelEntityRecord ReadShortEntity(ByteReader& in) {
     in.ReadInto(entity.skills, kSkills * sizeof(float));
     entity.flags = in.U32();
     entity.ambient = in.F32();
-    entity.albedo = kDefaultAlbedo;
+    entity.albedo = kLevelEntityAlbedo;
     return entity;
 }
 
@@ -136,7 +136,8 @@ LevelFilePath ReadPath(ByteReader& in) {
     return path;
 }
 
-void AddEntity(LevelEntityRecord entity, uint32_t number, LevelObjects& objects) {
+void AddEntity(ByteReader& in, LevelEntityRecord entity, uint32_t number, LevelObjects& objects) {
+    if (!LevelFile_IsFinite(entity.position)) in.Fail();
     entity.object_number = number;
     if (objects.settings && !(objects.settings->flags & kLevelKeepsOrigins)) entity.flags |= kLevelEntityStands;
     objects.entities.push_back(entity);
@@ -148,9 +149,9 @@ void ReadObject(ByteReader& in, uint32_t number, int version, LevelObjects& obje
         case LevelObjectType::kLight: return objects.lights.push_back(in.Read<LevelLight>());
         case LevelObjectType::kSound: return objects.sounds.push_back(ReadSound(in));
         case LevelObjectType::kPath: return objects.paths.push_back(ReadPath(in));
-        case LevelObjectType::kEntity: return AddEntity(ReadEntity(in), number, objects);
+        case LevelObjectType::kEntity: return AddEntity(in, ReadEntity(in), number, objects);
         case LevelObjectType::kShortEntity:
-            AddEntity(ReadShortEntity(in), number, objects);
+            AddEntity(in, ReadShortEntity(in), number, objects);
             return ResetBadScale(objects.entities.back(), objects.bad_scales);
         case LevelObjectType::kSettings: objects.settings = ReadSettings(in, version); return;
     }
@@ -158,6 +159,8 @@ void ReadObject(ByteReader& in, uint32_t number, int version, LevelObjects& obje
 }
 
 }  // namespace
+
+bool Name_IsDefined(std::string_view name) { return !name.empty() && !Str_EqualNoCase(name, "ndef"); }
 
 std::optional<LevelObjects> LevelFile_ReadObjects(ByteReader lump, int version) {
     LevelObjects objects;

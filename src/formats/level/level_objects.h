@@ -24,11 +24,13 @@ enum class LevelObjectType : uint32_t {
     kEntity = 7,
 };
 
-/// Bits of LevelEntityRecord::flags that are no entity flags.
+/// Bits of LevelEntityRecord::flags that mean more than the entity flag in their place.
 inline constexpr uint32_t kLevelEntityLocal = 0x2000000;
+inline constexpr uint32_t kLevelEntityPolygon = 0x4000000;  ///< Implies kLevelEntityOwnHull.
 inline constexpr uint32_t kLevelEntityStands = 0x10000000;  ///< The model's lowest point goes to the position.
 inline constexpr uint32_t kLevelEntityOwnHull = 0x20000000;
 
+inline constexpr float kLevelEntityAlbedo = 50;  ///< Where a file gives none.
 inline constexpr int kLevelEntitySkills = 20;
 inline constexpr int kLevelActionLength = 20;
 
@@ -126,6 +128,9 @@ struct LevelObjects {
     /// The model file of an entity, once for each scale component that was out of range and has been reset.
     std::vector<std::string> bad_scales;
 };
+
+/// Whether a name in a level file is set: the level editor writes "ndef" for none.
+bool Name_IsDefined(std::string_view name);
 
 /// Reads the object lump of a level file of the given version; nothing if it is malformed.
 std::optional<LevelObjects> LevelFile_ReadObjects(ByteReader lump, int version);

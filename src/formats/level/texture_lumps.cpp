@@ -112,17 +112,18 @@ bool LevelFile_ReadLightmaps(const LevelLumps& lumps, LevelFile& level) {
 bool LevelFile_ReadTextures(const LevelLumps& lumps, LevelFile& level) {
     ByteReader lump = lumps[LevelLump::kTextures];
     if (lump.AtEnd()) return lump.Ok();
-    level.texture_data = lump.Data();
     const std::vector<uint32_t> offsets = lump.Array<uint32_t>(lump.U32());
     std::vector<uint32_t> starts = offsets;
     std::sort(starts.begin(), starts.end());
+    starts.erase(std::lower_bound(starts.begin(), starts.end(), kNoTexture), starts.end());
+    // Textures do not overlap, so they never need more memory than the lump takes.
+    if (std::adjacent_find(starts.begin(), starts.end()) != starts.end()) return false;
 
     level.textures.resize(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
         if (offsets[i] == kNoTexture) continue;
         const auto next = std::upper_bound(starts.begin(), starts.end(), offsets[i]);
-        const bool is_last = next == starts.end() || *next == kNoTexture;
-        ByteReader in = is_last ? lump.At(offsets[i]) : lump.At(offsets[i], *next - offsets[i]);
+        ByteReader in = next == starts.end() ? lump.At(offsets[i]) : lump.At(offsets[i], *next - offsets[i]);
         level.textures[i] = ReadTexture(in);
         if (!in.Ok()) return false;
     }

@@ -40,7 +40,16 @@ inline constexpr int kInnerRecord = -1;
 
 /// The entity of a level's record number `index`, from 0, relative to `parent` if that is given. Its action starts
 /// with the next run of the tasks.
-ENTITY* Ent_CreateFromLevel(const LevelEntityRecord& record, ENTITY* parent, int index);
+ENTITY* Ent_CreateFromLevel(const LevelEntityRecord& record, BMAP* lightmap, ENTITY* parent, int index);
+
+/// Gives an entity its collision shape if it needs one and has none.
+void Ent_OpenShape(ENTITY& entity);
+
+/// The bits of PRELOAD_MODE's whole part.
+inline constexpr int kPreloadLevel = 1, kPreloadEntities = 2, kPreloadShadows = 4;
+
+/// Preloads a new entity, and perhaps its shadow, if PRELOAD_MODE has all the bits of `required_mode`.
+void Ent_PreloadNew(ENTITY& entity, int required_mode);
 
 /// Gives an entity whose fields were restored from a saved game its model, its place and its shape.
 void Ent_ReplaceAfterLoad(ENTITY& entity);
@@ -54,8 +63,5 @@ void Ent_RemoveScript(ENTITY& entity);
 
 /// Removes every dynamic entity and frees its record, to make room for those of a saved game.
 void Ent_ClearForLoad();
-
-/// Whether a name in a level file is set: the level editor writes "ndef" for none.
-bool Name_IsDefined(std::string_view name);
 
 }  // namespace tesmar
