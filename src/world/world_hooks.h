@@ -2,7 +2,7 @@
 //
 // A hook is a step that one higher layer carries out in the middle of the world's own work; until that layer fills it,
 // it does nothing. A listener is for what any number of layers want to know; listeners run in the order of their
-// addition. Both are set in src/app, and last until World_Close.
+// addition. Both are set in src/app, and last until the engine closes.
 #pragma once
 
 #include <string_view>

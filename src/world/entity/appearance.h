@@ -7,6 +7,9 @@
 
 namespace tesmar {
 
+/// The flags with which an entity's model is loaded: a level that is only being viewed may lack some in silence.
+uint32_t Ent_ModelLoadFlags();
+
 /// Attaches a model, with new bones and, if the entity has none, a material. Null raises "Can't open file" and changes
 /// nothing. False if that has aborted the engine.
 bool Ent_SetModel(ENTITY& entity, ModelRecord* model);

@@ -61,6 +61,12 @@ ENTITY* Ent_Next(const ENTITY* entity);
 ENTITY* Ent_ForName(std::string_view name);
 ENTITY* Ent_ForFile(std::string_view file);
 
+/// Whether an object is an entity that has not been removed, be it of the pool or not. `me` may also be a particle.
+inline bool Ent_IsEntity(const void* object) {
+    const ObjectKind kind = Obj_Kind(object);
+    return kind == ObjectKind::kEntity || kind == ObjectKind::kLocalEntity || kind == ObjectKind::kLayerEntity;
+}
+
 inline bool Ent_IsRemoved(const ENTITY& entity) { return Handle_Kind(entity.handle) == ObjectKind::kRemoved; }
 inline bool Ent_IsGlobal(const ENTITY& entity) { return Handle_Kind(entity.handle) == ObjectKind::kEntity; }
 

@@ -32,6 +32,10 @@ enum class PlaceMode {
 /// modes, updates its floats, bounds, leaves and links. A new material's event runs, and may remove the entity.
 EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode);
 
+/// Loads and attaches the models whose names a script has stored in the entity, and points the fields at their records.
+/// Where a model cannot be had, the old one stays.
+void Ent_AttachNamedModels(ENTITY& entity);
+
 /// The fields that placement compares, as they are now.
 EntitySnapshot Ent_Snapshot(const ENTITY& entity);
 

@@ -18,6 +18,7 @@ struct ModelRecord;
 /// The pointers are set from LevelEvent::kRead on, and null between levels.
 struct LevelState {
     bool loaded = false;           ///< From the moment that all its entities exist.
+    bool starting = false;          ///< Until then. Scripts that run meanwhile cannot load another level or a game.
     ModelRecord* model = nullptr;  ///< Its box is the level's.
     LevelRecord* record = nullptr;
     ENTITY* entity = nullptr;       ///< Stands for the level in contacts and in drawing. It is on no list.
@@ -27,6 +28,12 @@ struct LevelState {
 const LevelState& Level_State();
 
 inline bool Level_IsLoaded() { return Level_State().loaded; }
+
+/// Whether the name is that of a level file, not of a model to be shown in an empty level.
+bool Level_IsFileName(std::string_view name);
+
+/// False, after an error, for a script that runs while a level starts, such as `on_level`.
+bool Level_MayChange();
 
 /// Who has named a file: only a folder that the game's author gave becomes a search path.
 enum class NameSource { kAuthor, kOutside };

@@ -12,12 +12,14 @@ struct BMAP;
 struct LevelRecord;
 struct ModelRecord;
 
+inline constexpr std::string_view kEmptyLevelName = "EMPTY";
+
 /// Reads a level file into `model`, which becomes a level record, and adds its meshes to the model table. A record with
 /// kModelMainLevel also sets the palette, the sun, the fog and the sky. Of Model_Load's flags only kLoadOverlay counts.
 /// False, with `model` still of no kind, after an error that has aborted the engine.
 bool Wmb_Read(ModelRecord& model, ByteSpan file, uint32_t load_flags);
 
-/// Makes `model` a level without geometry, named "EMPTY". With a file name, it holds one entity of that model and a
+/// Makes `model` a level without geometry, named kEmptyLevelName. With a file name, it holds one entity of that model and a
 /// camera that looks at it.
 bool Wmb_BuildEmpty(ModelRecord& model, std::string_view entity_file);
 

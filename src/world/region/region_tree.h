@@ -42,6 +42,9 @@ void Ent_LinkBSP(ENTITY& entity);
 /// Takes the entity and its chunks out of the tree.
 void Ent_UnlinkBSP(ENTITY& entity);
 
+/// Ent_UnlinkBSP for good: the chunks of its terrain are free for the next entity that shows it.
+void Ent_LeaveRegionTree(ENTITY& entity);
+
 /// What holds this link.
 RegionItem Link_GetEntity(RegionLink& link);
 

@@ -1,0 +1,45 @@
+// Files hold their sections in this order. The entities come first, because other sections refer to them by handle.
+#include "app/save_order.h"
+
+#include "generated/constants/save_sections.h"
+#include "gfx/material/material.h"
+#include "script/events/event_slots.h"
+#include "script/operands/pointers.h"
+#include "script/tasks/scheduler.h"
+#include "world/save/level_sections.h"
+#include "world/save/variable_sections.h"
+
+namespace tesmar {
+namespace {
+
+/// For a reader that takes whatever it finds; the marker behind the section tells whether it was all there.
+template <void (*load)()>
+bool Unfailing() {
+    load();
+    return true;
+}
+
+}  // namespace
+
+void Engine_SetSaveOrder() {
+    Save_SetSections({
+        Save_LevelSection(),
+        {.mode = SV_PHYSICS},
+        Save_VariableSection(),
+        Save_InfoSection(),
+        Save_StringSection(),
+        Save_BitmapSection(),
+        {.mode = SV_POINTERS, .save = Syn_SaveAll, .load = Unfailing<Syn_LoadAll>},
+        Save_EngineVariableSection(),
+        {.mode = SV_KEYS, .save = Event_SaveSlots, .load = Unfailing<Event_LoadSlots>, .has_marker = false},
+        {.mode = SV_FUNCTIONS, .save = Sched_SaveTasks, .load = Sched_LoadTasks},
+        {.mode = SV_PANELS},
+        {.mode = SV_VIEWS},
+        {.mode = SV_SKY},
+        {.mode = SV_MATERIAL, .save = Mtl_SaveAll, .load = Mtl_LoadAll},
+        Save_PathSection(),
+        Save_StructSection(),
+    });
+}
+
+}  // namespace tesmar

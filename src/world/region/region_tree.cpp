@@ -1,0 +1,157 @@
+// Builds the region tree, keeps entities linked in it, and lists the BSP leaves that they touch.
+#include "world/region/region_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/memory/nexus.h"
+#include "core/objects/engine_vars.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/geometry.h"
+#include "world/level/level.h"
+#include "world/level/level_record.h"
+
+namespace tesmar {
+namespace {
+
+constexpr int kLeastDepth = 4, kGreatestDepth = 15;
+
+RegionNode* root = nullptr;
+
+/// Deep enough for regions of `tree_range` units, but with no more regions than there are things to put in them.
+int ChooseDepth(const Box& box, size_t population) {
+    const double extent = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+    const double by_size = 2 * std::log2(std::abs(extent / Var_ToDouble(ev::tree_range)));
+    const double depth = std::min(std::log2(static_cast<double>(population)), by_size);
+    return std::clamp(Int_Truncate(depth + 0.5), kLeastDepth, kGreatestDepth);
+}
+
+RegionNode* BuildNode(RegionNode*& next_free, const Box& box, int levels_below) {
+    RegionNode* node = next_free++;
+    node->links.next = node->links.previous = &node->links;
+    if (levels_below == 0) return node;
+
+    node->axis = box.max.y - box.min.y >= box.max.x - box.min.x ? 1 : 0;
+    node->split = (box.min[node->axis] + box.max[node->axis]) / 2;
+    Box high = box, low = box;
+    high.min[node->axis] = low.max[node->axis] = node->split;
+    node->high = BuildNode(next_free, high, levels_below - 1);
+    node->low = BuildNode(next_free, low, levels_below - 1);
+    return node;
+}
+
+void Unlink(RegionLink& link) {
+    if (!link.next) return;
+    link.next->previous = link.previous;
+    link.previous->next = link.next;
+    link = {};
+}
+
+void Link(RegionLink& link, LinkKind kind, const Box& box) {
+    RegionNode* node = root;
+    while (node->high) {
+        if (box.min[node->axis] > node->split) {
+            node = node->high;
+        } else if (box.max[node->axis] < node->split) {
+            node = node->low;
+        } else {
+            break;
+        }
+    }
+    link = {node->links.next, &node->links, kind};
+    link.next->previous = node->links.next = &link;
+}
+
+/// A piece of scenery is lit by the lights near itself, not by those near its entity's origin.
+void LinkPiece(ModelRecord& piece, LinkKind kind, ENTITY* owner) {
+    piece.flags |= kModelOwnLights;
+    piece.owner = owner;
+    Link(piece.link, kind, piece.box);
+}
+
+/// Calls `visit` for the placed chunks of the entity's terrain, unless another entity with the same model has them.
+template <class Visit>
+void ForOwnChunks(ENTITY& entity, Visit visit) {
+    if (!(entity.model->flags & kModelPlaced)) return;
+    for (ModelRecord* chunk = entity.model; chunk; chunk = chunk->next_chunk) {
+        if (!chunk->owner || chunk->owner == &entity) visit(*chunk);
+    }
+}
+
+template <class Record>
+Record* HolderOf(RegionLink& link) {
+    return reinterpret_cast<Record*>(reinterpret_cast<char*>(&link) - offsetof(Record, link));
+}
+
+void ListLeaves(ENTITY& entity, const LevelRecord& level, const Box& box, int32_t child) {
+    uint8_t& count = entity.lighting.leaf_count;
+    while (!Bsp_IsLeaf(child)) {
+        if (count == kLeavesUnknown) return;
+        const BspNode& node = level.nodes[child];
+        const int sides = Box_PlaneSide(box, level.planes[node.plane]);
+        if (sides == kPlaneBoth) ListLeaves(entity, level, box, node.children[0]);
+        child = node.children[sides == kPlaneFront ? 0 : 1];
+    }
+    const uint32_t leaf = Bsp_LeafOf(child);
+    if (leaf == 0 || level.leaves[leaf].contents == kContentsSolid) return;
+    if (count >= kEntityLeaves || leaf > std::min(level.visible_leaves, kMaxVisibleLeaves)) {
+        count = kLeavesUnknown;
+    } else {
+        entity.leaves[count++] = static_cast<int16_t>(leaf - 1);
+    }
+}
+
+}  // namespace
+
+bool Level_BuildEntityTree() {
+    const LevelState& level = Level_State();
+    const int depth = ChooseDepth(level.model->box, level.record->entities.size() + level.record->meshes.size());
+    RegionNode* nodes = Nexus_AllocArray<RegionNode>(size_t{2} << depth);
+    if (!nodes) return false;
+    root = BuildNode(nodes, level.model->box, depth);
+    for (ModelRecord* mesh : level.record->meshes) LinkPiece(*mesh, LinkKind::kLevelMesh, level.entity);
+    return true;
+}
+
+void Level_ForgetEntityTree() { root = nullptr; }
+
+RegionNode* Region_Root() { return root; }
+
+void Ent_LinkBSP(ENTITY& entity) {
+    if (!root || Ent_Containing(&entity) != &entity) return;
+    Ent_UnlinkBSP(entity);
+    if (Ent_IsRemoved(entity)) return;
+    if (entity.radius == 0) Ent_ComputeRadius(entity);
+    if (!(entity.model->flags & kModelPlaced)) Link(entity.link, LinkKind::kEntity, Ent_GetWorldBox(entity));
+    ForOwnChunks(entity, [&](ModelRecord& chunk) { LinkPiece(chunk, LinkKind::kChunk, &entity); });
+}
+
+void Ent_UnlinkBSP(ENTITY& entity) {
+    Unlink(entity.link);
+    ForOwnChunks(entity, [](ModelRecord& chunk) { Unlink(chunk.link); });
+}
+
+void Ent_LeaveRegionTree(ENTITY& entity) {
+    Ent_UnlinkBSP(entity);
+    ForOwnChunks(entity, [](ModelRecord& chunk) { chunk.owner = nullptr; });
+}
+
+RegionItem Link_GetEntity(RegionLink& link) {
+    if (link.kind == LinkKind::kEntity) {
+        ENTITY* entity = HolderOf<ENTITY>(link);
+        return {link.kind, entity, entity->model};
+    }
+    ModelRecord* piece = HolderOf<ModelRecord>(link);
+    return {link.kind, piece->owner, piece};
+}
+
+void Ent_FindLeaves(ENTITY& entity) {
+    uint8_t& count = entity.lighting.leaf_count;
+    const LevelRecord* level = Level_State().record;
+    if (!level || level->nodes.empty()) count = kLeavesUnknown;
+    if (count == kLeavesUnknown) return;
+    count = 0;
+    ListLeaves(entity, *level, {entity.float_pos + entity.bounds.min, entity.float_pos + entity.bounds.max}, 0);
+}
+
+}  // namespace tesmar

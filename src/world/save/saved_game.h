@@ -1,0 +1,49 @@
+// Saving and loading a game.
+//
+// A saved game is a header that names the script and the sections that follow, and then those sections in a fixed
+// order. Each section belongs to the layer that owns its data; src/app puts them in order. Loading goes through the file
+// twice: first to check as much as can be checked without changing anything, then to restore.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tesmar {
+
+/// One section. Its functions work on the save buffer; where they are null, the section is empty.
+struct SaveSection {
+    uint32_t mode;  ///< The SV_ bit that selects it.
+    void (*save)() = nullptr;
+    /// False if the data does not fit the running game.
+    bool (*load)() = nullptr;
+    /// Reads past the section as `load` would, changing nothing. Checking ends at the first section that cannot.
+    bool (*check)() = nullptr;
+    bool has_marker = true;
+};
+
+/// For a section whose reader is one template for both passes.
+enum class SavePass { kCheck, kRestore };
+
+/// Sets the sections, in the order in which files hold them.
+void Save_SetSections(std::vector<SaveSection> sections);
+
+/// Writes the sections that `mode` selects to the file of that name and number in the save folder; a negative number is
+/// left out of the name. False if that fails, which leaves an older file as it was.
+bool Game_Save(std::string_view name, int number, uint32_t mode);
+
+/// Restores what the file holds, and calls `on_load` if that includes the tasks. False, after "Can't load", for a file
+/// that is missing, damaged or of another script; what was restored before the damage was found stays.
+bool Game_Load(std::string_view name, int number);
+
+/// Reports "Can't load" with the file that was last saved or loaded.
+void Save_ReportFailure();
+
+/// Carries out the first of the requests that scripts have posted, and drops the others. Returns whether it succeeded.
+bool Game_RunRequest();
+
+/// The frame step's share: Game_RunRequest, unless a text is being typed. Returns true, after calling `on_exit`, if a
+/// script has asked the engine to end.
+bool Game_ProcessRequests();
+
+}  // namespace tesmar
