@@ -14,12 +14,12 @@ namespace tesmar::api {
 namespace {
 
 var Animate(ENTITY* entity, const void* scene, var percent, uint32_t mode) {
-    const char* name = ValidEntity(entity) ? Str_Arg(scene) : nullptr;
+    const char* name = IsEntityArg(entity) ? Str_Arg(scene) : nullptr;
     return name ? Ent_Animate(*entity, name, percent, 0, mode) : 0;
 }
 
 var ChangeBone(ENTITY* entity, const void* bone, BoneChange change, Vec3 amount = {}) {
-    return Var_FromBool(ValidEntity(entity) && Bone_Transform(*entity, Bone_Arg(*entity, bone), amount, change));
+    return Var_FromBool(IsEntityArg(entity) && Bone_Transform(*entity, Bone_Arg(*entity, bone), amount, change));
 }
 
 var ChangeBone(ENTITY* entity, const void* bone, BoneChange change, const VECTOR* amount) {
@@ -40,7 +40,7 @@ void SetText(STRING* string, const char* text) {
 
 var ent_animate(ENTITY* entity, const void* scene, var percent, var mode) {
     if (scene) return Animate(entity, scene, percent, Var_ToInt(mode));
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     Bones_ResetAll(*entity);
     entity->frame = kVarOne;
     return kDone;
@@ -51,20 +51,20 @@ var entframe_c(const void* scene, var percent) { return Animate(engine.me, scene
 var entcycle_c(const void* scene, var percent) { return Animate(engine.me, scene, percent, ANM_CYCLE); }
 
 var ent_blend(const void* scene, var percent, var blend) {
-    const char* name = ValidEntity(engine.me) ? Str_Arg(scene) : nullptr;
+    const char* name = IsEntityArg(engine.me) ? Str_Arg(scene) : nullptr;
     return name ? Ent_Blend(*engine.me, name, percent, blend) : 0;
 }
 
 var ent_blendpose(ENTITY* entity, var target, var source, var percent) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     if (percent > 0) Bones_BlendPose(*entity, IndexArg(target), IndexArg(source), Var_ToFloat(percent) / 100);
     return kDone;
 }
 
-var ent_bones(ENTITY* entity) { return ValidEntity(entity) ? Var_FromInt(std::ssize(Model_BoneTable(*entity))) : 0; }
+var ent_bones(ENTITY* entity) { return IsEntityArg(entity) ? Var_FromInt(std::ssize(Model_BoneTable(*entity))) : 0; }
 
 long ent_bonename(ENTITY* entity, STRING* name, var vertex) {
-    if (!ValidEntity(entity) || (name && !ValidObject(name, ObjectKind::kString))) return 0;
+    if (!IsEntityArg(entity) || (name && !ValidObject(name, ObjectKind::kString))) return 0;
     const int bone = Bone_OfVertex(*entity, IndexArg(vertex));
     if (bone < 0 || !name) return bone + 1;
     SetText(name, Bone_GetName(*entity, bone));
@@ -72,7 +72,7 @@ long ent_bonename(ENTITY* entity, STRING* name, var vertex) {
 }
 
 var ent_boneparent(ENTITY* entity, const void* bone, var number) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     const int child = Var_ToInt(number) != 0 ? Bone_Find(*entity, Var_ToInt(number)) : Bone_Arg(*entity, bone);
     const int parent = Bone_GetParent(*entity, child);
     if (parent >= 0 && Str_IsString(bone)) SetText(static_cast<STRING*>(const_cast<void*>(bone)), Bone_GetName(*entity, parent));
@@ -94,7 +94,7 @@ var ent_bonereset(ENTITY* entity, const void* bone) { return ChangeBone(entity, 
 var ent_bonereset_branch(ENTITY* entity, const void* bone) { return ChangeBone(entity, bone, BoneChange::kResetBranch); }
 
 var ent_bonereset_all(ENTITY* entity) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     Bones_Reset(*entity);
     return kDone;
 }

@@ -13,6 +13,7 @@
 #include "world/model/model_table.h"
 #include "world/model/skins.h"
 #include "world/model/vertex_access.h"
+#include "base/text.h"
 
 namespace tesmar::api {
 namespace {
@@ -22,13 +23,13 @@ ENTITY* Create(std::string_view file, const VECTOR* position, void* action, Enti
 }
 
 var Morph(ENTITY* entity, const void* file, MorphMode mode) {
-    return Var_FromBool(ValidEntity(entity) && Ent_Morph(*entity, Str_View(Str_Arg(file)), mode));
+    return Var_FromBool(IsEntityArg(entity) && Ent_Morph(*entity, Str_View(Str_Arg(file)), mode));
 }
 
 /// Does something to an entity that has no result.
 template <class Work>
 var Apply(ENTITY* entity, Work work) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     work(*entity);
     return kDone;
 }
@@ -121,7 +122,7 @@ var ent_remove(ENTITY* entity) { return Apply(entity, Ent_RemoveScript); }
 
 ENTITY* ent_next(ENTITY* entity) {
     // A loop may remove an entity and then ask for the next.
-    return !entity || Ent_Containing(entity) == entity || ValidEntity(entity) ? Ent_Next(entity) : nullptr;
+    return !entity || Ent_Containing(entity) == entity || IsEntityArg(entity) ? Ent_Next(entity) : nullptr;
 }
 
 ENTITY* ent_for_name(const void* name) {
@@ -139,21 +140,21 @@ var ent_preload(ENTITY* entity) { return Apply(entity, Ent_Preload); }
 
 var ent_purge(ENTITY* entity) { return Apply(entity, Ent_Purge); }
 
-var ent_reload(ENTITY* entity) { return Var_FromBool(ValidEntity(entity) && Ent_Reload(*entity)); }
+var ent_reload(ENTITY* entity) { return Var_FromBool(IsEntityArg(entity) && Ent_Reload(*entity)); }
 
-var ent_clone(ENTITY* entity) { return Var_FromBool(ValidEntity(entity) && Ent_CloneMesh(*entity)); }
+var ent_clone(ENTITY* entity) { return Var_FromBool(IsEntityArg(entity) && Ent_CloneMesh(*entity)); }
 
-var ent_cloneskin(ENTITY* entity) { return Var_FromBool(ValidEntity(entity) && Ent_CloneModel(*entity)); }
+var ent_cloneskin(ENTITY* entity) { return Var_FromBool(IsEntityArg(entity) && Ent_CloneModel(*entity)); }
 
-BMAP* ent_getskin(ENTITY* entity, var skin) { return ValidEntity(entity) ? Ent_GetSkin(*entity, IndexArg(skin)) : nullptr; }
+BMAP* ent_getskin(ENTITY* entity, var skin) { return IsEntityArg(entity) ? Ent_GetSkin(*entity, IndexArg(skin)) : nullptr; }
 
 BMAP* ent_setskin(ENTITY* entity, BMAP* bitmap, var skin) {
-    if (!ValidEntity(entity) || (bitmap && !ValidObject(bitmap, ObjectKind::kBmap))) return nullptr;
+    if (!IsEntityArg(entity) || (bitmap && !ValidObject(bitmap, ObjectKind::kBmap))) return nullptr;
     return Ent_SetSkin(*entity, bitmap, IndexArg(skin));
 }
 
 var ENT_ALPHASET(var frame, var strength) {
-    return ValidEntity(engine.me) ? Var_FromInt(Ent_SpriteAlpha(*engine.me, Var_ToInt(frame), Var_ToInt(strength))) : 0;
+    return IsEntityArg(engine.me) ? Var_FromInt(Ent_SpriteAlpha(*engine.me, Var_ToInt(frame), Var_ToInt(strength))) : 0;
 }
 
 var ent_type(ENTITY* entity) {
@@ -171,10 +172,10 @@ var ent_status(ENTITY* entity, var what) {
     return figure == kParts && (model.flags & kModelLevel) ? Var_FromInt(std::ssize(model.level->meshes)) : 0;
 }
 
-var ent_vertices(ENTITY* entity) { return ValidEntity(entity) ? Var_FromInt(Ent_VertexCount(*entity)) : 0; }
+var ent_vertices(ENTITY* entity) { return IsEntityArg(entity) ? Var_FromInt(Ent_VertexCount(*entity)) : 0; }
 
-var ent_frames(ENTITY* entity) { return ValidEntity(entity) ? Var_FromInt(Ent_FrameCount(*entity)) : 0; }
+var ent_frames(ENTITY* entity) { return IsEntityArg(entity) ? Var_FromInt(Ent_FrameCount(*entity)) : 0; }
 
-var ent_skins(ENTITY* entity) { return ValidEntity(entity) ? Var_FromInt(Ent_SkinCount(*entity)) : 0; }
+var ent_skins(ENTITY* entity) { return IsEntityArg(entity) ? Var_FromInt(Ent_SkinCount(*entity)) : 0; }
 
 }  // namespace tesmar::api

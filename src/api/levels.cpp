@@ -11,6 +11,7 @@
 #include "world/level/level.h"
 #include "world/save/saved_game.h"
 #include "world/save/variable_sections.h"
+#include "base/text.h"
 
 namespace tesmar::api {
 

@@ -31,12 +31,12 @@ VertexInfo* ent_setvertex(ENTITY* entity, VertexInfo* info, var vertex) {
 }
 
 var ent_nextvertex(ENTITY* terrain, VECTOR* position) {
-    if (!ValidEntity(terrain) || !ValidPointers(position)) return 0;
+    if (!IsEntityArg(terrain) || !ValidPointers(position)) return 0;
     return Var_FromInt(Terrain_NextVertex(*terrain, Vec_VarToFloat(*position)));
 }
 
 var ent_fixnormals(ENTITY* entity, var frame) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     Mesh_Commit(*entity);
     Ent_FixNormals(*entity, IndexArg(frame));
     return frame;

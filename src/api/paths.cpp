@@ -4,14 +4,16 @@
 #include <algorithm>
 
 #include "api/arguments.h"
+#include "api/model_arguments.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
 #include "world/path/path.h"
+#include "base/text.h"
 
 namespace tesmar::api {
 namespace {
 
-LevelPath* PathArg(const ENTITY* entity) { return ValidEntity(entity) ? Path_Of(*entity) : nullptr; }
+LevelPath* PathArg(const ENTITY* entity) { return IsEntityArg(entity) ? Path_Of(*entity) : nullptr; }
 
 var NodeCount(const LevelPath* path) { return path ? Var_FromInt(std::ssize(path->nodes)) : 0; }
 
@@ -36,14 +38,14 @@ var Step(VECTOR* position, bool back) {
 }  // namespace
 
 var path_set(ENTITY* entity, const void* name) {
-    if (!ValidEntity(entity)) return 0;
+    if (!IsEntityArg(entity)) return 0;
     const std::string_view text = Str_View(Str_ArgOrNull(name));
     if (!text.empty()) return NodeCount(Path_Set(entity, text));
     entity->path = 0;
     return 0;
 }
 
-var path_next(ENTITY* entity) { return ValidEntity(entity) ? NodeCount(Path_Next(*entity)) : 0; }
+var path_next(ENTITY* entity) { return IsEntityArg(entity) ? NodeCount(Path_Next(*entity)) : 0; }
 
 var path_nextnode(ENTITY* entity, var node, var edge) {
     const LevelPath* path = PathArg(entity);
@@ -98,20 +100,20 @@ var path_spline(ENTITY* entity, VECTOR* position, var distance) {
 }
 
 var path_scanpath(ENTITY* entity, VECTOR* position, ANGLE* angles, VECTOR* sector) {
-    if (!ValidEntity(entity) || !ValidPointers(position, angles, sector)) return 0;
+    if (!IsEntityArg(entity) || !ValidPointers(position, angles, sector)) return 0;
     return Var_FromInt(Path_ScanPath(*entity, *position, *angles, *sector));
 }
 
 var path_scan(ENTITY* entity, VECTOR* position, ANGLE* angles, VECTOR* sector) {
-    if (!ValidEntity(entity) || !ValidPointers(position, angles, sector)) return 0;
+    if (!IsEntityArg(entity) || !ValidPointers(position, angles, sector)) return 0;
     entity->path = 0;
     return path_scanpath(entity, position, angles, sector);
 }
 
-var path_scannode(ENTITY* entity, var place) { return ValidEntity(entity) ? Var_FromInt(Path_ScanNode(*entity, Var_ToInt(place))) : 0; }
+var path_scannode(ENTITY* entity, var place) { return IsEntityArg(entity) ? Var_FromInt(Path_ScanNode(*entity, Var_ToInt(place))) : 0; }
 
 var ENT_PATH(STRING* name) {
-    if (!ValidArguments(Str_IsString(name)) || (engine.me && !ValidEntity(engine.me))) return 0;
+    if (!ValidArguments(Str_IsString(name)) || (engine.me && !IsEntityArg(engine.me))) return 0;
     return NodeCount(Path_Set(engine.me, Str_View(name->text)));
 }
 

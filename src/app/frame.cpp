@@ -18,6 +18,9 @@
 #include "script/run/requests.h"
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
+#include "world/level/level.h"
+#include "world/save/saved_game.h"
+#include "world/world.h"
 
 namespace tesmar {
 namespace {
@@ -78,6 +81,7 @@ bool StartGame() {
     if (Script_StartMain()) return Stop("Win mode.. exit");
     ev::total_frames = kVarOne;
     OpenVideoOrConsole();
+    if (Engine_InMode(MODE_LEVEL)) Level_Load(Options_Get().main_file);
     if (Engine_InMode(MODE_WDL)) Wdl_StartScript();
     frame_clock.first = true;
     return true;
@@ -104,11 +108,8 @@ void UpdateMediaAndSound() {
 
 /// Saves, loads, changes the level or exits, as the scripts have asked.
 bool CarryOutRequests() {
-    if (Script_Requests().pending & kRequestExit) {
-        Script_Call(Events().on_exit);
-        return Stop(Str_Format("Normal exit at %3.3f", App_Time()));
-    }
-    return true;
+    if (Game_ProcessRequests()) return Stop(Str_Format("Normal exit at %3.3f", App_Time()));
+    return !Engine_Aborting();
 }
 
 void ReceiveAsServer() {
@@ -116,7 +117,10 @@ void ReceiveAsServer() {
     LogInFirstFrame("Server started");
 }
 
-void SendAsServer() { const Profiled profiled(ev::time_server, Profiled::kFurther); }
+void SendAsServer() {
+    const Profiled profiled(ev::time_server, Profiled::kFurther);
+    World_UpdateEntities();
+}
 
 void PresentLastFrame() {
     const Profiled profiled(ev::time_update, Profiled::kFirstOfFrame);
@@ -142,6 +146,21 @@ void Frame_Client() {
         DrawLayersInFront();
         ExchangeAsClient();
     }
+}
+
+void Frame_ShowProgress(int step) {
+    constexpr double kShortestInterval = 1.0 / 30;
+    static float percent = 0, increment = 0;
+    if (!Events().on_level) return;
+    if (step > 1) increment = 100.0f / static_cast<float>(step);
+    percent = step == 1 ? 100 : step > 1 ? 0 : percent + increment * static_cast<float>(std::max(-step, 1));
+    if (step <= 0 && App_Time() - frame_clock.started_at < kShortestInterval) return;
+
+    Frame_Timer(Throttle::kOff);
+    PresentLastFrame();
+    Script_Call1(Events().on_level, Var_FromFloat(std::min(percent, 100.0f)));
+    DrawLayersBehind();
+    DrawLayersInFront();
 }
 
 bool Frame_Step() {

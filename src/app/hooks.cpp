@@ -7,6 +7,12 @@
 #include "app/window/main_window.h"
 #include "core/hooks.h"
 #include "script/hooks.h"
+#include "app/save_order.h"
+#include "core/objects/engine_vars.h"
+#include "world/entity/entity.h"
+#include "world/level/level.h"
+#include "world/model/model_record.h"
+#include "world/save/saved_game.h"
 
 namespace tesmar {
 namespace {
@@ -15,15 +21,24 @@ void ConnectCore() {
     ScriptApi_Install(api::kFunctionTable, api::kWdlEntries);
     core_hooks.free_script_objects = Engine_FreeObjects;
     core_hooks.frame_client = Frame_Client;
+    core_hooks.progress_update = Frame_ShowProgress;
 }
 
 void ConnectScripts() { Script_Hooks().count_object = Win_CountObject; }
+
+void ConnectWorld() {
+    Script_Hooks().level_loaded = Level_IsLoaded;
+    Script_Hooks().entity_label = [](const ENTITY* entity) { return entity->name ? entity->name : entity->model->file_name; };
+    Script_Hooks().process_request = [] { ev::result = Game_RunRequest() ? kVarOne : 0; };
+    Engine_SetSaveOrder();
+}
 
 }  // namespace
 
 void Engine_InstallHooks() {
     ConnectCore();
     ConnectScripts();
+    ConnectWorld();
 }
 
 }  // namespace tesmar

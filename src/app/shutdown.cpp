@@ -6,7 +6,6 @@
 #include "core/diag/log.h"
 #include "core/files/files.h"
 #include "core/files/save_buffer.h"
-#include "core/memory/nexus.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/names.h"
 #include "core/objects/strings.h"
@@ -20,6 +19,7 @@
 #include "script/run/requests.h"
 #include "script/script.h"
 #include "script/text/defines.h"
+#include "world/world.h"
 
 namespace tesmar {
 namespace {
@@ -28,6 +28,7 @@ void CloseLevel() {
     Diag_Printf("\nClose level");
     Plugins_Close();
     SaveBuf_Free();
+    World_Close();
 }
 
 void FreeDefinitions() {
@@ -72,8 +73,7 @@ void CloseOutput() {
 void CloseEngine() {
     Diag_Printf(",engine");
     Quill_Free();
-    Diag_Printf(",nexus");
-    Nexus_Free();
+    Engine_ClosePhysicsNexus();
     Diag_Printf("..ok");
 }
 

@@ -21,6 +21,7 @@
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
 #include "script/text/defines.h"
+#include "world/world.h"
 
 namespace tesmar {
 namespace {
@@ -171,6 +172,7 @@ StartResult Engine_Start() {
     const std::optional<MainFile> main_file = ChooseMainFile();
     if (!main_file || !ResetScriptWorld()) return StartResult::kFailed;
     OpenMainArchive(main_file->archive);
+    if (!World_Open(Options_Get().size_setting)) return StartResult::kFailed;
     CreatePredefinedObjects();
     if (Engine_Aborting() || !CompileMainScript() || !EndCompilation()) return StartResult::kFailed;
     if (engine_state.options & OPT_COMPILE_ONLY) {

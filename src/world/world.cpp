@@ -8,8 +8,7 @@
 #include "core/objects/engine_vars.h"
 #include "core/objects/object.h"
 #include "generated/constants/events.h"
-#include "script/hooks.h"
-#include "script/operands/pointers.h"
+#include "gfx/material/material.h"
 #include "script/run/calls.h"
 #include "script/tasks/scheduler.h"
 #include "world/entity/entity_fields.h"
@@ -28,14 +27,16 @@ namespace {
 constexpr size_t kMegabyte = 1 << 20;
 
 void IntroduceEntities() {
-    const auto find = [](ObjectHandle handle) -> void* { return Obj_Find(handle); };
-    const KindLookup lookup{find, []() -> void* { return Ent_Next(nullptr); }};
+    const KindLookup lookup{[](ObjectHandle handle) -> void* { return Obj_Find(handle); }, []() -> void* { return Ent_Next(nullptr); }};
     Obj_SetKindLookup(ObjectKind::kEntity, lookup);
     Obj_SetKindLookup(ObjectKind::kLocalEntity, lookup);
-    Obj_SetHandleResolver(WdlType::kEntity, find);
     Wdl_SetFieldTable(WdlType::kEntity, Ent_WdlFields());
-    Script_Hooks().level_loaded = Level_IsLoaded;
-    Script_Hooks().entity_label = [](const ENTITY* entity) { return entity->name ? entity->name : entity->model->file_name; };
+}
+
+void ForgetMaterial(MATERIAL* material) {
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
+        if (entity->material == material) entity->material = nullptr;
+    }
 }
 
 /// The renderer clears CLIPPED whenever it draws an entity. Only what is seen is animated and keeps its shadow.
@@ -58,6 +59,7 @@ bool World_Open(int arena_megabytes) {
     Level_Reset();
     Save_ForgetStructs();
     IntroduceEntities();
+    Mtl_AddRemoveListener(ForgetMaterial);
     return true;
 }
 

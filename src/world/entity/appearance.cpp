@@ -2,6 +2,7 @@
 #include "world/entity/appearance.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.h"
 #include "core/diag/errors.h"
@@ -67,6 +68,12 @@ bool Ent_Morph(ENTITY& entity, std::string_view file, MorphMode mode) {
     entity.attached_model = model;
     entity.attached_file = model->file_name;
     return true;
+}
+
+bool Ent_Reload(ENTITY& entity) {
+    Ent_Purge(entity);
+    ModelRecord* model = Model_Reload(entity);
+    return model && Ent_SetModel(entity, model);
 }
 
 void Ent_MarkGeometryModel(ENTITY& entity) {

@@ -22,6 +22,9 @@ enum class MorphMode {
 /// Loads a model that a script has named, and attaches it. False for an empty name or a missing file.
 bool Ent_Morph(ENTITY& entity, std::string_view file, MorphMode mode = MorphMode::kModel);
 
+/// Reads the entity's model file again. False if it is missing.
+bool Ent_Reload(ENTITY& entity);
+
 /// Sets POLYGON for a map entity or a terrain, which cannot collide as a box.
 void Ent_MarkGeometryModel(ENTITY& entity);
 

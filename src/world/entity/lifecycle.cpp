@@ -1,6 +1,8 @@
 // Creates the entities that scripts and peers ask for, and removes entities of every kind.
 #include "world/entity/lifecycle.h"
 
+#include <utility>
+
 #include "core/memory/pool.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"

@@ -6,6 +6,7 @@
 #include "gfx/device/palette.h"
 #include "world/level/level_parts.h"
 #include "world/world_hooks.h"
+#include "core/objects/strings.h"
 
 namespace tesmar {
 namespace {
@@ -30,6 +31,17 @@ void ApplySettings(const LevelSettings& settings, LevelRecord& level) {
         if (settings.sun_color) ev::sun_color = Color_UnpackToVars(settings.sun_color);
     }
     if (settings.flags & kLevelHasFog) SetFogColors(settings.fog_colors);
+}
+
+/// Scripts get an entity's texts as bare characters, which must not be mistaken for the handle word of a STRING.
+std::span<const LevelEntityRecord> CopyEntities(const std::vector<LevelEntityRecord>& sources) {
+    const std::span<LevelEntityRecord> records = Level_CopyArray(sources);
+    for (LevelEntityRecord& record : records) {
+        for (char* text : {record.name, record.string1, record.string2}) {
+            if (Str_IsString(text)) text[sizeof(ObjectHandle) - 1] = '\0';
+        }
+    }
+    return records;
 }
 
 void LoadSounds(std::span<const LevelFileSound> sources, LevelRecord& level) {
@@ -92,7 +104,7 @@ void Level_BuildObjects(const LevelBuild& build) {
                 objects.cameras.size(), objects.lights.size(), objects.sounds.size(), objects.paths.size());
     for (const std::string& model_file : objects.bad_scales) Level_Complain(kErrBadScale, model_file);
 
-    level.entities = Level_CopyArray(objects.entities);
+    level.entities = CopyEntities(objects.entities);
     level.cameras = Level_CopyArray(objects.cameras);
     level.lights = Level_CopyArray(objects.lights);
     for (const LevelEntityRecord& entity : level.entities) Box_AddPoint(build.model.box, entity.position);

@@ -14,6 +14,7 @@
 #include "world/level/level_parts.h"
 #include "world/level/level_reader.h"
 #include "world/level/sky.h"
+#include "world/model/mesh_data.h"
 
 namespace tesmar {
 namespace {
@@ -157,6 +158,19 @@ BMAP* Wmb_FindTexture(const LevelRecord& level, std::string_view name) {
         if (texture && Str_StartsWith(texture->name, name)) return &texture->bitmap;
     }
     return nullptr;
+}
+
+void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material) {
+    const auto forget = [&](MATERIAL*& place) {
+        if (place == material) place = nullptr;
+    };
+    for (LevelSurface& surface : level.surfaces) forget(surface.material);
+    for (LevelTexture* texture : level.textures) {
+        if (texture) forget(texture->material);
+    }
+    for (ModelRecord* mesh : level.meshes) {
+        for (LevelSubset& subset : mesh->mesh->subsets) forget(subset.material);
+    }
 }
 
 void Wmb_ReleaseTextures(LevelRecord& level) {

@@ -10,6 +10,7 @@ namespace tesmar {
 
 struct BMAP;
 struct LevelRecord;
+struct MATERIAL;
 struct ModelRecord;
 
 inline constexpr std::string_view kEmptyLevelName = "EMPTY";
@@ -25,6 +26,9 @@ bool Wmb_BuildEmpty(ModelRecord& model, std::string_view entity_file);
 
 /// The first texture of the level whose name begins with `name`, in any case; null if there is none.
 BMAP* Wmb_FindTexture(const LevelRecord& level, std::string_view name);
+
+/// Takes a material that is being removed off the level's surfaces, textures and meshes.
+void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material);
 
 /// Releases what the device holds of the level's textures and lightmaps, and stops sharing them with other levels. To
 /// be called before the level's memory goes. Its meshes are released with their own records.

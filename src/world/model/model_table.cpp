@@ -77,6 +77,7 @@ void ForgetMaterial(MATERIAL* material) {
     ForEachModel([&](ModelRecord& model) {
         if (model.material == material) model.material = nullptr;
         if (MeshData* const mesh = Model_Mesh(&model)) std::ranges::replace(mesh->skin_materials, material, nullptr);
+        if (model.flags & kModelLevel) Wmb_ForgetMaterial(*model.level, material);
     });
 }
 
@@ -139,6 +140,11 @@ ModelRecord* Model_FindOrAdd(std::string_view name, uint32_t load_flags) {
     ModelRecord* const model = Model_Add(file_name);
     if (model) table.by_name[model->file_name] = model;
     return model;
+}
+
+bool Model_IsFrom(const ModelRecord* model, int index) {
+    if (model && (model->flags & kModelClone) && Model_IsFrom(Model_CloneSource(*model), index)) return true;
+    return model >= table.records.data() + index && model < table.records.data() + table.count;
 }
 
 void Model_FreeFrom(int index) {

@@ -61,6 +61,9 @@ ModelRecord* Model_Reload(ENTITY& entity);
 /// At the start of a level: forgets all records that are not permanent. Later records belong to the level.
 void Model_ResetLevel();
 
+/// Whether a record, or the one that it is a clone of, would go with Model_FreeFrom.
+bool Model_IsFrom(const ModelRecord* model, int index);
+
 /// Releases and forgets the records from `index` on.
 void Model_FreeFrom(int index);
 

@@ -22,6 +22,8 @@
 #include "world/level/level.h"
 #include "world/model/model_table.h"
 #include "world/path/path.h"
+#include "world/entity/appearance.h"
+#include "world/model/clones.h"
 
 namespace tesmar {
 namespace {
@@ -48,6 +50,7 @@ struct SavedEntity {
     ByteSpan fields;
     std::string model_file, attached_file;
     SavedLinks links;
+    ModelRecord* terrain = nullptr;  ///< What ent_createterrain made for it, if that is still there.
 };
 
 struct SavedLevel {
@@ -150,6 +153,16 @@ bool FitsLevel(const SavedEntity& entity) {
            (!links.path || Path_ForId(links.path));
 }
 
+/// A terrain that a script has built has no file to come back from; but its record lasts as long as the level.
+void FindBuiltTerrains(SavedLevel& level) {
+    for (SavedEntity& saved : level.entities) {
+        ENTITY* present = saved.model_file == kFlatTerrainName ? Obj_Find(saved.handle) : nullptr;
+        if (!present || present->model->file_name != kFlatTerrainName) continue;
+        Ent_FreeClone(*present);
+        saved.terrain = present->model;
+    }
+}
+
 /// Leaves the static entities, with new shapes in a new physics world, but for those whose record is needed.
 void MakeRoom(const SavedLevel& level) {
     for (const SavedEntity& saved : level.entities) {
@@ -184,13 +197,15 @@ void RestoreFields(ENTITY& entity, const SavedEntity& saved) {
     entity.string1 = TextAt(links.string1);
     entity.string2 = TextAt(links.string2);
     entity.path = links.path;
+    if (saved.terrain) Ent_SetModel(entity, saved.terrain);
     Ent_AttachNamedModels(entity);
 }
 
 bool RestoreLevel() {
-    const std::optional<SavedLevel> level = ReadLevel();
+    std::optional<SavedLevel> level = ReadLevel();
     if (!level || (!IsCurrentLevel(level->name) && !Level_Load(level->name, NameSource::kOutside))) return false;
     if (!std::ranges::all_of(level->entities, FitsLevel)) return false;
+    FindBuiltTerrains(*level);
     MakeRoom(*level);
 
     // All records are taken before any is placed, which may run a material's event. The oldest comes first, so that the
