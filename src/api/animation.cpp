@@ -75,23 +75,32 @@ var ent_boneparent(ENTITY* entity, const void* bone, var number) {
     if (!IsEntityArg(entity)) return 0;
     const int child = Var_ToInt(number) != 0 ? Bone_Find(*entity, Var_ToInt(number)) : Bone_Arg(*entity, bone);
     const int parent = Bone_GetParent(*entity, child);
-    if (parent >= 0 && Str_IsString(bone)) SetText(static_cast<STRING*>(const_cast<void*>(bone)), Bone_GetName(*entity, parent));
+    if (parent >= 0 && Str_IsString(bone))
+        SetText(static_cast<STRING*>(const_cast<void*>(bone)), Bone_GetName(*entity, parent));
     return Var_FromInt(parent + 1);
 }
 
-var ent_bonerotate(ENTITY* entity, const void* bone, ANGLE* angles) { return TurnBone(entity, bone, BoneChange::kRotate, angles); }
+var ent_bonerotate(ENTITY* entity, const void* bone, ANGLE* angles) {
+    return TurnBone(entity, bone, BoneChange::kRotate, angles);
+}
 
 var ent_bonerotate_parent(ENTITY* entity, const void* bone, ANGLE* angles) {
     return TurnBone(entity, bone, BoneChange::kRotateParent, angles);
 }
 
-var ent_bonescale(ENTITY* entity, const void* bone, VECTOR* factors) { return ChangeBone(entity, bone, BoneChange::kScale, factors); }
+var ent_bonescale(ENTITY* entity, const void* bone, VECTOR* factors) {
+    return ChangeBone(entity, bone, BoneChange::kScale, factors);
+}
 
-var ent_bonemove(ENTITY* entity, const void* bone, VECTOR* offset) { return ChangeBone(entity, bone, BoneChange::kMove, offset); }
+var ent_bonemove(ENTITY* entity, const void* bone, VECTOR* offset) {
+    return ChangeBone(entity, bone, BoneChange::kMove, offset);
+}
 
 var ent_bonereset(ENTITY* entity, const void* bone) { return ChangeBone(entity, bone, BoneChange::kReset); }
 
-var ent_bonereset_branch(ENTITY* entity, const void* bone) { return ChangeBone(entity, bone, BoneChange::kResetBranch); }
+var ent_bonereset_branch(ENTITY* entity, const void* bone) {
+    return ChangeBone(entity, bone, BoneChange::kResetBranch);
+}
 
 var ent_bonereset_all(ENTITY* entity) {
     if (!IsEntityArg(entity)) return 0;

@@ -3,6 +3,7 @@
 
 #include "api/arguments.h"
 #include "api/model_arguments.h"
+#include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
 #include "world/entity/appearance.h"
@@ -13,7 +14,6 @@
 #include "world/model/model_table.h"
 #include "world/model/skins.h"
 #include "world/model/vertex_access.h"
-#include "base/text.h"
 
 namespace tesmar::api {
 namespace {
@@ -146,7 +146,9 @@ var ent_clone(ENTITY* entity) { return Var_FromBool(IsEntityArg(entity) && Ent_C
 
 var ent_cloneskin(ENTITY* entity) { return Var_FromBool(IsEntityArg(entity) && Ent_CloneModel(*entity)); }
 
-BMAP* ent_getskin(ENTITY* entity, var skin) { return IsEntityArg(entity) ? Ent_GetSkin(*entity, IndexArg(skin)) : nullptr; }
+BMAP* ent_getskin(ENTITY* entity, var skin) {
+    return IsEntityArg(entity) ? Ent_GetSkin(*entity, IndexArg(skin)) : nullptr;
+}
 
 BMAP* ent_setskin(ENTITY* entity, BMAP* bitmap, var skin) {
     if (!IsEntityArg(entity) || (bitmap && !ValidObject(bitmap, ObjectKind::kBmap))) return nullptr;

@@ -2,6 +2,7 @@
 #include "generated/api/levels.h"
 
 #include "api/arguments.h"
+#include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
@@ -11,7 +12,6 @@
 #include "world/level/level.h"
 #include "world/save/saved_game.h"
 #include "world/save/variable_sections.h"
-#include "base/text.h"
 
 namespace tesmar::api {
 

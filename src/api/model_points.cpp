@@ -3,6 +3,7 @@
 
 #include "api/arguments.h"
 #include "api/model_arguments.h"
+#include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
 #include "world/entity/entity.h"
@@ -10,7 +11,6 @@
 #include "world/model/entity_space.h"
 #include "world/model/frames.h"
 #include "world/model/vertex_access.h"
-#include "base/text.h"
 
 namespace tesmar::api {
 namespace {
@@ -24,7 +24,9 @@ VECTOR* Answer(VECTOR* out, std::optional<Vec3> value) {
 }
 
 /// The number of the vertex that was used in place of one that is out of range.
-var UsedNumber(const ENTITY& entity, var vertex) { return Var_FromInt(std::min(IndexArg(vertex) + 1, Ent_VertexCount(entity))); }
+var UsedNumber(const ENTITY& entity, var vertex) {
+    return Var_FromInt(std::min(IndexArg(vertex) + 1, Ent_VertexCount(entity)));
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ VECTOR* vec_for_bone(VECTOR* out, ENTITY* entity, const void* bone) {
 }
 
 ANGLE* ang_for_bone(ANGLE* out, ENTITY* entity, const void* bone) {
-    const std::optional<Euler> angles = Valid(out, entity) ? Ang_ForBone(*entity, Bone_Arg(*entity, bone)) : std::nullopt;
+    const std::optional<Euler> angles =
+        Valid(out, entity) ? Ang_ForBone(*entity, Bone_Arg(*entity, bone)) : std::nullopt;
     if (!angles) return nullptr;
     *out = Ang_FloatToVar(*angles);
     return out;
@@ -73,7 +76,8 @@ VECTOR* vec_for_max(VECTOR* out, ENTITY* entity) {
 }
 
 var vec_for_mesh(VECTOR* out, ENTITY* entity, var vertex) {
-    const FrameVertex* const found = Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
+    const FrameVertex* const found =
+        Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
     if (!found) return 0;
     *out = Vec_FloatToVar(found->position);
     return UsedNumber(*entity, vertex);
@@ -86,7 +90,8 @@ var vec_to_mesh(VECTOR* position, ENTITY* entity, var vertex) {
 }
 
 var vec_for_uv(VECTOR* out, ENTITY* entity, var vertex) {
-    const FrameVertex* const found = Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
+    const FrameVertex* const found =
+        Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
     if (!found) return 0;
     out->x = Var_FromFloat(found->u);
     out->y = Var_FromFloat(found->v);

@@ -5,10 +5,10 @@
 
 #include "api/arguments.h"
 #include "api/model_arguments.h"
+#include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
 #include "world/path/path.h"
-#include "base/text.h"
 
 namespace tesmar::api {
 namespace {
@@ -110,7 +110,9 @@ var path_scan(ENTITY* entity, VECTOR* position, ANGLE* angles, VECTOR* sector) {
     return path_scanpath(entity, position, angles, sector);
 }
 
-var path_scannode(ENTITY* entity, var place) { return IsEntityArg(entity) ? Var_FromInt(Path_ScanNode(*entity, Var_ToInt(place))) : 0; }
+var path_scannode(ENTITY* entity, var place) {
+    return IsEntityArg(entity) ? Var_FromInt(Path_ScanNode(*entity, Var_ToInt(place))) : 0;
+}
 
 var ENT_PATH(STRING* name) {
     if (!ValidArguments(Str_IsString(name)) || (engine.me && !IsEntityArg(engine.me))) return 0;
@@ -119,7 +121,8 @@ var ENT_PATH(STRING* name) {
 
 var ENT_WAYPOINT(VECTOR* position, var node) {
     const LevelPath* path = ValidPointers(position) ? PathArg(engine.me) : nullptr;
-    if (path && !path->nodes.empty()) *position = path->nodes[std::clamp<int>(Var_ToInt(node), 1, std::ssize(path->nodes)) - 1];
+    if (path && !path->nodes.empty())
+        *position = path->nodes[std::clamp<int>(Var_ToInt(node), 1, std::ssize(path->nodes)) - 1];
     return NodeCount(path);
 }
 

@@ -3,12 +3,12 @@
 
 #include "api/function_table.h"
 #include "app/frame.h"
+#include "app/save_order.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
 #include "core/hooks.h"
-#include "script/hooks.h"
-#include "app/save_order.h"
 #include "core/objects/engine_vars.h"
+#include "script/hooks.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
 #include "world/model/model_record.h"
@@ -28,7 +28,9 @@ void ConnectScripts() { Script_Hooks().count_object = Win_CountObject; }
 
 void ConnectWorld() {
     Script_Hooks().level_loaded = Level_IsLoaded;
-    Script_Hooks().entity_label = [](const ENTITY* entity) { return entity->name ? entity->name : entity->model->file_name; };
+    Script_Hooks().entity_label = [](const ENTITY* entity) {
+        return entity->name ? entity->name : entity->model->file_name;
+    };
     Script_Hooks().process_request = [] { ev::result = Game_RunRequest() ? kVarOne : 0; };
     Engine_SetSaveOrder();
 }

@@ -27,7 +27,8 @@ namespace {
 constexpr size_t kMegabyte = 1 << 20;
 
 void IntroduceEntities() {
-    const KindLookup lookup{[](ObjectHandle handle) -> void* { return Obj_Find(handle); }, []() -> void* { return Ent_Next(nullptr); }};
+    const KindLookup lookup{[](ObjectHandle handle) -> void* { return Obj_Find(handle); },
+                            []() -> void* { return Ent_Next(nullptr); }};
     Obj_SetKindLookup(ObjectKind::kEntity, lookup);
     Obj_SetKindLookup(ObjectKind::kLocalEntity, lookup);
     Wdl_SetFieldTable(WdlType::kEntity, Ent_WdlFields());

@@ -22,7 +22,8 @@ void UseTree(const LevelFile& level) {
     if (!level.nodes.empty()) WalkNodes(level, 0);
     for (const LevelFileHull& hull : std::span(level.hulls).subspan(1)) {
         int32_t node = level.clip_nodes.empty() ? kContentsOpen : hull.first_node;
-        while (node >= 0) node = level.clip_nodes.at(node).children[level.planes.at(level.clip_nodes[node].plane).distance < 0];
+        while (node >= 0)
+            node = level.clip_nodes.at(node).children[level.planes.at(level.clip_nodes[node].plane).distance < 0];
     }
     Bytes row(Pvs_RowSize(level.visible_leaves));
     for (const BspLeaf& leaf : level.leaves) {
@@ -37,11 +38,13 @@ void UseTree(const LevelFile& level) {
 void UseGeometry(const LevelFile& level) {
     for (const LevelFileFace& face : level.faces) {
         for (uint32_t i = 0; i < face.corner_count; ++i) {
-            sink = level.surfaces.at(face.surface).axes[0].At(level.vertices.at(level.corners.at(face.first_corner + i)));
+            sink =
+                level.surfaces.at(face.surface).axes[0].At(level.vertices.at(level.corners.at(face.first_corner + i)));
         }
         if (face.lightmap_page == kNoIndex) continue;
         const FaceMapping& mapping = face.mapping;
-        const size_t last = (mapping.extent[1] >> mapping.lightmap_shift) * level.lightmap_size + (mapping.extent[0] >> mapping.lightmap_shift);
+        const size_t last = (mapping.extent[1] >> mapping.lightmap_shift) * level.lightmap_size +
+                            (mapping.extent[0] >> mapping.lightmap_shift);
         if (face.lightmap_offset + (last + 1) * kLightmapTexelSize > level.lightmap_data.size()) std::abort();
     }
     for (const LevelFileMesh& mesh : level.meshes) {
@@ -82,7 +85,8 @@ void FuzzOne(std::span<const uint8_t> input) {
     UseTree(*level);
     UseGeometry(*level);
     for (const LevelFilePath& path : level->objects.paths) {
-        for (const LevelFileEdge& edge : path.edges) sink = Vec_Distance(path.nodes.at(edge.from - 1).position, path.nodes.at(edge.to - 1).position);
+        for (const LevelFileEdge& edge : path.edges)
+            sink = Vec_Distance(path.nodes.at(edge.from - 1).position, path.nodes.at(edge.to - 1).position);
     }
 }
 

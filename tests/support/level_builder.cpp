@@ -17,7 +17,9 @@ Surface Surface::Scaled(float units_per_texel) const {
     return surface;
 }
 
-Vec3 LevelPolygon::Normal() const { return Vec_NormalizeUnit(Vec_Cross(corners[2] - corners[0], corners[1] - corners[0])); }
+Vec3 LevelPolygon::Normal() const {
+    return Vec_NormalizeUnit(Vec_Cross(corners[2] - corners[0], corners[1] - corners[0]));
+}
 
 LevelBuilder LevelBuilder::TwoRooms() {
     LevelBuilder level;
@@ -119,6 +121,8 @@ Bytes LevelBuilder::Build() const {
     return WriteLevel(plan, level);
 }
 
-size_t LumpOffset(const Bytes& file, LevelLump lump) { return ByteReader(file).At(4 + 8 * static_cast<size_t>(lump)).U32(); }
+size_t LumpOffset(const Bytes& file, LevelLump lump) {
+    return ByteReader(file).At(4 + 8 * static_cast<size_t>(lump)).U32();
+}
 
 }  // namespace tesmar

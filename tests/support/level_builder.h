@@ -82,7 +82,7 @@ struct PathPlan {
     };
     std::string name;
     std::vector<Vec3> nodes;
-    std::vector<Edge> edges{};                    ///< Without any, the older form: a one-way loop.
+    std::vector<Edge> edges{};                   ///< Without any, the older form: a one-way loop.
     std::vector<std::array<float, 6>> skills{};  ///< Of the first nodes; they need `edges`.
 };
 
@@ -103,11 +103,11 @@ struct LevelPlan {
         uint32_t color = 0;  ///< Unless 0, it is baked too, and shines through the sky's polygons.
     };
 
-    int version = 7;    ///< Before 7 there are no meshes, before 6 no lightmaps.
+    int version = 7;     ///< Before 7 there are no meshes, before 6 no lightmaps.
     bool meshes = true;  ///< Else faces.
     bool tree = false;
     bool lightmaps = true;
-    bool entities_stand = false;    ///< On their position, in place of having their origin there.
+    bool entities_stand = false;     ///< On their position, in place of having their origin there.
     uint32_t base_light = 0x808080;  ///< A lightmap where no light falls. This grey shows a texture as it is.
     uint32_t ambient_color = 0;
     std::optional<std::array<uint32_t, kLevelFogColors>> fog_colors;

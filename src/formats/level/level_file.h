@@ -74,7 +74,7 @@ struct LevelFileTexture {
     uint32_t texel_size = 0;  ///< 1 to 4; the file's size for an embedded image file; 0 for an unknown format.
     bool image_file = false;
     int mip_levels = 0;  ///< The smaller images that follow the first, 0 to 3.
-    ByteSpan pixels;     
+    ByteSpan pixels;
     /// A texture named "+0water" is frame 0 of an animation.
     int frame = 0, frame_count = 0;
     int32_t next_frame = kNoIndex;

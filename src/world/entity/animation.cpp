@@ -82,9 +82,11 @@ void Ent_AnimateBones(ENTITY& entity, var frame, var next_frame, var keep, bool 
 var Ent_Blend(ENTITY& entity, std::string_view scene, var percent, var blend) {
     constexpr var kAlmostHundred = kHundred - 11, kLargestFraction = kVarOne - 2;
     var shown = entity.frame;
-    if ((shown & kVarFractionMask) > kVarOne / 2) shown = entity.next_frame ? entity.next_frame : Var_Add(shown, kVarOne);
+    if ((shown & kVarFractionMask) > kVarOne / 2)
+        shown = entity.next_frame ? entity.next_frame : Var_Add(shown, kVarOne);
 
-    const var frame = Ent_Animate(entity, scene, std::clamp(percent, 0, kAlmostHundred), Var_Sub(kHundred, blend), ANM_CYCLE);
+    const var frame =
+        Ent_Animate(entity, scene, std::clamp(percent, 0, kAlmostHundred), Var_Sub(kHundred, blend), ANM_CYCLE);
     if (frame <= 0) return frame;
     const var fraction = std::min(Var_Mul(std::clamp(blend, 0, 2 * kHundred), 10), kLargestFraction);
     entity.next_frame = frame & ~kVarFractionMask;

@@ -24,7 +24,8 @@ namespace {
 int AlphaMode(const ENTITY& entity) { return entity.flags & EntFlag::OVERLAY ? kAlphaColorKey : kAlphaAsIs; }
 
 void PreloadMesh(ENTITY& entity, const MeshData& mesh) {
-    for (size_t i = 0; i < mesh.skins.size(); ++i) Bmap_GetTexture(mesh.skins[i], i == 0 ? AlphaMode(entity) : kAlphaAsIs);
+    for (size_t i = 0; i < mesh.skins.size(); ++i)
+        Bmap_GetTexture(mesh.skins[i], i == 0 ? AlphaMode(entity) : kAlphaAsIs);
     for (ModelRecord* part = entity.model; Model_Mesh(part); part = part->next_chunk) {
         for (int lod = 0; lod <= part->mesh->highest_lod; ++lod) Mesh_Get(*part, lod);
         Ent_PrepareMesh(entity, part);

@@ -131,7 +131,8 @@ ENTITY* Ent_CreateCore(const EntityRequest& request) {
 
 ENTITY* Ent_CreateScript(std::string_view file, const VECTOR& position, void* action, EntityScope scope) {
     if (!Api_CheckLevelCall()) return nullptr;
-    const EntityRequest local{file, position, action, kNoOwner, false, EntState::NATIVE | EntState::LOCAL, kLoadTrustFolder};
+    const EntityRequest local{
+        file, position, action, kNoOwner, false, EntState::NATIVE | EntState::LOCAL, kLoadTrustFolder};
     if (file.empty() || scope == EntityScope::kLocal) return Ent_CreateCore(local);
     return engine_state.net_mode == kNetClient ? CreatePlaceholder(local) : CreateShared(local);
 }

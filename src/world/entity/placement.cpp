@@ -36,7 +36,9 @@ static_assert(offsetof(ENTITY, event) - offsetof(ENTITY, material) == kExtraSize
 const char* BytesAt(const ENTITY& entity, size_t offset) { return reinterpret_cast<const char*>(&entity) + offset; }
 
 EntitySnapshot& SnapshotFor(ENTITY& entity, PlaceMode mode) {
-    return mode == PlaceMode::kJoining ? entity.initial : mode == PlaceMode::kBroadcast ? entity.broadcast : entity.applied;
+    return mode == PlaceMode::kJoining     ? entity.initial
+           : mode == PlaceMode::kBroadcast ? entity.broadcast
+                                           : entity.applied;
 }
 
 /// The file name that a script has stored in a field. It may have stored anything: LIFESPAN shares the place.
@@ -78,7 +80,8 @@ void CompareLook(const ENTITY& entity, const EntitySnapshot& old, Changes& chang
     if (entity.u != old.u || entity.v != old.v) changes.look |= Changes::kUv;
     if (entity.color != old.color) changes.look |= Changes::kColor;
     // A light that is switched on brings its colour along.
-    if (entity.lightrange != old.lightrange) changes.look |= Changes::kLightRange | (old.lightrange <= 0 ? Changes::kColor : 0);
+    if (entity.lightrange != old.lightrange)
+        changes.look |= Changes::kLightRange | (old.lightrange <= 0 ? Changes::kColor : 0);
 }
 
 void UpdateLighting(ENTITY& entity, const Changes& changes) {
@@ -103,7 +106,8 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     entity.float_pos = Vec_VarToFloat(entity.pos);
     const History<Vec3>& path = entity.pos_history;
     bool turns = false;
-    for (int axis = 0; axis < 3; ++axis) turns |= Turns(entity.float_pos[axis], path.value[axis], path.previous_value[axis]);
+    for (int axis = 0; axis < 3; ++axis)
+        turns |= Turns(entity.float_pos[axis], path.value[axis], path.previous_value[axis]);
     if (turns && !(changes.motion & Changes::kPosition)) Ent_PushTimeStamp(entity, SessionTime());
 
     History<float>* history = entity.angle_history;
@@ -194,7 +198,8 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
 void Ent_AttachNamedModels(ENTITY& entity) {
     Ent_SetModel(entity, ResolveModel(entity.model_file, entity.model, Ent_ModelLoadFlags()));
     entity.model_file = entity.model == &Model_Null() ? nullptr : entity.model->file_name;
-    entity.attached_model = entity.attached_file ? ResolveModel(entity.attached_file, entity.attached_model, 0) : nullptr;
+    entity.attached_model =
+        entity.attached_file ? ResolveModel(entity.attached_file, entity.attached_model, 0) : nullptr;
     entity.attached_file = entity.attached_model ? entity.attached_model->file_name : nullptr;
 }
 

@@ -27,7 +27,9 @@ LevelSubset BuildSubset(const LevelFileMesh::Subset& source, LevelRecord& level)
             .ambient = static_cast<int16_t>(Int_Truncate(source.ambient)),
             .fog = static_cast<uint8_t>(Int_Truncate(source.fog)),
             .texture = texture && texture->bitmap.pixels ? &texture->bitmap : nullptr,
-            .lightmap = lightmapped && source.lightmap_page < level.lightmaps.size() ? &level.lightmaps[source.lightmap_page] : nullptr,
+            .lightmap = lightmapped && source.lightmap_page < level.lightmaps.size()
+                            ? &level.lightmaps[source.lightmap_page]
+                            : nullptr,
             .normal_map = texture ? texture->normal_map : nullptr,
             .material = ChooseMaterial(level.surfaces[source.surface], texture, source.flags)};
 }

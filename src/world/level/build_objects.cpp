@@ -3,10 +3,10 @@
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
 #include "core/objects/engine_vars.h"
+#include "core/objects/strings.h"
 #include "gfx/device/palette.h"
 #include "world/level/level_parts.h"
 #include "world/world_hooks.h"
-#include "core/objects/strings.h"
 
 namespace tesmar {
 namespace {

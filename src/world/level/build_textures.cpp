@@ -36,7 +36,8 @@ void BuildLightmaps(const LevelBuild& build) {
 
     level.entity_lightmaps = Level_NewArray<BMAP*>(level.entities.size());
     for (const LevelFileEntityLightmap& map : file.entity_lightmaps) {
-        const auto entity = std::ranges::lower_bound(level.entities, map.object_number, {}, &LevelEntityRecord::object_number);
+        const auto entity =
+            std::ranges::lower_bound(level.entities, map.object_number, {}, &LevelEntityRecord::object_number);
         if (entity == level.entities.end() || entity->object_number != map.object_number) continue;
         BMAP* bitmap = Level_NewArray<BMAP>(1).data();
         Bmap_Init(bitmap, map.width, map.height, kLightmapTexelSize, Level_CopyArray(map.pixels).data(), kBmapLightmap);
@@ -58,8 +59,10 @@ LevelTexture* NewTexture(const LevelFileTexture& source, const ModelRecord& mode
     if (shared_textures.size() >= kMaxSharedTextures) Level_Complain(kErrTextureOverflow, model.file_name);
     LevelTexture* texture = Level_NewArray<LevelTexture>(1).data();
     Str_Copy(texture->name, source.name);
-    const uint32_t flags = kBmapStretched | (source.image_file ? uint32_t{kBmapFileImage} : kBmapStoredMips | source.mip_levels);
-    Bmap_Init(&texture->bitmap, source.width, source.height, source.texel_size, Level_CopyArray(source.pixels).data(), flags);
+    const uint32_t flags =
+        kBmapStretched | (source.image_file ? uint32_t{kBmapFileImage} : kBmapStoredMips | source.mip_levels);
+    Bmap_Init(&texture->bitmap, source.width, source.height, source.texel_size, Level_CopyArray(source.pixels).data(),
+              flags);
     texture->bitmap.name = texture->name;
     if (ev::d3d_automaterial) texture->material = Mtl_ForName(texture->name);
     shared_textures.push_back(texture);
@@ -72,7 +75,8 @@ void BuildTextureList(const LevelBuild& build) {
     build.level.textures = Level_NewArray<LevelTexture*>(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
         if (!sources[i]) continue;
-        if (ev::diag_mode & kDiagLevelDetails) Diag_Printf(i % kNamesInALine ? "%s " : "\n%s ", sources[i]->name.c_str());
+        if (ev::diag_mode & kDiagLevelDetails)
+            Diag_Printf(i % kNamesInALine ? "%s " : "\n%s ", sources[i]->name.c_str());
         LevelTexture* shared = ev::tex_share && !build.is_main ? FindShared(*sources[i]) : nullptr;
         build.level.textures[i] = shared ? shared : NewTexture(*sources[i], build.model);
     }
@@ -114,7 +118,12 @@ void BuildSurfaces(const LevelBuild& build) {
     for (size_t i = 0; i < level.surfaces.size(); ++i) {
         const LevelFileSurface& source = build.file.surfaces[i];
         LevelTexture* texture = source.texture == kNoIndex ? nullptr : level.textures[source.texture];
-        level.surfaces[i] = {{source.axes[0], source.axes[1]}, texture, FindMaterial(source.material), source.flags, source.ambient, source.fog};
+        level.surfaces[i] = {{source.axes[0], source.axes[1]},
+                             texture,
+                             FindMaterial(source.material),
+                             source.flags,
+                             source.ambient,
+                             source.fog};
         if (!texture) continue;
         texture->flags |= (source.flags & kTextureFlags) | (build.overlay ? SurfaceFlag::kOverlay : 0);
         // Turbulence rewrites the texels, so they must not be compressed.

@@ -32,7 +32,8 @@ namespace {
 
 constexpr ObjectHandle kLevelEntityHandle = Handle_Make(ObjectKind::kLocalEntity, 0xFFFF);
 constexpr size_t kMaxLevelName = 31;
-constexpr var kStatusLevelLoaded = Var_FromInt(4);  ///< Of `dplay_status`: the client may now ask for the level's state.
+constexpr var kStatusLevelLoaded =
+    Var_FromInt(4);  ///< Of `dplay_status`: the client may now ask for the level's state.
 
 struct ScriptMark {
     NexusMark arena;

@@ -18,7 +18,7 @@ struct ModelRecord;
 /// The pointers are set from LevelEvent::kRead on, and null between levels.
 struct LevelState {
     bool loaded = false;           ///< From the moment that all its entities exist.
-    bool starting = false;          ///< Until then. Scripts that run meanwhile cannot load another level or a game.
+    bool starting = false;         ///< Until then. Scripts that run meanwhile cannot load another level or a game.
     ModelRecord* model = nullptr;  ///< Its box is the level's.
     LevelRecord* record = nullptr;
     ENTITY* entity = nullptr;       ///< Stands for the level in contacts and in drawing. It is on no list.

@@ -20,8 +20,8 @@ inline constexpr std::string_view kEmptyLevelName = "EMPTY";
 /// False, with `model` still of no kind, after an error that has aborted the engine.
 bool Wmb_Read(ModelRecord& model, ByteSpan file, uint32_t load_flags);
 
-/// Makes `model` a level without geometry, named kEmptyLevelName. With a file name, it holds one entity of that model and a
-/// camera that looks at it.
+/// Makes `model` a level without geometry, named kEmptyLevelName. With a file name, it holds one entity of that model
+/// and a camera that looks at it.
 bool Wmb_BuildEmpty(ModelRecord& model, std::string_view entity_file);
 
 /// The first texture of the level whose name begins with `name`, in any case; null if there is none.

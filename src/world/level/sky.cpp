@@ -31,7 +31,8 @@ bool Level_SkyFromTexture(const BMAP& texture) {
     if (!cube && !dome) return false;
 
     const uint8_t* end = texture.pixels + texture.width * texture.height * texture.format;
-    const Image image{texture.width, texture.height, texture.format, 0, {static_cast<const uint8_t*>(texture.pixels), end}};
+    const Image image{
+        texture.width, texture.height, texture.format, 0, {static_cast<const uint8_t*>(texture.pixels), end}};
     ModelRecord* model = Model_LoadImage(cube ? "*skycube+6" : "*skydome+2", image);
     ENTITY* entity = model ? Ent_CreateRecord({}, false) : nullptr;
     if (!entity) return false;

@@ -19,7 +19,9 @@ std::span<LevelPath> Paths() { return Level_State().record ? Level_State().recor
 /// Node `index`, from 0, of the path taken as a closed loop.
 Vec3 LoopPoint(const LevelPath& path, size_t index) { return Vec_VarToFloat(path.nodes[index % path.nodes.size()]); }
 
-float SegmentLength(const LevelPath& path, size_t from) { return Vec_Distance(LoopPoint(path, from), LoopPoint(path, from + 1)); }
+float SegmentLength(const LevelPath& path, size_t from) {
+    return Vec_Distance(LoopPoint(path, from), LoopPoint(path, from + 1));
+}
 
 /// The curve from `b` to `c` that leaves and arrives parallel to the lines between their neighbours.
 Vec3 CatmullRom(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
@@ -28,7 +30,8 @@ Vec3 CatmullRom(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
 
 size_t SavedSize() {
     size_t size = sizeof(uint32_t);
-    for (const LevelPath& path : Paths()) size += path.nodes.size_bytes() + path.skills.size_bytes() + path.edges.size_bytes();
+    for (const LevelPath& path : Paths())
+        size += path.nodes.size_bytes() + path.skills.size_bytes() + path.edges.size_bytes();
     return size;
 }
 
@@ -115,7 +118,8 @@ std::optional<PathPoint> Path_Spline(const LevelPath& path, var distance) {
         covered += length;
         if (length == 0 || covered < std::min(wanted, total)) continue;
         const auto t = static_cast<float>(1 - (covered - wanted) / length);
-        const Vec3 point = CatmullRom(LoopPoint(path, i + count - 1), LoopPoint(path, i), LoopPoint(path, i + 1), LoopPoint(path, i + 2), t);
+        const Vec3 point = CatmullRom(LoopPoint(path, i + count - 1), LoopPoint(path, i), LoopPoint(path, i + 1),
+                                      LoopPoint(path, i + 2), t);
         return PathPoint{Vec_FloatToVar(point), static_cast<int>(i + 1)};
     }
     return std::nullopt;

@@ -16,14 +16,14 @@
 #include "generated/constants/save_sections.h"
 #include "gfx/material/material.h"
 #include "script/function.h"
+#include "world/entity/appearance.h"
 #include "world/entity/entity_pool.h"
 #include "world/entity/lifecycle.h"
 #include "world/entity/placement.h"
 #include "world/level/level.h"
+#include "world/model/clones.h"
 #include "world/model/model_table.h"
 #include "world/path/path.h"
-#include "world/entity/appearance.h"
-#include "world/model/clones.h"
 
 namespace tesmar {
 namespace {
@@ -69,7 +69,8 @@ const char* TextAt(uint32_t offset) {
 }
 
 uint32_t OffsetOfText(const void* text) {
-    const uint32_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(Level_State().record->entities.data());
+    const uint32_t offset =
+        reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(Level_State().record->entities.data());
     return TextAt(offset) ? offset : 0;
 }
 
@@ -88,8 +89,9 @@ void WriteEntity(ByteWriter& out, const ENTITY& entity) {
     out.U32(entity.handle);
     out.Append(reinterpret_cast<const char*>(&entity) + kFieldsOffset, kFieldsSize);
     write_name(entity.model == &Model_Null() ? kNoModel : entity.model->file_name);
-    out.Write(SavedLinks{HandleOfFunction(entity.event), HandleOfEntity(entity.parent), HandleOfEntity(entity.shadow_entity),
-                         OffsetOfText(entity.string1), OffsetOfText(entity.string2), Path_Of(entity) ? entity.path : 0,
+    out.Write(SavedLinks{HandleOfFunction(entity.event), HandleOfEntity(entity.parent),
+                         HandleOfEntity(entity.shadow_entity), OffsetOfText(entity.string1),
+                         OffsetOfText(entity.string2), Path_Of(entity) ? entity.path : 0,
                          HandleOfFunction(entity.remote_function), Obj_Handle(entity.material)});
     if (entity.attached_file) write_name(entity.attached_model ? entity.attached_model->file_name : "");
 }
@@ -119,7 +121,8 @@ std::string ReadModelName(ByteReader& in) {
 
 SavedEntity ReadEntity(ByteReader& in, ObjectHandle handle) {
     SavedEntity entity{handle, in.Take(kFieldsSize), ReadModelName(in), {}, in.Read<SavedLinks>()};
-    const bool has_attachment = ByteReader(entity.fields).At(offsetof(ENTITY, attached_file) - kFieldsOffset).U32() != 0;
+    const bool has_attachment =
+        ByteReader(entity.fields).At(offsetof(ENTITY, attached_file) - kFieldsOffset).U32() != 0;
     if (has_attachment) entity.attached_file = ReadModelName(in);
     for (int32_t function : {entity.links.event, entity.links.remote_function}) {
         if (function != kNoFunction && !Func_FromHandle(function)) in.Fail();
@@ -127,7 +130,9 @@ SavedEntity ReadEntity(ByteReader& in, ObjectHandle handle) {
     return entity;
 }
 
-bool IsCurrentLevel(const std::string& name) { return Level_IsLoaded() && Str_EqualNoCase(name, Str_Field(engine_texts.level_name)); }
+bool IsCurrentLevel(const std::string& name) {
+    return Level_IsLoaded() && Str_EqualNoCase(name, Str_Field(engine_texts.level_name));
+}
 
 /// Reads the section, and checks all that does not depend on the level's contents.
 std::optional<SavedLevel> ReadLevel() {
@@ -140,7 +145,8 @@ std::optional<SavedLevel> ReadLevel() {
     std::unordered_set<ObjectHandle> seen;
     for (ObjectHandle handle = in.U32(); handle != kNoHandle; handle = in.U32()) {
         const uint32_t index = Handle_Index(handle);
-        const bool known = handle == Handle_Make(ObjectKind::kEntity, index) || handle == Handle_Make(ObjectKind::kLocalEntity, index);
+        const bool known =
+            handle == Handle_Make(ObjectKind::kEntity, index) || handle == Handle_Make(ObjectKind::kLocalEntity, index);
         if (!in.Ok() || !known || index >= capacity || !seen.insert(handle).second) return std::nullopt;
         level.entities.push_back(ReadEntity(in, handle));
     }
@@ -221,7 +227,9 @@ bool RestoreLevel() {
 
 }  // namespace
 
-SaveSection Save_LevelSection() { return {SV_LEVEL, SaveLevel, RestoreLevel, [] { return ReadLevel().has_value(); }}; }
+SaveSection Save_LevelSection() {
+    return {SV_LEVEL, SaveLevel, RestoreLevel, [] { return ReadLevel().has_value(); }};
+}
 
 SaveSection Save_PathSection() {
     return {SV_PATH, [] { Path_Save(SaveBuf_Writer()); }, [] { return Path_Load(SaveBuf_Reader()); }};

@@ -1,8 +1,8 @@
 // Saving and loading a game.
 //
 // A saved game is a header that names the script and the sections that follow, and then those sections in a fixed
-// order. Each section belongs to the layer that owns its data; src/app puts them in order. Loading goes through the file
-// twice: first to check as much as can be checked without changing anything, then to restore.
+// order. Each section belongs to the layer that owns its data; src/app puts them in order. Loading goes through the
+// file twice: first to check as much as can be checked without changing anything, then to restore.
 #pragma once
 
 #include <cstdint>

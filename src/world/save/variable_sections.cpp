@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/text.h"
 #include "core/files/save_buffer.h"
 #include "core/memory/heap.h"
 #include "core/objects/engine_vars.h"
@@ -151,7 +152,9 @@ void SaveBitmaps() {
         for (const BMAP* bitmap = Bmap_First(); bitmap; bitmap = bitmap->next) {
             if (!(bitmap->flags & kBmapCaptured) || !bitmap->pixels || (bitmap->flags & kBmapFileImage)) continue;
             out.I32(bitmap->handle);
-            WriteSized([&](ByteWriter&) { out.Append(bitmap->pixels, size_t(bitmap->width) * bitmap->height * bitmap->format); });
+            WriteSized([&](ByteWriter&) {
+                out.Append(bitmap->pixels, size_t(bitmap->width) * bitmap->height * bitmap->format);
+            });
             ++count;
         }
         return count;
@@ -184,7 +187,8 @@ bool ReadBitmaps() {
         BMAP* bitmap = Bmap_FromHandle(in.I32());
         const ByteSpan pixels = in.Take(in.U32());
         if (!bitmap) continue;
-        if (PixelSize(*bitmap, pixels.size()) == 0 || (pass == kRestore && !RestoreBitmap(*bitmap, pixels))) return false;
+        if (PixelSize(*bitmap, pixels.size()) == 0 || (pass == kRestore && !RestoreBitmap(*bitmap, pixels)))
+            return false;
     }
     return in.Ok();
 }

@@ -143,7 +143,9 @@ TEST(LevelFile, FindsTheLightmapTexelsOfAFace) {
     EXPECT_EQ(floor.mapping.lightmap_position[0], 4 * 16);
     const auto texel_at = [&](Vec3 point) {
         const auto index = [&](int axis) {
-            return (static_cast<int>(level.surfaces[floor.surface].axes[axis].At(point)) - floor.mapping.minimum[axis]) >> 4;
+            return (static_cast<int>(level.surfaces[floor.surface].axes[axis].At(point)) -
+                    floor.mapping.minimum[axis]) >>
+                   4;
         };
         return level.lightmap_data.subspan(floor.lightmap_offset + (index(1) * 256 + index(0)) * 3, 3);
     };
@@ -155,9 +157,15 @@ TEST(LevelFile, FindsTheLightmapTexelsOfAFace) {
 TEST(LevelFile, ReadsBothFormsOfEntity) {
     LevelBuilder builder;
     builder.Plan().entities_stand = true;
-    builder.AddEntity({.name = "door", .file = "door.wmb", .action = "a_name_of_20_letters", .skills = {7, 8}, .albedo = 30,
-                       .string2 = std::string(40, 'x'), .lightmap = SkinImage::Solid(0x102030, 4, 2)});
-    builder.AddEntity({.file = "twelve12.mdl", .action = "walk", .scale = {300, -1, 2}, .ambient = 9, .short_form = true});
+    builder.AddEntity({.name = "door",
+                       .file = "door.wmb",
+                       .action = "a_name_of_20_letters",
+                       .skills = {7, 8},
+                       .albedo = 30,
+                       .string2 = std::string(40, 'x'),
+                       .lightmap = SkinImage::Solid(0x102030, 4, 2)});
+    builder.AddEntity(
+        {.file = "twelve12.mdl", .action = "walk", .scale = {300, -1, 2}, .ambient = 9, .short_form = true});
     builder.AddEntity({.file = "thirteen1.mdl", .action = "walk", .short_form = true});
     const ReadLevel level(builder.Build());
     const auto& entities = level.objects.entities;
@@ -188,7 +196,8 @@ TEST(LevelFile, ReadsPathsAsLoopsOrGraphs) {
     EXPECT_EQ(std::tuple(closing.from, closing.to, closing.length, closing.values[1]), std::tuple(3, 1, 50.0f, 1.0f));
     const LevelFilePath& graph = level.objects.paths[1];
     ASSERT_EQ(graph.edges.size(), 1u);
-    EXPECT_EQ(std::tuple(graph.edges[0].from, graph.edges[0].length, graph.edges[0].values[2]), std::tuple(2, -10.0f, 4.0f));
+    EXPECT_EQ(std::tuple(graph.edges[0].from, graph.edges[0].length, graph.edges[0].values[2]),
+              std::tuple(2, -10.0f, 4.0f));
     EXPECT_EQ(graph.nodes[1].skills[5], 6);
 }
 
@@ -200,7 +209,8 @@ TEST(LevelFile, LinksAnimatedTexturesAndRefusesGaps) {
     };
     const ReadLevel level(with_textures({"+1fire.pcx", "+0wave", "wall", "+0Fire"}));
     EXPECT_EQ(level.textures[0]->name, "+1FIRE");
-    EXPECT_EQ(std::tuple(level.textures[0]->frame, level.textures[0]->frame_count, level.textures[0]->next_frame), std::tuple(1, 2, 3));
+    EXPECT_EQ(std::tuple(level.textures[0]->frame, level.textures[0]->frame_count, level.textures[0]->next_frame),
+              std::tuple(1, 2, 3));
     EXPECT_EQ(level.textures[1]->next_frame, 1);
     EXPECT_EQ(level.textures[2]->next_frame, kNoIndex);
     EXPECT_EQ(ErrorOf(with_textures({"+0fire", "+2fire"})), LevelFileError::kTextureAnimation);
@@ -289,7 +299,8 @@ TEST(LevelFile, RefusesForgedNumbers) {
         {"subset's surface", meshes, kMeshes, subsets + 4, 9999},
     };
     for (const auto& forgery : cases) {
-        EXPECT_EQ(ErrorOf(Patched(forgery.file, forgery.lump, forgery.offset, forgery.value)), LevelFileError::kFormat) << forgery.what;
+        EXPECT_EQ(ErrorOf(Patched(forgery.file, forgery.lump, forgery.offset, forgery.value)), LevelFileError::kFormat)
+            << forgery.what;
     }
     EXPECT_EQ(ErrorOf(Patched(meshes, kMeshes, 4 + 32, 65536)), LevelFileError::kMeshSize);
 }

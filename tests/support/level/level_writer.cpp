@@ -18,7 +18,8 @@ SkinImage HalfSize(const SkinImage& image) {
             uint32_t average = 0;
             for (int shift = 0; shift < 32; shift += 8) {
                 uint32_t sum = 0;
-                for (int i = 0; i < 4; ++i) sum += image.texels[(2 * y + i / 2) * image.width + 2 * x + i % 2] >> shift & 0xFF;
+                for (int i = 0; i < 4; ++i)
+                    sum += image.texels[(2 * y + i / 2) * image.width + 2 * x + i % 2] >> shift & 0xFF;
                 average |= sum / 4 << shift;
             }
             half.texels.push_back(average);
@@ -31,7 +32,8 @@ SkinImage HalfSize(const SkinImage& image) {
 Bytes WriteTexture(const LevelPlan::Texture& texture) {
     constexpr uint32_t kMipmapped565 = 10, kMipmapped8888 = 13;
     SkinImage image = texture.image;
-    const bool alpha = std::any_of(image.texels.begin(), image.texels.end(), [](uint32_t texel) { return texel >> 24 != 0xFF; });
+    const bool alpha =
+        std::any_of(image.texels.begin(), image.texels.end(), [](uint32_t texel) { return texel >> 24 != 0xFF; });
     ByteWriter out;
     out.FixedText(texture.name, 16);
     out.I32(image.width);
@@ -60,7 +62,8 @@ Bytes CompressRow(const Bytes& row) {
 
 class LevelWriter {
 public:
-    LevelWriter(const LevelPlan& plan, const CompiledLevel& level) : plan_(plan), level_(level), narrow_(plan.version == 2) {}
+    LevelWriter(const LevelPlan& plan, const CompiledLevel& level)
+        : plan_(plan), level_(level), narrow_(plan.version == 2) {}
 
     Bytes Write() {
         std::vector<Bytes> textures;
@@ -125,7 +128,8 @@ private:
         out.F32(polygon.axes[1].At(corner) / static_cast<float>(image.height));
         for (int axis = 0; axis < 2; ++axis) {
             const auto& map = polygon.lightmap;
-            const float texel = map ? map->position[axis] + (polygon.axes[axis].At(corner) - map->minimum[axis]) / map->step : 0;
+            const float texel =
+                map ? map->position[axis] + (polygon.axes[axis].At(corner) - map->minimum[axis]) / map->step : 0;
             out.F32((texel + 0.5f) / kPageSize);
         }
     }
@@ -139,7 +143,8 @@ private:
         out.U32(SurfaceNumber(polygon));
         out.F32(polygon.surface.ambient);
         out.F32(polygon.surface.fog);
-        out.U32(polygon.surface.flags | (plan_.lightmaps || (polygon.surface.flags & SurfaceFlag::kTurbulent) ? 0 : SurfaceFlag::kFlat));
+        out.U32(polygon.surface.flags |
+                (plan_.lightmaps || (polygon.surface.flags & SurfaceFlag::kTurbulent) ? 0 : SurfaceFlag::kFlat));
         return out.Release();
     }
 
@@ -149,10 +154,12 @@ private:
         uint32_t vertex_count = 0, triangle_count = 0;
         for (const CompiledPolygon& polygon : polygons) {
             const Bytes record = SubsetRecord(polygon);
-            const auto subset = static_cast<uint32_t>(std::find(subsets.begin(), subsets.end(), record) - subsets.begin());
+            const auto subset =
+                static_cast<uint32_t>(std::find(subsets.begin(), subsets.end(), record) - subsets.begin());
             if (subset == subsets.size()) subsets.push_back(record);
             for (uint32_t i = 2; i < polygon.corners.size(); ++i, ++triangle_count) {
-                for (uint32_t word : {vertex_count, vertex_count + i - 1, vertex_count + i, subset, 0u, 0u}) triangles.U16(word);
+                for (uint32_t word : {vertex_count, vertex_count + i - 1, vertex_count + i, subset, 0u, 0u})
+                    triangles.U16(word);
             }
             for (Vec3 corner : polygon.corners) WriteMeshVertex(vertices, polygon, corner);
             vertex_count += polygon.corners.size();
@@ -170,7 +177,8 @@ private:
     void WriteMeshes() {
         if (level_.mesh_count > 0) Lump(LevelLump::kMeshes).I32(level_.mesh_count);
         for (auto first = level_.polygons.begin(); first != level_.polygons.end();) {
-            const auto end = std::find_if(first, level_.polygons.end(), [&](const auto& other) { return other.mesh != first->mesh; });
+            const auto end = std::find_if(first, level_.polygons.end(),
+                                          [&](const auto& other) { return other.mesh != first->mesh; });
             WriteMesh({&*first, static_cast<size_t>(end - first)});
             first = end;
         }
@@ -210,7 +218,8 @@ private:
             out.I32(polygon.lightmap ? 0 : -1);
             if (!narrow_) out.U32(plane);
             for (size_t i = 0; i < polygon.corners.size(); ++i) {
-                Lump(LevelLump::kFaceEdges).I32(EdgeNumber(polygon.corners[i], polygon.corners[(i + 1) % polygon.corners.size()]));
+                Lump(LevelLump::kFaceEdges)
+                    .I32(EdgeNumber(polygon.corners[i], polygon.corners[(i + 1) % polygon.corners.size()]));
             }
         }
     }
@@ -240,7 +249,8 @@ private:
     void WriteLeaf(const CompiledLeaf& leaf) {
         std::set<uint32_t> items;
         for (uint32_t i = 0; i < level_.polygons.size() && leaf.contents != kContentsSolid; ++i) {
-            if (Intersect(FrontBox(level_.polygons[i]), leaf.bounds)) items.insert(plan_.meshes ? level_.polygons[i].mesh : i);
+            if (Intersect(FrontBox(level_.polygons[i]), leaf.bounds))
+                items.insert(plan_.meshes ? level_.polygons[i].mesh : i);
         }
         const auto first = static_cast<int32_t>(Lump(LevelLump::kLeafItems).Size() / (narrow_ ? 2 : 4));
         const auto count = static_cast<int32_t>(items.size());

@@ -15,7 +15,8 @@ constexpr uint32_t kLetsLightThrough = SurfaceFlag::kSky | SurfaceFlag::kPassabl
 
 /// Blue, green and red, as lightmaps store them.
 Vec3 Channels(uint32_t color) {
-    return {static_cast<float>(color & 0xFF), static_cast<float>(color >> 8 & 0xFF), static_cast<float>(color >> 16 & 0xFF)};
+    return {static_cast<float>(color & 0xFF), static_cast<float>(color >> 8 & 0xFF),
+            static_cast<float>(color >> 16 & 0xFF)};
 }
 
 /// A polygon as rays meet it: its plane, and planes through its edges that face inward.
@@ -23,7 +24,8 @@ struct Occluder {
     Plane plane;
     std::vector<Plane> edges;
 
-    explicit Occluder(const LevelPolygon& polygon) : plane{polygon.Normal(), Vec_Dot(polygon.Normal(), polygon.corners[0])} {
+    explicit Occluder(const LevelPolygon& polygon)
+        : plane{polygon.Normal(), Vec_Dot(polygon.Normal(), polygon.corners[0])} {
         for (size_t i = 0; i < polygon.corners.size(); ++i) {
             const Vec3 from = polygon.corners[i], to = polygon.corners[(i + 1) % polygon.corners.size()];
             const Vec3 inward = Vec_NormalizeUnit(Vec_Cross(to - from, plane.normal));
@@ -35,7 +37,8 @@ struct Occluder {
         const float before = Plane_Distance(plane, from), after = Plane_Distance(plane, to);
         if (before * after >= 0) return false;
         const Vec3 point = Vec_Lerp(from, to, before / (before - after));
-        return std::all_of(edges.begin(), edges.end(), [&](const Plane& edge) { return Plane_Distance(edge, point) > -0.01f; });
+        return std::all_of(edges.begin(), edges.end(),
+                           [&](const Plane& edge) { return Plane_Distance(edge, point) > -0.01f; });
     }
 
     /// A texel's centre may lie beyond the polygon's edge, inside a wall. It takes the light of a place just within.
@@ -66,10 +69,13 @@ public:
         const Occluder face(polygon);
         for (int y = 0; y < size[1]; ++y) {
             for (int x = 0; x < size[0]; ++x) {
-                const Vec3 point = PointAt(polygon, face.plane, map.minimum[0] + x * map.step, map.minimum[1] + y * map.step);
+                const Vec3 point =
+                    PointAt(polygon, face.plane, map.minimum[0] + x * map.step, map.minimum[1] + y * map.step);
                 const Vec3 light = LightAt(face.PullInside(point), face.plane.normal);
-                const size_t texel = (size_t(map.page) * kPageSize + map.position[1] + y) * kPageSize + map.position[0] + x;
-                for (int i = 0; i < 3; ++i) pages_[texel * kLightmapTexelSize + i] = static_cast<uint8_t>(std::min(light[i], 255.0f));
+                const size_t texel =
+                    (size_t(map.page) * kPageSize + map.position[1] + y) * kPageSize + map.position[0] + x;
+                for (int i = 0; i < 3; ++i)
+                    pages_[texel * kLightmapTexelSize + i] = static_cast<uint8_t>(std::min(light[i], 255.0f));
             }
         }
     }
@@ -108,7 +114,8 @@ private:
 
     static Vec3 PointAt(const CompiledPolygon& polygon, const Plane& plane, float s, float t) {
         const float scale = polygon.surface.scale;
-        return plane.normal * plane.distance + (polygon.axes[0].direction * s + polygon.axes[1].direction * t) * (scale * scale);
+        return plane.normal * plane.distance +
+               (polygon.axes[0].direction * s + polygon.axes[1].direction * t) * (scale * scale);
     }
 
     /// How squarely light from `source` falls on the point; 0 in shadow.

@@ -108,7 +108,8 @@ Bytes WritePath(const PathPlan& path) {
     for (size_t i = 0; i < nodes; ++i) out.Write(i < path.skills.size() ? path.skills[i] : std::array<float, 6>{});
     for (const PathPlan::Edge& edge : path.edges) {
         const float length = Vec_Distance(path.nodes.at(edge.from - 1), path.nodes.at(edge.to - 1));
-        out.Write(std::array{float(edge.from), float(edge.to), edge.two_way ? -length : length, 0.0f, edge.weight, edge.skill});
+        out.Write(std::array{float(edge.from), float(edge.to), edge.two_way ? -length : length, 0.0f, edge.weight,
+                             edge.skill});
     }
     return out.Release();
 }

@@ -17,7 +17,8 @@ struct Filling {
 
 /// Calls `visit` with the centre of every cell into which the boxes cut the region, until it returns false.
 bool AllCells(const Box& region, const std::vector<Box>& boxes, const std::function<bool(Vec3)>& visit) {
-    const std::vector<float> xs = CutsOf(region, 0, boxes), ys = CutsOf(region, 1, boxes), zs = CutsOf(region, 2, boxes);
+    const std::vector<float> xs = CutsOf(region, 0, boxes), ys = CutsOf(region, 1, boxes),
+                             zs = CutsOf(region, 2, boxes);
     for (size_t x = 1; x < xs.size(); ++x) {
         for (size_t y = 1; y < ys.size(); ++y) {
             for (size_t z = 1; z < zs.size(); ++z) {

@@ -19,7 +19,8 @@ Vec3 AxisVector(int axis, float length) {
 bool ShowsSide(const LevelPlan& plan, int index, Vec3 point, Vec3 outward) {
     const Vec3 inside = point - outward * kNudge, outside = point + outward * kNudge;
     const int32_t contents = plan.volumes[index].contents;
-    if (contents == kContentsSolid) return VolumeAt(plan, inside) == index && ContentsAt(plan, outside) != kContentsSolid;
+    if (contents == kContentsSolid)
+        return VolumeAt(plan, inside) == index && ContentsAt(plan, outside) != kContentsSolid;
     if (contents == kContentsPassable) {
         return outward.z > 0 && VolumeAt(plan, inside) == index && ContentsAt(plan, outside) == kContentsOpen;
     }
@@ -75,7 +76,8 @@ void AddSide(const LevelPlan& plan, int index, int axis, float direction, std::v
 void AddMesh(const std::vector<LevelPolygon>& polygons, CompiledLevel& level) {
     for (const LevelPolygon& polygon : polygons) {
         const Vec3 normal = polygon.Normal();
-        const Vec3 right = std::abs(normal.z) > 0.999f ? Vec3{1, 0, 0} : Vec_NormalizeUnit(Vec_Cross({0, 0, 1}, normal));
+        const Vec3 right =
+            std::abs(normal.z) > 0.999f ? Vec3{1, 0, 0} : Vec_NormalizeUnit(Vec_Cross({0, 0, 1}, normal));
         const Vec3 down = Vec_Cross(right, normal);
         const float scale = polygon.surface.scale;
         level.polygons.push_back({polygon, level.mesh_count, {{right / scale, 0}, {down / scale, 0}}, std::nullopt});

@@ -1,0 +1,45 @@
+// Scenes, blending and bones.
+//@ fixture walker.mdl
+//@ fixture arm.mdl
+include <expect.wdl>;
+
+string name = "#20";
+var tip[3];
+
+function main() {
+    level_load(NULL);
+    my = ent_create("walker.mdl", NULL, NULL);
+    expect(ent_animate(my, "walk", 50, 0), 3.5);
+    expect(my.frame, 3.5);
+    expect(ent_animate(my, "walk", 250, 0), 5);
+    expect(ent_animate(my, "WALK", 50, anm_cycle), 4);
+    expect(ent_animate(my, "walk", 100, anm_cycle), 2);
+    expect(ent_animate(my, "walk", -12.5, anm_cycle), 5.5);
+    expect(my.next_frame, 2);
+    expect(ent_animate(my, "walk", 50, anm_skip), 3);
+    expect(ent_animate(my, "run", 50, 0), 0);
+    expect(ent_cycle("stand", 70), 1);
+    expect_near(ent_blend("walk", 50, 25), 1.25, 0.01);
+    expect(my.next_frame, 4);
+
+    my = ent_create("arm.mdl", NULL, NULL);
+    expect(ent_bones(my), 2);
+    expect(ent_animate(my, "bend", 100, 0), -2);
+    expect(my.frame, 1);
+    vec_for_vertex(tip, my, 25);
+    expect_near(tip.y, 20, 0.01);
+    ent_animate(my, NULL, 0, 0);
+    ent_bonerotate(my, "Shoulder", vector(0, 90, 0));
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(0, 0, 20), 0.01);
+    ent_bonereset_branch(my, "shoulder");
+    ent_bonemove(my, ent_bonename(my, NULL, 25), vector(5, 0, 0));
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(25, 0, 0), 0.01);
+    expect(ent_bonescale(my, "knee", vector(2, 2, 2)), 0);
+
+    ent_bonename(my, name, 25);
+    expect_str(name, "elbow");
+    expect(ent_boneparent(my, name, 2), 1);
+    expect_str(name, "shoulder");
+    expect(ent_boneparent(my, name, 0), 0);
+    sys_exit(NULL);
+}
