@@ -10,6 +10,7 @@
 #include "api/open_files.h"
 #include "app/command_line.h"
 #include "app/frame.h"
+#include "app/graphics.h"
 #include "app/hooks.h"
 #include "app/host.h"
 #include "app/legacy_plugins.h"
@@ -50,6 +51,7 @@ void OpenFileSystem() {
     Host_FindPaths();
     Res_Init();
     Res_AddPath(engine_texts.exe_dir);
+    Res_AddImage(Engine_BuiltInArchive());
 }
 
 void LoadStartWindowDefinition() {

@@ -6,12 +6,16 @@
 #include <windows.h>
 
 #include "app/frame_timer.h"
+#include "app/graphics.h"
 #include "app/host.h"
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
 #include "core/objects/engine_vars.h"
 #include "core/options.h"
 #include "core/timer.h"
+#include "gfx/device/video.h"
+#include "gfx/draw/frame.h"
+#include "gfx/material/material.h"
 #include "script/events/event_slots.h"
 #include "script/host/quill_host.h"
 #include "script/run/calls.h"
@@ -71,6 +75,8 @@ void OpenVideoOrConsole() {
         engine_state.console_mode = true;
         engine_state.video = false;
         Status_Print("\n\n");
+    } else if (!(Script_Requests().pending & kRequestExit)) {
+        Video_Apply();
     }
 }
 
@@ -120,14 +126,19 @@ void ReceiveAsServer() {
 void SendAsServer() {
     const Profiled profiled(ev::time_server, Profiled::kFurther);
     World_UpdateEntities();
+    Mtl_FrameUpdate();
 }
 
 void PresentLastFrame() {
     const Profiled profiled(ev::time_update, Profiled::kFirstOfFrame);
+    Frame_Present();
     MarkInFirstFrame();
 }
 
-void DrawLayersBehind() { const Profiled profiled(ev::time_panels, Profiled::kFirstOfFrame); }
+void DrawLayersBehind() {
+    const Profiled profiled(ev::time_panels, Profiled::kFirstOfFrame);
+    Screen_Clear();
+}
 
 void DrawLayersInFront() { const Profiled profiled(ev::time_panels, Profiled::kFurther); }
 
@@ -138,11 +149,13 @@ void StepPhysics() { const Profiled profiled(ev::time_physics, Profiled::kFirstO
 }  // namespace
 
 void Frame_Client() {
+    Frame_UpdateCursors();
     SendAsServer();
     if (!Engine_IsDedicatedServer()) {
         LogInFirstFrame("Client started");
         PresentLastFrame();
         DrawLayersBehind();
+        Frame_UpdateCursors();
         DrawLayersInFront();
         ExchangeAsClient();
     }

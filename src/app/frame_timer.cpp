@@ -11,6 +11,7 @@
 #include "core/memory/heap.h"
 #include "core/objects/engine_vars.h"
 #include "core/timer.h"
+#include "gfx/device/caps.h"
 
 namespace tesmar {
 namespace {
@@ -75,6 +76,7 @@ void UpdateTimeVariables() {
 }  // namespace
 
 void Frame_Timer(Throttle throttle) {
+    D3D_Caps().max_texture_size = Var_ToInt(ev::d3d_texlimit);
     ReadCalendar();
     ev::sys_memory = static_cast<var>(Mem_BytesInUse());
 

@@ -8,6 +8,8 @@
 #include "app/window/main_window.h"
 #include "core/hooks.h"
 #include "core/objects/engine_vars.h"
+#include "gfx/bitmap/capture.h"
+#include "gfx/device/device.h"
 #include "script/hooks.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
@@ -35,12 +37,18 @@ void ConnectWorld() {
     Engine_SetSaveOrder();
 }
 
+void ConnectGraphics() {
+    core_hooks.message_box = D3D_MessageBox;
+    Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
+}
+
 }  // namespace
 
 void Engine_InstallHooks() {
     ConnectCore();
     ConnectScripts();
     ConnectWorld();
+    ConnectGraphics();
 }
 
 }  // namespace tesmar

@@ -12,6 +12,11 @@
 #include "core/objects/variables.h"
 #include "core/plugins.h"
 #include "core/state.h"
+#include "gfx/bitmap/bmap.h"
+#include "gfx/device/device.h"
+#include "gfx/font/font.h"
+#include "gfx/graphics.h"
+#include "gfx/material/material.h"
 #include "platform/com.h"
 #include "script/definitions/definition_loop.h"
 #include "script/host/quill_host.h"
@@ -50,7 +55,10 @@ void FreeDefinitions() {
 void FreeResources() {
     Diag_Printf("\nFree sounds");
     Diag_Printf(",bmaps");
+    Bmap_FreeAll();
     Diag_Printf(",fonts");
+    Font_FreeAll();
+    Mtl_FreeAll();
 }
 
 void FreeNamesAndFiles() {
@@ -68,6 +76,7 @@ void CloseOutput() {
     Diag_Printf("\nClose dx");
     Diag_Printf(",multimedia");
     Diag_Printf(",D3D");
+    Gfx_Close();
 }
 
 void CloseEngine() {
@@ -89,6 +98,7 @@ void Engine_FreeObjects() {
 void Engine_Shutdown() {
     if (const auto text = std::exchange(Script_Requests().exit_text, std::nullopt)) Status_Print("\n%s", text->c_str());
     engine_state.loading = true;
+    D3D_InvalidateDeviceObjects();
     CloseLevel();
     Diag_Printf(",objects");
     Engine_FreeObjects();

@@ -7,6 +7,7 @@
 #include "app/main_file.h"
 #include "app/plugin_folders.h"
 #include "app/shutdown.h"
+#include "app/window/start_window.h"
 #include "base/path.h"
 #include "core/diag/log.h"
 #include "core/diag/script_errors.h"
@@ -16,6 +17,11 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "core/timer.h"
+#include "gfx/device/caps.h"
+#include "gfx/device/video.h"
+#include "gfx/font/font.h"
+#include "gfx/graphics.h"
+#include "gfx/material/material.h"
 #include "script/definitions/definition_loop.h"
 #include "script/host/quill_host.h"
 #include "script/script.h"
@@ -65,6 +71,7 @@ bool ResetScriptWorld() {
     Status_Print("\n");
     api::Api_Reset();
     Port_Open();
+    Gfx_Open();
     Wdl_Reset();
     for (const CommandLineDefine& define : host.defines) Def_Add(define.name, define.value, DefineScope::kEngine);
     Sched_Init(Options_Get().size_setting);
@@ -88,6 +95,8 @@ void CreatePredefinedObjects() {
     if (Engine_InMode(MODE_WDL)) Wdl_DefineConstants();
     if (Engine_InMode(MODE_LEVEL | MODE_SKYCUBE | MODE_TWOPART | MODE_MEDIA)) ev::enable_polycollision = 0;
     ev::max_entities = Var_FromInt(Options_Get().size_setting * kEntitiesPerMegabyte);
+    Mtl_InitPredefined();
+    Screen_LoadDefaultFont();
 }
 
 void ShowCompiling() { Status_Print("\nCompiling %s - [Esc] to abort..", MainFileName()); }
@@ -160,6 +169,7 @@ void PrepareFirstFrame() {
     frame_clock.started_at = App_Time();
     ev::run_mode = Var_FromInt(RunMode());
     Frame_Timer(Throttle::kOff);
+    Video_Init(Win_PrepareForVideo);
 }
 
 }  // namespace
@@ -171,6 +181,7 @@ StartResult Engine_Start() {
     StartQuill();
     const std::optional<MainFile> main_file = ChooseMainFile();
     if (!main_file || !ResetScriptWorld()) return StartResult::kFailed;
+    if (engine_state.video && !D3D_EvaluateCaps()) return StartResult::kFailed;
     OpenMainArchive(main_file->archive);
     if (!World_Open(Options_Get().size_setting)) return StartResult::kFailed;
     CreatePredefinedObjects();

@@ -13,7 +13,6 @@
 #include "gfx/device/palette.h"
 #include "gfx/device/video.h"
 #include "gfx/draw/frame.h"
-#include "gfx/font/font.h"
 #include "gfx/font/true_type.h"
 #include "gfx/material/effect.h"
 #include "gfx/material/material.h"
@@ -64,13 +63,6 @@ void Gfx_Open() {
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Wdl_AddBitmapKeywords();
     Wdl_AddMaterialKeywords();
-}
-
-void Gfx_FreeObjects() {
-    Cursor_SetPointerBitmap(nullptr);
-    Bmap_FreeAll();
-    Font_FreeAll();
-    Mtl_FreeAll();
 }
 
 void Gfx_Close() {

@@ -7,10 +7,7 @@ namespace tesmar {
 /// own listeners, which therefore hear of a lost device or a removed bitmap before any others do.
 void Gfx_Open();
 
-/// Frees every bitmap, font and material.
-void Gfx_FreeObjects();
-
-/// Releases all that is left, and the device.
+/// Once the bitmaps, fonts and materials are freed: releases all that is left, and the device.
 void Gfx_Close();
 
 }  // namespace tesmar

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "api/entry.h"
+#include "app/graphics.h"
 #include "app/host.h"
 #include "app/start_up.h"
 #include "app/window/messages.h"
@@ -17,6 +18,8 @@
 #include "core/keys.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
+#include "gfx/device/cursor.h"
+#include "gfx/device/device.h"
 #include "platform/fault_guard.h"
 #include "platform/foreign_call.h"
 #include "script/events/event_slots.h"
@@ -236,7 +239,7 @@ bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_CHAR:
         case WM_SYSCHAR: OnChar(wparam); break;
         case WM_COMMAND: return OnCommand(LOWORD(wparam));
-        case WM_MOUSEMOVE: break;
+        case WM_MOUSEMOVE: Mouse_SetHardwareCursor(); break;
         case MM_MCINOTIFY: break;
         case WM_HOTKEY: break;
         default: return false;
@@ -263,6 +266,10 @@ LRESULT OfferToScript(UINT message, WPARAM wparam, LPARAM lparam) {
 /// The engine's window procedure, which on_message holds until a program puts its own there.
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) try {
     if (const LRESULT answer = OfferToScript(message, wparam, lparam)) return answer;
+    if (message == WM_SETCURSOR && D3D_HasDevice()) {
+        Frame_UpdateCursors();
+        return TRUE;
+    }
     if (HandleSystemMessage(window, message, wparam, lparam) || HandleEngineMessage(message, wparam, lparam)) return 0;
     return DefWindowProcA(window, message, wparam, lparam);
 } catch (...) {

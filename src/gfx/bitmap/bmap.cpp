@@ -17,6 +17,7 @@
 #include "gfx/bitmap/capture.h"
 #include "gfx/bitmap/image_file.h"
 #include "gfx/bitmap/texture.h"
+#include "gfx/device/cursor.h"
 #include "gfx/device/device.h"
 #include "script/definitions/definition_loop.h"
 #include "script/operands/pointers.h"
@@ -240,6 +241,7 @@ int Bmap_BytesForFormat(int code) {
 void Bmap_DropImageCache() { bitmaps.cached_image.reset(); }
 
 void Bmap_FreeAll() {
+    Cursor_SetPointerBitmap(nullptr);
     for (BMAP* bitmap : bitmaps.list) Bmap_FreePixels(bitmap);
     bitmaps.list.FreeAll();
     bitmaps.remove_listeners.clear();
