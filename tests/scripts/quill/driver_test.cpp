@@ -53,6 +53,12 @@ TEST(QuillDriver, AWdlScriptCanIncludeAProgram) {
     test.With("log quill ran").With("log wdl ran").Run();
 }
 
+TEST(QuillDriver, WithoutAMainFileTheViewerIsCompiled) {
+    ScriptTest test("unused.c", "");
+    test.With("program tesmar.exe").With("main \"\"").With("options -CC").With("status 0");
+    test.With("file tsmerr.txt absent").With("no-log function not found").Run();
+}
+
 TEST(QuillExecutable, AGameRunsWithoutItsSource) {
     ScriptTest test("game.c", kGame);
     test.With("options -EXE").With("file out.txt is \"packed 42 \"").Run();
