@@ -1,4 +1,6 @@
 // Quill inside the engine: what waiting tasks cost a frame, and what the default headers cost a start.
+#include <process.h>
+
 #include <cstdlib>
 
 #include "app/entry_points.h"
@@ -32,9 +34,15 @@ bench::Timing TimeFrame(int tasks) {
     return {Str_Format("a frame of %d Quill tasks", tasks), seconds / kFrames};
 }
 
-/// The first start also pays for loading and warming up, so each kind is started several times.
-double TimeStart(const std::string& file, std::string_view script) {
-    Write(file, script);
+/// A start as a player has it: in a new process, which is this program again.
+double TimeStart(const char* self, const char* file) {
+    return bench::Seconds([&] {
+        if (_spawnl(_P_WAIT, self, "start", file, nullptr) != 0) std::exit(1);
+    });
+}
+
+/// `engine_open` alone, in a process that has done it before.
+double TimeReopen(const char* file) {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
         best = std::min(best, bench::Seconds([&] { Open(file); }, 1));
@@ -46,9 +54,19 @@ double TimeStart(const std::string& file, std::string_view script) {
 }  // namespace
 }  // namespace tesmar
 
-int main() {
+int main(int argument_count, char** arguments) {
     using namespace tesmar;
+    if (argument_count > 1) {
+        Open(arguments[1]);
+        engine_close();
+        return 0;
+    }
     bench::Report(TimeFrame(10000), TimeFrame(1000), 11);
-    bench::Report({"starting an empty Quill script", TimeStart("nothing.c", "void main() {}")},
-                  {"starting an empty WDL script", TimeStart("blank.wdl", "var unused;")}, 1.5);
+
+    Write("nothing.c", "void main() {}");
+    Write("blank.wdl", "var unused;");
+    bench::Report({"starting an empty Quill script", TimeStart(arguments[0], "nothing.c")},
+                  {"an empty WDL script", TimeStart(arguments[0], "blank.wdl")}, 1.5);
+    bench::Report({"reopening the engine on an empty Quill script", TimeReopen("nothing.c")},
+                  {"on an empty WDL script", TimeReopen("blank.wdl")});
 }

@@ -22,6 +22,6 @@ void main() {
     expect(legacy_is_pointer("time_step"), 0);
     expect(legacy_is_pointer("nonsense"), -1);
     expect(legacy_call("difference", 7, 2), 5);
-    expect_true(file_open_read("note.txt") != 0);
+    expect_true(file_load("note.txt", NULL, NULL) != NULL);
     sys_exit(NULL);
 }
