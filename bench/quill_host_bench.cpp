@@ -24,7 +24,8 @@ bench::Timing TimeFrame(int tasks) {
     constexpr int kFrames = 50;
     Write("tasks.c", Str_Format(R"(
         void count() { var frames = 0; while (1) { frames++; wait(1); } }
-        void main() { int i; fps_max = 0; for (i = 0; i < %d; i++) count(); })", tasks));
+        void main() { int i; fps_max = 0; for (i = 0; i < %d; i++) count(); })",
+                                tasks));
     Open("tasks.c");
     const double seconds = bench::Seconds([] {
         for (int i = 0; i < kFrames; ++i) engine_frame();
