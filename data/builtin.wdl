@@ -20,6 +20,15 @@ var my_speed[3];
 var _camera;  // 0 off, 1 carries the player, 2 flies free
 string _tstr = "";
 
+action _save {
+    game_save(app_name, 1, SV_ALL - SV_INFO);
+    beep();
+}
+
+action _load {
+    game_load(app_name, 1);
+}
+
 // F4 ends the game only together with Alt.
 action _exit {
     if (key_f4 == 0 || key_alt != 0) {
@@ -30,6 +39,8 @@ action _exit {
 on_close = _exit;
 on_f4 = _exit;
 on_esc = _exit;
+on_f2 = _save;
+on_f3 = _load;
 
 // F12 steps through: music off, all off, all on.
 on_f12 = _tog_sounds;
