@@ -87,7 +87,7 @@ public:
     std::optional<MdlFile> Read() {
         ReadHeader();
         for (uint32_t i = 0; i < header_.skin_count && reader_.Ok(); ++i) ReadSkin();
-        traits_& kSeams ? ReadSeamSurface() : ReadSurface();
+        (traits_ & kSeams) ? ReadSeamSurface() : ReadSurface();
         for (uint32_t i = 0; i < header_.frame_count && reader_.Ok(); ++i) ReadFrame();
         if (!reader_.Ok() || group_.frames.empty()) return std::nullopt;
 

@@ -95,7 +95,8 @@ void Ent_FreeClone(ENTITY& entity) {
 
     if (MeshData* const mesh = Model_Mesh(clone)) {
         if (mesh->decals) world_hooks.render.kill_particles(mesh->decals);
-        clone->flags& kModelOwnFrames ? Mesh_ReleaseDeviceMeshes(*clone) : Mesh_TakeBack(*clone);
+        const bool shares_buffers = Model_Mesh(source) && source->mesh->buffers == mesh->buffers;
+        shares_buffers ? Mesh_TakeBack(*clone) : Mesh_ReleaseDeviceMeshes(*clone);
     }
     if (entity.model_file == clone->file_name) entity.model_file = source->file_name;
     entity.model = source;

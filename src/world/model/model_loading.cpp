@@ -4,6 +4,7 @@
 #include "core/diag/errors.h"
 #include "core/files/files.h"
 #include "core/objects/engine_vars.h"
+#include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/image_file.h"
 #include "gfx/material/material.h"
 #include "world/entity/entity_pool.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kFullDetailMark = "_0.";
 
 struct {
     std::optional<FlatTerrain> terrain_source;
+    int32_t terrain_skin_handle = kUnlistedBmap;
     int missing_reports = 0;
 } state;
 
@@ -106,8 +108,12 @@ ModelRecord* Shown(ModelRecord& model) {
 }
 
 ModelRecord* LoadFlatTerrain() {
-    // The source is used up, so that the name alone, from a saved game or a peer, finds no stale bitmap.
-    const FlatTerrain source = *std::exchange(state.terrain_source, std::nullopt);
+    // A saved game may ask for the terrain again when its skin is long gone, so later requests go by the handle.
+    FlatTerrain source = *state.terrain_source;
+    state.terrain_source->skin = nullptr;
+    if (!source.skin && state.terrain_skin_handle != kUnlistedBmap)
+        source.skin = Bmap_FromHandle(state.terrain_skin_handle);
+
     ModelRecord* const model = Model_Add(kFlatTerrainName);
     return model && Terrain_BuildFlat(*model, source) ? MarkLoaded(*model) : nullptr;
 }
@@ -129,6 +135,7 @@ void Model_ResetLoading() { state = {}; }
 
 void Model_SetTerrainSource(BMAP* skin, int columns, int rows, float cell_size) {
     state.terrain_source = FlatTerrain{skin, {columns, rows}, cell_size};
+    state.terrain_skin_handle = skin ? skin->handle : kUnlistedBmap;
 }
 
 ModelRecord* Model_Load(std::string_view name, uint32_t load_flags) {

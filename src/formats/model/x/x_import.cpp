@@ -1,9 +1,5 @@
 // Turns a parsed .x file into a model: nodes into bones, animation sets into frames, and the file's axes into the
 // engine's. The matrices of the file's frames play no part; joints come from the offset matrices of the skin.
-#include <d3dx9math.h>
-
-#include <bit>
-
 #include "formats/model/x/x_model.h"
 #include "formats/model/x_file.h"
 
@@ -15,11 +11,7 @@ constexpr float kUnit = 40;
 constexpr uint64_t kMostSamples = 1 << 21;
 
 /// The identity for a matrix that has no inverse.
-Mat4 Inverse(const Mat4& matrix) {
-    const D3DXMATRIX source(&matrix.m[0][0]);
-    D3DXMATRIX inverse;
-    return D3DXMatrixInverse(&inverse, nullptr, &source) ? std::bit_cast<Mat4>(inverse.m) : Mat4_Identity();
-}
+Mat4 Inverse(const Mat4& matrix) { return Mat4_Inverse(matrix).value_or(Mat4_Identity()); }
 
 Mat4 InEngineAxes(Mat4 matrix) {
     std::swap(matrix.m[1], matrix.m[2]);
