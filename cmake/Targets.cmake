@@ -50,6 +50,9 @@ function(tesmar_library name)
     endif()
     if(sources)
         add_library(${name} STATIC ${sources})
+        # MinGW's vectorizer raises the alignment of an inline variable in one object file and then relies on it, though
+        # the linker may keep the copy from another.
+        target_compile_options(${name} PRIVATE $<$<PLATFORM_ID:Windows>:-fno-tree-vectorize>)
         set(scope PUBLIC)
     else()
         add_library(${name} INTERFACE)
