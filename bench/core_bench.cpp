@@ -102,10 +102,12 @@ int main() {
     Report({"allocate and free, 200,000 live", many.allocate}, {"1,000 live", few.allocate}, kTarget);
     Report({"find a name among 200,000", many.find_name}, {"among 1,000", few.find_name}, kTarget);
     Report({"resolve a handle among 200,000", many.find_handle}, {"among 1,000", few.find_handle}, kTarget);
-    Report({"create and remove strings, 50,000 live", TimeStringTurnover(50000)}, {"1,000 live", TimeStringTurnover(1000)});
+    Report({"create and remove strings, 50,000 live", TimeStringTurnover(50000)},
+           {"1,000 live", TimeStringTurnover(1000)});
 
     const Bytes small = ArchiveOf(50), large = ArchiveOf(5000);
-    Report({"find a file among 5,000 entries", TimeFileSearch(large, 5000)}, {"among 50", TimeFileSearch(small, 50)}, kTarget);
+    Report({"find a file among 5,000 entries", TimeFileSearch(large, 5000)}, {"among 50", TimeFileSearch(small, 50)},
+           kTarget);
     Report({"open and decode 5,000 entries", TimeLoadingAll(large, 5000, 1)},
            {"50 entries, 100 times", TimeLoadingAll(small, 50, 100)});
     Core_Reset();

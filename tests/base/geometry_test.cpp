@@ -12,8 +12,12 @@ testing::AssertionResult Near(Vec3 actual, Vec3 expected) {
 }
 
 TEST(Angle, NormalizesThroughSixteenBits) {
-    const float cases[][2] = {{190, -170.00244140625f}, {-190, 170.00244140625f},   {180, -180},
-                              {-180, -180},             {720.5f, 0.4998779296875f}, {0.001f, 0}};
+    const float cases[][2] = {{190, -170.00244140625f},
+                              {-190, 170.00244140625f},
+                              {180, -180},
+                              {-180, -180},
+                              {720.5f, 0.4998779296875f},
+                              {0.001f, 0}};
     for (const auto& row : cases) EXPECT_EQ(Ang_Normalize(row[0]), row[1]) << row[0];
 }
 

@@ -49,8 +49,9 @@ TEST(Text, RewritesLiterals) {
 }
 
 TEST(Path, SplitsNames) {
-    const char* cases[][3] = {{"name.tga", "name", "tga"}, {"a.b.pcx", "a.b", "pcx"}, {"archive.data", "archive.data", ""},
-                              {"plain", "plain", ""},      {"v.1\\a", "v.1\\a", ""},  {"m.x", "m", "x"}};
+    const char* cases[][3] = {
+        {"name.tga", "name", "tga"}, {"a.b.pcx", "a.b", "pcx"}, {"archive.data", "archive.data", ""},
+        {"plain", "plain", ""},      {"v.1\\a", "v.1\\a", ""},  {"m.x", "m", "x"}};
     for (const auto& row : cases) {
         EXPECT_EQ(Path_CutExt(row[0]), row[1]);
         EXPECT_EQ(Path_Ext(row[0]), row[2]);

@@ -50,8 +50,8 @@ TEST(Var, IntegerHelpers) {
 }
 
 TEST(Var, AsText) {
-    const std::pair<var, const char*> cases[] = {{2048, "2"},     {1536, "1.500"}, {-512, "-0.500"},
-                                                 {64, "0.063"},   {1023, "0.999"}, {kVarMin, "-2097152"},
+    const std::pair<var, const char*> cases[] = {{2048, "2"},      {1536, "1.500"}, {-512, "-0.500"},
+                                                 {64, "0.063"},    {1023, "0.999"}, {kVarMin, "-2097152"},
                                                  {-1025, "-1.001"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(Var_ToText(value), text);
 }

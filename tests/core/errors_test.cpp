@@ -67,7 +67,8 @@ TEST_F(Errors, AWdlLocationNamesTheTypeOrTheTask) {
 
 TEST_F(Errors, AScriptErrorPointsAtItsTokenOncePerStatement) {
     static ScriptPosition position;
-    position = {.file = "MAIN.WDL", .statement = "  var 1x;", .statement_number = 3, .line = 12, .token = 2, .token_offset = 6};
+    position = {
+        .file = "MAIN.WDL", .statement = "  var 1x;", .statement_number = 3, .line = 12, .token = 2, .token_offset = 6};
     core_hooks.script_position = [](int) { return position; };
     Write("tsmerr.txt", "from an earlier run");
     Err_Script("Bad name", "1x");
@@ -76,7 +77,8 @@ TEST_F(Errors, AScriptErrorPointsAtItsTokenOncePerStatement) {
     script_errors.display = false;
     Err_Script("A try");
     Err_Script({}, "a", "b", "c", "d");
-    EXPECT_EQ(Read("tsmerr.txt"), "\n< var^1x;>\nMAIN.WDL 12:1  (): Bad name 1x   \n\n< >\nMAIN.WDL  (d): Warning a b c \n");
+    EXPECT_EQ(Read("tsmerr.txt"),
+              "\n< var^1x;>\nMAIN.WDL 12:1  (): Bad name 1x   \n\n< >\nMAIN.WDL  (d): Warning a b c \n");
     EXPECT_EQ(script_errors.count, 2);
 }
 
@@ -94,8 +96,9 @@ TEST_F(Errors, TheDisplayWaitsForAKeyAtEveryFourthScriptErrorFromTheFifth) {
 
 TEST_F(Log, IsNamedAfterItsRoleAndLiesInTheSaveFolder) {
     Str_Copy(engine_texts.save_dir, "saves");
-    const std::pair<uint32_t, const char*> cases[] = {
-        {0, "saves/tsmlog.txt"}, {kNetServer | kNetClient, "saves/tsmlog_sv.txt"}, {kNetClient, "saves/tsmlog_cl37.txt"}};
+    const std::pair<uint32_t, const char*> cases[] = {{0, "saves/tsmlog.txt"},
+                                                      {kNetServer | kNetClient, "saves/tsmlog_sv.txt"},
+                                                      {kNetClient, "saves/tsmlog_cl37.txt"}};
     for (const auto& [mode, path] : cases) {
         engine_state.net_mode = mode;
         Log_Open(37 * 1024 + 5);

@@ -124,7 +124,8 @@ TEST_F(Files, TheSaveBufferComesBackFromItsFileAndGuardsItsEnd) {
     EXPECT_FALSE(SaveBuf_Ok());
 
     EXPECT_EQ(SaveBuf_ReadFile("none.sav"), SaveFileStatus::kNotFound);
-    for (const std::string& damaged : {file.substr(0, 12), file.substr(0, 4) + "\x7F" + file.substr(5), std::string()}) {
+    for (const std::string& damaged :
+         {file.substr(0, 12), file.substr(0, 4) + "\x7F" + file.substr(5), std::string()}) {
         Write("game.sav", damaged);
         EXPECT_EQ(SaveBuf_ReadFile("game.sav"), SaveFileStatus::kDamaged);
     }

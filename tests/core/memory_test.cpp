@@ -123,7 +123,8 @@ TEST_F(PoolOfFour, ADictatedRecordMustBeFreeAndLeavesTheRestInOrder) {
 }
 
 TEST_F(PoolOfFour, APurgeFreesMarkedRecordsAndTheirSlots) {
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(Pool_SetSlot(pool, Pool_Take(pool), Handle_Make(ObjectKind::kEntity, i)));
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(Pool_SetSlot(pool, Pool_Take(pool), Handle_Make(ObjectKind::kEntity, i)));
     EXPECT_FALSE(Pool_SetSlot(pool, &records[0], 4));
     for (int i : {0, 2, 3}) Pool_MarkRemoved(&records[i]);
     Pool_PurgeRemoved(pool);

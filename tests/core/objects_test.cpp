@@ -102,7 +102,8 @@ TEST_F(Strings, TheTextAndSizeChooseTheBuffer) {
         uint32_t size;
         const char* expected;
         uint32_t capacity;
-    } cases[] = {{"abc", 0, "abc", 4}, {"#5", 0, "     ", 6}, {"##5", 0, "#5", 3}, {"#x", 0, "#x", 3}, {nullptr, 32, "", 33}};
+    } cases[] = {
+        {"abc", 0, "abc", 4}, {"#5", 0, "     ", 6}, {"##5", 0, "#5", 3}, {"#x", 0, "#x", 3}, {nullptr, 32, "", 33}};
     for (const auto& row : cases) {
         const STRING* string = Str_New(row.text, nullptr, row.size);
         EXPECT_STREQ(string->text, row.expected);

@@ -16,7 +16,8 @@ std::string Listing(ByteSpan image) {
     std::string listing;
     for (const ArchiveEntry& entry : Archive_ReadDirectory(source)) {
         Bytes data(entry.raw_size);
-        listing += entry.name + "=" + (Archive_Extract(source, entry, data.data()) ? std::to_string(data.size()) : "!") + " ";
+        listing +=
+            entry.name + "=" + (Archive_Extract(source, entry, data.data()) ? std::to_string(data.size()) : "!") + " ";
     }
     return listing;
 }

@@ -9,7 +9,8 @@ namespace tesmar {
 namespace {
 
 std::string ArchiveOf(const char* name, std::string_view content) {
-    return std::string(AsText(Archive_Write(std::vector<ArchiveFile>{{name, Bytes(content.begin(), content.end())}}).value()));
+    return std::string(
+        AsText(Archive_Write(std::vector<ArchiveFile>{{name, Bytes(content.begin(), content.end())}}).value()));
 }
 
 TEST(WholeFiles, ALoadStaysInsideTheCallersBuffer) {
