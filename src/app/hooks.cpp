@@ -2,6 +2,7 @@
 #include "app/hooks.h"
 
 #include "api/function_table.h"
+#include "api/watch_text.h"
 #include "app/frame.h"
 #include "app/save_order.h"
 #include "app/shutdown.h"
@@ -26,7 +27,10 @@ void ConnectCore() {
     core_hooks.progress_update = Frame_ShowProgress;
 }
 
-void ConnectScripts() { Script_Hooks().count_object = Win_CountObject; }
+void ConnectScripts() {
+    Script_Hooks().count_object = Win_CountObject;
+    Script_Hooks().watch_text = Diag_WatchText;
+}
 
 void ConnectWorld() {
     Script_Hooks().level_loaded = Level_IsLoaded;
