@@ -36,6 +36,10 @@ constexpr UINT kTimerResolution = 1;  // Milliseconds; the frame limit sleeps.
 bool is_open = false;
 bool has_failed = false;
 
+/// A WinMain program may have left windows and threads that still use its code, so it is freed only when the host opens
+/// the engine again.
+bool shutdown_postponed = false;
+
 void ResetState(int32_t debug_word) {
     Core_Reset();
     Key_Reset();
@@ -76,6 +80,7 @@ void OpenLog() {
 }
 
 void Open(std::string_view command_line, int32_t debug_word) {
+    if (std::exchange(shutdown_postponed, false)) Engine_Shutdown();
     ResetState(debug_word);
     OpenFileSystem();
     LoadStartWindowDefinition();
@@ -99,7 +104,8 @@ void Close() {
     engine_state.flags |= STATE_CLOSING;
     Key_SwitchRing(true);
     Win_DestroyMain();
-    if (Engine_InMode(MODE_WINMAIN)) return;
+    shutdown_postponed = Engine_InMode(MODE_WINMAIN);
+    if (shutdown_postponed) return;
     Engine_Shutdown();
     Diag_Printf("\nClose window at %3.3f", App_Time());
 }
