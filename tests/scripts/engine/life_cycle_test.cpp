@@ -121,6 +121,36 @@ TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
     EXPECT_TRUE(engine.Frames());
 }
 
+TEST(LifeCycle, ADedicatedServerAndConsoleModeRunWithoutADevice) {
+    ScriptTest("main.wdl", R"(var video_screen = 0; function main() { wait(2); sys_exit(NULL); }
+        //@ without -NV
+        //@ log Client started at
+        //@ again
+        //@ without -NV
+        //@ options -SV
+        //@ file tsmlog_sv.txt has Server started at
+        //@ no-log Client started at)")
+        .Run();
+}
+
+TEST(LifeCycle, EscapeDuringStartUpCancels) {
+    HostedEngine engine;
+    engine.folder.Write("main.wdl", kEmptyScript);
+    static HHOOK hook;
+    auto press_escape_when_compiling = [](int code, WPARAM wparam, LPARAM lparam) CALLBACK {
+        const auto* sent = reinterpret_cast<CWPSTRUCT*>(lparam);
+        if (sent->message == kMsgStatusText && Str_StartsWith(reinterpret_cast<char*>(sent->lParam), "\nCompiling")) {
+            SendMessageA(sent->hwnd, WM_CHAR, VK_ESCAPE, 0);
+        }
+        return CallNextHookEx(hook, code, wparam, lparam);
+    };
+    hook = SetWindowsHookExA(WH_CALLWNDPROC, press_escape_when_compiling, nullptr, GetCurrentThreadId());
+    EXPECT_FALSE(engine.Open("main.wdl"));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(engine.TakeBoxes(), std::vector<std::string>{"Error E1: Cancelled"});
+    EXPECT_NE(engine.folder.Log().find("\nShutdown"), std::string::npos);
+}
+
 TEST(LifeCycle, OnlySixtyFourPluginsAreLoaded) {
     ScriptTest test("main.wdl", "function main() { sys_exit(NULL); }");
     for (int number = 10; number < 80; ++number)
