@@ -62,6 +62,20 @@ TEST(Harness, ReportsDirectivesThatAreNotMet) {
               expected);
 }
 
+TEST(Harness, ReportsPixelsOfAnotherColour) {
+    const std::vector<std::string> expected = {"4: the pixel is 200 100 50", "6: 12 of 12 pixels have that colour",
+                                               "7: 0 of 12 pixels have that colour", "8: the size is 800 600"};
+    EXPECT_EQ(FailuresOf(R"(var screen_color[3] = 50, 100, 200; //@ video
+        function main() { wait(1); file_for_screen("shot.png", -1); wait(2); sys_exit(NULL); }
+        //@ pixel shot.png 799 599 205 100 50
+        //@ pixel shot.png 799 599 205 100 50 4
+        //@ area shot.png 1 2 3 4 all 200 100 50
+        //@ area shot.png 1 2 3 4 none 200 100 50
+        //@ area shot.png 1 2 3 4 some 50 100 200
+        //@ size shot.png 600 800)"),
+              expected);
+}
+
 TEST(Harness, ReportsABoxAndARunThatDoesNotEnd) {
     EXPECT_EQ(FailuresOf("function main() { error(\"loudly\"); }"),
               (std::vector<std::string>{"1: the exit status is 0x1", "1: unexpected box: Malfunction W1527: loudly"}));
