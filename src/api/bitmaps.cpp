@@ -18,6 +18,8 @@
 #include "gfx/bitmap/texture.h"
 #include "gfx/device/caps.h"
 #include "gfx/device/formats.h"
+#include "world/entity/appearance.h"
+#include "world/level/level_reader.h"
 
 namespace tesmar::api {
 namespace {
@@ -73,6 +75,15 @@ BMAP* bmap_load(BMAP* bitmap, const void* file, var mode) {
 BMAP* bmap_save(BMAP* bitmap, const void* file) {
     const char* path = ValidBitmap(bitmap) ? Str_Arg(file) : nullptr;
     return BitmapIf(path && Bmap_Save(bitmap, path), bitmap);
+}
+
+BMAP* bmap_for_entity(ENTITY* entity, var number) {
+    return ValidEntity(entity) ? Ent_GetSkinBmap(*entity, Var_ToInt(number)) : nullptr;
+}
+
+BMAP* bmap_for_texture(const void* name) {
+    const char* text = Str_Arg(name);
+    return text ? Wmb_FindSharedTexture(text) : nullptr;
 }
 
 BMAP* bmap_for_buffer(void*) { return nullptr; }

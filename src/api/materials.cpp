@@ -10,6 +10,7 @@
 #include "core/objects/strings.h"
 #include "gfx/material/effect.h"
 #include "gfx/material/material.h"
+#include "world/model/skins.h"
 
 namespace tesmar::api {
 namespace {
@@ -23,6 +24,11 @@ MATERIAL* mtl_create() { return Mtl_Create(); }
 var mtl_remove(MATERIAL* material) {
     Mtl_Remove(material);
     return kDone;
+}
+
+MATERIAL* ent_mtlset(ENTITY* entity, MATERIAL* material, var skin) {
+    if (!ValidEntity(entity) || (material && !ValidMaterial(material))) return nullptr;
+    return Skin_SetMaterial(*entity, material, std::max(Var_ToInt(skin) - 1, 0));
 }
 
 var effect_load(MATERIAL* material, const void* effect) {

@@ -2,15 +2,26 @@
 #include "app/graphics.h"
 
 #include "gfx/bitmap/capture.h"
+#include "gfx/definitions/definitions.h"
 #include "gfx/device/cursor.h"
 #include "gfx/device/device.h"
 #include "gfx/draw/frame.h"
+#include "gfx/font/font.h"
+#include "gfx/material/material.h"
+#include "script/host/quill_host.h"
 
 extern "C" const uint8_t tesmar_builtin_archive[];
 extern "C" const uint32_t tesmar_builtin_archive_size;
 
 namespace tesmar {
 namespace {
+
+BMAP* NewBitmap(BMAP* storage, const char* name) { return Bmap_CreateBlank(0, 0, 0, name, storage); }
+
+const char* EndMaterial(MATERIAL* material) {
+    Wdl_MaterialEnd(material);
+    return nullptr;
+}
 
 void FinishFrame() {
     Screen_Capture();
@@ -20,6 +31,13 @@ void FinishFrame() {
 }  // namespace
 
 ByteSpan Engine_BuiltInArchive() { return {tesmar_builtin_archive, tesmar_builtin_archive_size}; }
+
+void Quill_DefineGraphicsTypes() {
+    // Materials come after the bitmaps, which they name as skins.
+    Quill_DefineObjectType<BMAP, NewBitmap, Bmap_DefineFromText, nullptr>("BMAP", 0);
+    Quill_DefineObjectType<FONT, Font_NewObject, Font_DefineFromText, nullptr>("FONT", 0);
+    Quill_DefineObjectType<MATERIAL, Mtl_Create, Mtl_DefineFromText, EndMaterial>("MATERIAL", 1);
+}
 
 void Frame_UpdateCursors() {
     Cursor_Update();

@@ -8,6 +8,9 @@ namespace tesmar {
 /// The resource archive inside the library, which holds the default font.
 ByteSpan Engine_BuiltInArchive();
 
+/// Lets Quill programs declare bitmaps, fonts and materials. Call it between Quill_Init and Quill_Compile.
+void Quill_DefineGraphicsTypes();
+
 /// Sets the Windows cursor and the hardware cursor as the scripts want them.
 void Frame_UpdateCursors();
 

@@ -3,6 +3,7 @@
 
 #include "api/reset.h"
 #include "app/frame_timer.h"
+#include "app/graphics.h"
 #include "app/host.h"
 #include "app/main_file.h"
 #include "app/plugin_folders.h"
@@ -64,6 +65,7 @@ void StartQuill() {
     constexpr uint32_t kLowestAddress = 0x10000;
     const bool is_handler = static_cast<uint32_t>(host.debug_word) >= kLowestAddress;
     Quill_Init(is_handler ? reinterpret_cast<HostBreakHandler>(host.debug_word) : nullptr);
+    Quill_DefineGraphicsTypes();
 }
 
 /// Gives everything that scripts can see its first state.

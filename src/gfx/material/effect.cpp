@@ -19,6 +19,7 @@
 #include "gfx/material/material.h"
 #include "platform/com_ptr.h"
 #include "platform/effect/create_effect.h"
+#include "platform/fault_guard.h"
 
 namespace tesmar {
 namespace {
@@ -197,8 +198,13 @@ void CompileText(MATERIAL* material, std::string_view text) {
     if (!effects.pool) D3DXCreateEffectPool(effects.pool.Put());
     ComPtr<ID3DXEffect> effect;
     ComPtr<ID3DXBuffer> errors;
-    const HRESULT result = CreateEffect(D3D_GetDevice(), AsBytes(text), nullptr, &effects.includes, 0,
-                                        effects.pool.Get(), effect.Put(), errors.Put());
+    // D3DX trusts the offsets in a compiled effect, and crashes on a file that is cut or forged.
+    HRESULT result = D3DXERR_INVALIDDATA;
+    const auto fault = RunGuarded([&] {
+        result = CreateEffect(D3D_GetDevice(), AsBytes(text), nullptr, &effects.includes, 0, effects.pool.Get(),
+                              effect.Put(), errors.Put());
+    });
+    if (fault) static_cast<void>(effect.Detach());  // half made, and not safe to release
     if (SUCCEEDED(result)) {
         material->effect = effect.Detach();
         Inspect(material);

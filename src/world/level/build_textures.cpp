@@ -182,6 +182,13 @@ void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material) {
     }
 }
 
+BMAP* Wmb_FindSharedTexture(std::string_view name) {
+    for (LevelTexture* texture : shared_textures) {
+        if (Str_EqualNoCase(texture->name, name)) return &texture->bitmap;
+    }
+    return nullptr;
+}
+
 void Wmb_ReleaseTextures(LevelRecord& level) {
     ForEachLightmap(level, [](BMAP* bitmap) { Tex_Release(bitmap); });
     for (LevelTexture* texture : level.textures) {

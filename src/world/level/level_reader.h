@@ -30,6 +30,9 @@ BMAP* Wmb_FindTexture(const LevelRecord& level, std::string_view name);
 /// Takes a material that is being removed off the level's surfaces, textures and meshes.
 void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material);
 
+/// The first texture of any loaded level that has exactly this name, in any case; null if there is none.
+BMAP* Wmb_FindSharedTexture(std::string_view name);
+
 /// Releases what the device holds of the level's textures and lightmaps, and stops sharing them with other levels. To
 /// be called before the level's memory goes. Its meshes are released with their own records.
 void Wmb_ReleaseTextures(LevelRecord& level);

@@ -1,0 +1,48 @@
+// Painting into bitmaps, and saving and loading them.
+//@ video
+//@ box ok not available before first frame
+//@ area saved.png 0 0 8 4 all 0 128 255 0
+//@ log bmap_rendertarget:
+#include "expect.h"
+
+BMAP* declared = "#8x4x24";
+
+long pixel_of(BMAP* bitmap, var x, var y) {
+    bmap_lock(bitmap, 0);
+    long pixel = pixel_for_bmap(bitmap, x, y);
+    bmap_unlock(bitmap);
+    return pixel;
+}
+
+void main() {
+    expect(bmap_width(declared), 8);
+    expect(bmap_format(declared), 0);
+    wait(1);
+
+    BMAP* bitmap = bmap_createblack(8, 4, 32);
+    expect_true(bmap_fill(bitmap, vector(255, 128, 0), 100) == bitmap);
+    expect(bmap_format(bitmap), 8888);
+    expect_true(pixel_of(bitmap, 7, 3) == 0xFF0080FF);
+    expect(pixel_for_bmap(bitmap, 7, 3), 0);  // not locked any more
+    expect(pixel_of(bitmap, 8, 3), 0);
+
+    expect_true(bmap_save(bitmap, "saved.png") == bitmap);
+    expect_true(bmap_save(bitmap, "saved.tga") == bitmap);
+    expect_true(bmap_save(bitmap, "saved.gif") == NULL);
+    expect_true(pixel_of(bmap_create("saved.tga"), 7, 3) == 0xFF0080FF);
+    expect_true(bmap_load(declared, "saved.png", 1) == declared);
+    expect_true(pixel_of(declared, 7, 3) == 0xFF0080FF);
+
+    expect_true(bmap_to_format(bitmap, 565) == bitmap);
+    expect(pixel_of(bitmap, 0, 0), 0x041F);
+    COLOR color;
+    var alpha;
+    pixel_to_vec(&color, &alpha, bmap_format(bitmap), 0x041F);
+    expect_vec(&color, vector(248, 128, 0), 0);
+    expect(alpha, 100);
+
+    expect_true(bmap_to_format(bitmap, 4) == bitmap);
+    expect_true(bmap_fill(bitmap, &color, 100) == NULL);  // compressed
+    expect(bmap_rendertarget(bitmap, 99, 0), 0);
+    sys_exit(NULL);
+}
