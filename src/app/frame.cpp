@@ -8,6 +8,7 @@
 #include "app/frame_timer.h"
 #include "app/graphics.h"
 #include "app/host.h"
+#include "app/window/start_window.h"
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
 #include "core/objects/engine_vars.h"
@@ -78,6 +79,8 @@ void OpenVideoOrConsole() {
     } else if (!(Script_Requests().pending & kRequestExit)) {
         Video_Apply();
     }
+    // No device will ever take the window over, and without a frame the user could neither move nor close it.
+    if (engine_state.console_mode && !Options_Get().hidden_start_window) Win_PrepareForVideo();
 }
 
 /// What the first frame does before all else.

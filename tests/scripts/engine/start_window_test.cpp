@@ -77,6 +77,14 @@ TEST_F(StartWindow, WithoutAValidDefinitionItIsWhiteOrBlack) {
     EXPECT_FALSE(IsWindowVisible(Window())) << "-NWND";
 }
 
+TEST_F(StartWindow, ADedicatedServerKeepsItAsItsConsole) {
+    WdfBuilder file(200, 200, Gdi(kGreen));
+    ASSERT_TRUE(Open(file.Command("-SV -SN arena").TextField(0, {0, 0, 150, 100}, 0)) && engine.Frames());
+    EXPECT_EQ(FindWindowA(nullptr, "arena Server"), Window());
+    EXPECT_TRUE(GetWindowLongA(Window(), GWL_STYLE) & WS_SYSMENU);
+    EXPECT_GT(Look().Count(0, 0, 150, 100, kBlack, 100), 100) << "the log";
+}
+
 TEST_F(StartWindow, ShowsAPageAndTakesItsCommand) {
     WdfBuilder file(200, 100, Gdi(kBlue), kWdfCoverScreen);
     file.Title("My Game").Command("-NX3").Stripes({10, 10, 5, 3}, Gdi(kRed), Gdi(kGreen));
