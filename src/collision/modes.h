@@ -1,0 +1,21 @@
+// The mode word of a movement, trace or scan. Scripts pass it as a `var`; inside the engine it is plain bits, and it
+// travels as an argument, so that an event which starts a query of its own cannot change it under the running one.
+#pragma once
+
+#include <cstdint>
+
+#include "base/var.h"
+#include "generated/constants/collision_modes.h"
+
+namespace tesmar {
+
+using CollisionMode = uint32_t;
+
+/// The bits that scripts have no name for.
+inline constexpr CollisionMode kIgnoreInvisible = 0x100000;
+inline constexpr CollisionMode kStopAtEvent = 0x800000;  ///< A BSP movement ends at its first event. MOVE sets it.
+
+/// The bits of a script's mode. IGNORE_FLAG2 is the sign bit of a `var`, so the shift must not extend it.
+constexpr CollisionMode Mode_FromVar(var mode) { return static_cast<uint32_t>(mode) >> kVarFractionBits; }
+
+}  // namespace tesmar
