@@ -7,6 +7,8 @@
 #include "app/save_order.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
+#include "collision/shapes/container.h"
+#include "collision/shapes/level_meshes.h"
 #include "core/hooks.h"
 #include "core/objects/engine_vars.h"
 #include "gfx/bitmap/capture.h"
@@ -16,6 +18,7 @@
 #include "world/level/level.h"
 #include "world/model/model_record.h"
 #include "world/save/saved_game.h"
+#include "world/world_hooks.h"
 
 namespace tesmar {
 namespace {
@@ -46,12 +49,27 @@ void ConnectGraphics() {
     Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
 }
 
+void ConnectPhysics() {
+    CollisionHooks& hooks = world_hooks.collision;
+    hooks.open_world = [] { LevelColl_Build(Level_State().model); };
+    hooks.close_world = [] {
+        LevelColl_Close();
+        Phys_FreeContainers();
+    };
+    hooks.open_shape = Phys_OpenEntity;
+    hooks.close_shape = Phys_CloseEntity;
+    hooks.rebuild_shape = [](ENTITY& entity) { Phys_UpdateEntityShape(entity, 0); };
+    hooks.move_shape = [](ENTITY& entity) { entity.shape->PlaceGeoms(); };
+    hooks.update_shape = Phys_UpdateEntityShape;
+}
+
 }  // namespace
 
 void Engine_InstallHooks() {
     ConnectCore();
     ConnectScripts();
     ConnectWorld();
+    ConnectPhysics();
     ConnectGraphics();
 }
 

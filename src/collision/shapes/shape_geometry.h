@@ -10,16 +10,16 @@
 
 namespace tesmar {
 
-struct LevelFace;
+struct FrameVertex;
 struct LevelRecord;
-struct ModelRecord;
+struct MeshData;
 
 struct ModelTriangles {
     std::vector<Vec3> vertices;
     TriangleList solid, passable;
 
-    /// Adds the triangles of a model record, which is number `part` of its chain, in one of its frames.
-    void AddPart(const ModelRecord& model, uint32_t part, int frame);
+    /// Adds the triangles of the mesh that is number `part` of its chain, over the vertices of one of its poses.
+    void AddPart(const MeshData& mesh, uint32_t part, std::span<const FrameVertex> pose);
 
     /// Adds a face of the level whose vertices these are, as a fan, without the triangles that are too thin to meet.
     void AddFace(const LevelRecord& level, uint32_t face);
@@ -27,10 +27,13 @@ struct ModelTriangles {
     bool operator==(const ModelTriangles&) const = default;
 };
 
+/// The mesh of these triangles with each vertex multiplied by `scale`, less `offset`.
+std::unique_ptr<CollisionMesh> Mesh_Scaled(std::vector<Vec3> vertices, TriangleList triangles, Vec3 scale, Vec3 offset);
+
 /// The solid and the passable triangles at one scale, about the centre of the shape.
 struct ScaledMeshes {
     Vec3 scale, offset;
-    CollisionMesh solid, passable;
+    std::unique_ptr<CollisionMesh> solid, passable;
 };
 
 class ShapeGeometry : public ModelTriangles {

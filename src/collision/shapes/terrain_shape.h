@@ -70,11 +70,7 @@ private:
     std::unique_ptr<CollisionMesh> BuildTile(int tile) const override;
     GeomPose GetTilePose() const override { return {}; }
 
-    struct Chunk {
-        const ModelRecord* model;
-        Box box;
-    };
-    std::vector<Chunk> chunks_;
+    std::vector<const ModelRecord*> chunks_;
 };
 
 /// The shape as a terrain's if it is tiled, else null.
