@@ -166,6 +166,16 @@ typedef struct PARTICLE {
     MATERIAL* material;
 } PARTICLE;
 
+// One vertex of a mesh, for ent_getvertex and ent_setvertex.
+typedef struct VertexInfo {
+    float* mesh_vertex;  // 14 floats, with y and z exchanged
+    var x, y, z;
+    var nx, ny, nz;
+    var u1, v1, u2, v2;
+    var vertex, triangle, part;
+    void* model;
+} VertexInfo;
+
 // What the last collision query found.
 typedef struct HIT {
     void* mesh_vertex;

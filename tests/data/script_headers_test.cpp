@@ -18,6 +18,7 @@
 #include "script/events/event_slots.h"
 #include "support/quill_memory_host.h"
 #include "world/entity/entity.h"
+#include "world/model/vertex_access.h"
 
 namespace tesmar {
 namespace {
@@ -139,6 +140,12 @@ TEST(ScriptRecords, Entity) {
                   SAME(model),
                   AS(shadow, shadow_entity),
                   SAME(parent)});
+}
+
+TEST(ScriptRecords, VertexInfo) {
+    using Record = VertexInfo;
+    ExpectLayout("VertexInfo", sizeof(Record),
+                 {AS(mesh_vertex, vertex), AS(x, position), AS(nx, normal), AS(vertex, vertex_number), AS(part, chunk_number), AS(model, chunk)});
 }
 
 TEST(ScriptRecords, Hit) {

@@ -1,0 +1,133 @@
+// Levels and saved games that are cut, forged or missing end in their numbered errors.
+#include <gtest/gtest.h>
+
+#include "base/lzss.h"
+#include "base/text.h"
+#include "scripts/harness/script_test.h"
+#include "support/level_builder.h"
+
+namespace tesmar {
+namespace {
+
+constexpr char kLoadLevel[] = R"(function main() { level_load("bad.wmb"); diag("survived"); sys_exit(NULL); })";
+
+void ExpectAbort(const Bytes& level, const std::string& message) {
+    ScriptTest test("main.wdl", kLoadLevel);
+    test.folder.Write("bad.wmb", level);
+    test.With("box ok " + message).With("status 1").With("no-log survived").Run();
+}
+
+TEST(BadLevel, AbortsWithItsError) {
+    Bytes level = LevelBuilder::TwoRooms().Build();
+    ExpectAbort({level.begin(), level.begin() + level.size() / 2}, "E1101: BAD.WMB: Bad WMB format");
+    level[3] = '8';
+    ExpectAbort(level, "E1107: BAD.WMB: Unsupported WMB version");
+    ScriptTest("main.wdl", kLoadLevel).With("box ok W1301").With("box ok E1100: bad.wmb: Can't open level").With("status 1").Run();
+}
+
+TEST(BadLevel, LoadsWithoutWhatItLacks) {
+    LevelBuilder level;
+    level.AddEntity({.name = "lost", .file = "..\\elsewhere\\lost.mdl", .action = "wander", .path = 3, .parent = 99, .string1 = "ab\t\x02"});
+    ScriptTest test("main.wdl", R"(
+        //@ box ok W1301
+        //@ box ok W1320: wander: Action not found
+        include <expect.wdl>;
+        function main() {
+            expect(level_load("bad.wmb"), 1);
+            you = ent_for_name("lost");
+            expect_true(you.parent == NULL);
+            expect(str_len(you.string1), 3);  // Not mistaken for a STRING.
+            sys_exit(NULL);
+        })");
+    test.folder.Write("bad.wmb", level.Build());
+    test.Run();
+}
+
+Bytes Unpack(const std::string& file) {
+    ByteReader in(AsBytes(file));
+    in.U32BigEndian();
+    const uint32_t raw_size = in.U32BigEndian();
+    return Lzss_DecodeExact(in.Rest(), raw_size).value();
+}
+
+Bytes Pack(const Bytes& raw) {
+    const Bytes packed = Lzss_Encode(raw);
+    ByteWriter out;
+    out.U32BigEndian(packed.size());
+    out.U32BigEndian(raw.size());
+    out.Append(packed);
+    return out.Release();
+}
+
+// The first run saves. The second tries the files bad0.SAV and onward, each of which must leave the game as it is.
+constexpr char kSaveThenLoad[] = R"(
+    //@ fixture yard.wmb
+    //@ fixture door.wmb
+    //@ fixture cube.mdl
+    //@ again
+    //@ log all refused
+    var score;
+    var slot;
+    string greeting = "hello";
+    action guard { wait(1); }
+    function main() {
+        level_load("yard.wmb");
+        you = ent_for_name("guard");
+        if (file_open_read("bad0.SAV") == 0) {
+            str_cpy(greeting, "saved");
+            game_save("good.SAV", -1, sv_level + sv_vars + sv_strings);
+        } else {
+            score = 1;
+            you.skill1 = 99;
+            while (slot < SLOTS && game_load("bad", slot) == 0 && score == 1 && you.skill1 == 99) { slot += 1; }
+            if (slot == SLOTS) { diag("all refused"); }
+        }
+        sys_exit(NULL);
+    })";
+
+TEST(BadSavedGame, IsRefusedBeforeAnythingChanges) {
+    constexpr size_t kLevelName = 12, kEntity = kLevelName + 32, kModelName = kEntity + 4 + 564, kLinks = kModelName + 32;
+    constexpr size_t kVariables = kLinks + 32 + 8;
+    const struct {
+        size_t offset;
+        uint32_t value;
+    } forgeries[] = {
+        {0, 1},                       // Another script's.
+        {kLevelName, 0x78787878},     // A level that is not there.
+        {kEntity, 0x0400FFFF},        // A slot beyond the pool.
+        {kEntity, 0x15000001},        // No entity's handle.
+        {kLinks, 0x06007777},         // No function.
+        {kLinks + 12, 0x7FFFFFF0},    // A text outside the level.
+        {kLinks + 20, 2},             // No path.
+        {kVariables - 4, 0},          // No marker.
+        {kVariables, 0x7FFFFFFF},     // More variables than the file has.
+        {kVariables + 4, 77},         // A variable of another size.
+    };
+    constexpr size_t kSlots = std::size(forgeries) + 3;
+    std::string script = kSaveThenLoad;
+    script.insert(script.find("var score"), Str_Format("define SLOTS, %zu; ", kSlots));
+
+    ScriptTest test("main.wdl", script);
+    test.Start();
+    test.Finish();
+    const std::string good = test.folder.Read("good.SAV").value();
+    const Bytes raw = Unpack(good);
+
+    std::vector<Bytes> files = {Bytes(good.begin(), good.end() - 20), Pack({raw.begin(), raw.end() - 8})};
+    Bytes endless_name = raw;
+    std::fill_n(endless_name.begin() + kModelName, 32, 'x');
+    files.push_back(Pack(endless_name));
+    for (const auto& forgery : forgeries) {
+        Bytes forged = raw;
+        std::memcpy(&forged.at(forgery.offset), &forgery.value, sizeof forgery.value);
+        files.push_back(Pack(forged));
+    }
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        test.folder.Write(Str_Format("bad%zu.SAV", slot), files[slot]);
+        test.With(Str_Format("box ok bad%zu.SAV", slot));
+    }
+    test.Run();
+}
+
+}  // namespace
+}  // namespace tesmar
