@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
@@ -33,11 +34,19 @@ constexpr int kStatusTasksPerLine = 4;
 /// The system's timer costs more than a small task does, so tasks are timed in processor cycles.
 uint64_t Cycles() { return __builtin_ia32_rdtsc(); }
 
+/// An entity's action that is running right now, and so has no record that its entity's removal could kill.
+struct RunningAction {
+    const void* function;
+    const ENTITY* entity;
+    bool orphaned = false;  // it has removed its own entity
+};
+
 struct Scheduler {
     TaskBuffer current;
     TaskBuffer next;
     TaskRecord* resumed = nullptr;
     bool running = false;
+    std::vector<RunningAction> actions;  // innermost last
 
     TaskRecord slowest{};
     uint64_t slowest_cycles = 0;
@@ -61,6 +70,24 @@ TaskRecord* Add(const TaskRecord& header, size_t payload_size) {
     return task;
 }
 
+/// Adds the task of a function that waits or starts. An action that has removed its own entity ends here.
+TaskRecord* AddWaiting(TaskRecord& header, size_t payload_size) {
+    if (!scheduler.actions.empty() && scheduler.actions.back().function == header.function) {
+        const RunningAction& action = scheduler.actions.back();
+        if (action.orphaned && !header.me && !(header.flags & kTaskGlobal)) return nullptr;
+        if (!action.orphaned && header.me == action.entity) header.flags |= kTaskAction;
+    }
+    return Add(header, payload_size);
+}
+
+template <typename Run>
+void RunAction(const void* function, const ENTITY* entity, Run run) {
+    const size_t depth = scheduler.actions.size();
+    scheduler.actions.push_back({function, entity});
+    run();
+    scheduler.actions.resize(std::min(depth, scheduler.actions.size()));
+}
+
 TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instruction* waiting,
                        const Instruction* resume) {
     header.function = &function;
@@ -68,7 +95,7 @@ TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instru
     header.waiting_node = waiting;
     header.resume_node = resume;
     const int local_count = function.body->local_count;
-    TaskRecord* task = Add(header, local_count * kLocalSize);
+    TaskRecord* task = AddWaiting(header, local_count * kLocalSize);
     if (task && local_count > 0) Locals_Save(local_count, task + 1);
     return task;
 }
@@ -76,7 +103,7 @@ TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instru
 TaskRecord* AddNativeTask(TaskRecord header, std::span<const std::byte> frame) {
     header.flags |= static_cast<uint32_t>(Int_Abs(std::exchange(ev::proc_mode, 0))) & kProcModeBits;
     header.size = sizeof header + frame.size();
-    TaskRecord* task = Add(header, frame.size());
+    TaskRecord* task = AddWaiting(header, frame.size());
     if (task) std::ranges::copy(frame, task->Payload().begin());
     return task;
 }
@@ -133,7 +160,8 @@ void Resume(TaskRecord& task) {
     scheduler.resumed = &task;
     void* const function = task.function;  // the task may kill itself
     const uint64_t start = Cycles();
-    task.flags& kTaskNative ? ResumeNative(task) : ResumeWdl(task);
+    const auto run = [&] { (task.flags & kTaskNative) ? ResumeNative(task) : ResumeWdl(task); };
+    (task.flags & kTaskAction) ? RunAction(function, task.me, run) : run();
     const uint64_t cycles = Cycles() - start;
     if (!std::exchange(scheduler.resumed, nullptr) || cycles <= scheduler.slowest_cycles) return;
     scheduler.slowest_cycles = cycles;
@@ -268,8 +296,9 @@ void Sched_StartFunction(void* function) {
     Sched_StartFunctionMeYou(function, is_wdl ? nullptr : engine.me, is_wdl ? nullptr : engine.you);
 }
 
-void Sched_StartFunctionMeYou(void* function, ENTITY* me, ENTITY* you) {
+void Sched_StartFunctionMeYou(void* function, ENTITY* me, ENTITY* you, uint32_t flags) {
     TaskRecord header{};
+    header.flags = flags;
     header.me = me;
     header.you = you;
     if (ScriptFunction* record = Func_Record(function)) {
@@ -277,9 +306,13 @@ void Sched_StartFunctionMeYou(void* function, ENTITY* me, ENTITY* you) {
         if (first) AddWdlTask(header, *record, first, first);
     } else if (function) {
         header.function = header.resume_address = function;
-        header.flags = kTaskNative | kTaskFunctionPointer;
+        header.flags |= kTaskNative | kTaskFunctionPointer;
         AddNativeTask(header, {});
     }
+}
+
+void Sched_CallAction(void* action, ENTITY* entity) {
+    RunAction(action, entity, [&] { Script_CallEntityEvent(action, entity, engine.me, 0); });
 }
 
 void Sched_KillMatching(const ENTITY* me, const void* function) {
@@ -299,6 +332,7 @@ int32_t Sched_CountInstances(const void* function) {
 }
 
 void Sched_ForgetObject(const void* object) {
+    for (RunningAction& action : scheduler.actions) action.orphaned |= action.entity == object && engine.me == object;
     ForEachLiveTask([object](TaskRecord& task) {
         if (task.me == object) task.me = nullptr;
         if (task.you == object) task.you = nullptr;

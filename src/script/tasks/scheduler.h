@@ -30,7 +30,11 @@ void Sched_AddNativeTask(void* resume_address, std::span<const std::byte> frame,
 
 /// Starts a function of either language in the next run of the tasks.
 void Sched_StartFunction(void* function);
-void Sched_StartFunctionMeYou(void* function, ENTITY* me, ENTITY* you);
+void Sched_StartFunctionMeYou(void* function, ENTITY* me, ENTITY* you, uint32_t flags = 0);
+
+/// Runs a new entity's action up to its first wait, with `you` the present `me`. Like a task started with kTaskAction,
+/// it ends at its next wait once it has removed that entity while it was still `me`.
+void Sched_CallAction(void* action, ENTITY* entity);
 
 /// Kills the tasks that match whichever of the two is given; by `me` alone, global tasks are spared.
 void Sched_KillMatching(const ENTITY* me, const void* function);

@@ -58,7 +58,7 @@ void StartAction(ENTITY& entity, const char* name) {
     entity.emask |= EntEvent::DYNAMIC;
     if (ev::dplay_localfunction < 0 || (ev::dplay_localfunction == 0 && engine_state.net_mode == kNetClient)) return;
     if (void* action = Func_FindByName(name)) {
-        Sched_StartFunctionMeYou(action, &entity, nullptr);
+        Sched_StartFunctionMeYou(action, &entity, nullptr, kTaskAction);
     } else if (ev::warn_level >= 0) {
         Err_Raise(kErrActionNotFound, name);
     }

@@ -34,7 +34,7 @@ bool PlaceFirst(ENTITY& entity) {
 
 bool RunAction(ENTITY& entity, void* action) {
     const EntityGuard guard(entity);
-    Script_CallEntityEvent(action, &entity, engine.me, 0);
+    Sched_CallAction(action, &entity);
     return guard.Alive();
 }
 
@@ -66,12 +66,12 @@ ENTITY* CreateShared(EntityRequest request) {
 
 /// Quill's own pointers stay, `player` among them: a loaded game puts the entity back in the same record.
 void ForgetInScripts(ENTITY& entity) {
+    Sched_KillMatching(&entity, nullptr);
+    Sched_ForgetObject(&entity);
     for (ENTITY** pointer : {&engine.me, &engine.you, &engine.watched, &engine.mouse_ent, &engine.passable_ent,
                              &engine.sky_cube_level, &engine.sky_dome_level}) {
         if (*pointer == &entity) *pointer = nullptr;
     }
-    Sched_KillMatching(&entity, nullptr);
-    Sched_ForgetObject(&entity);
     if (Engine_InMode(MODE_WDL)) Syn_ClearRefs(&entity);
 }
 

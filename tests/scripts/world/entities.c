@@ -17,6 +17,13 @@ void rise() {
     }
 }
 
+void vanish() {
+    while (1) {
+        wait(1);
+        ent_remove(my);
+    }
+}
+
 void edit_vertices() {
     VertexInfo info;
     float* vertices;
@@ -67,8 +74,9 @@ void forget_and_load() {
 void main() {
     level_load("cube.mdl");
     expect_true(level_ent == ent_next(NULL));
-    you = ent_create("cube.mdl", nullvector, NULL);
+    you = ent_create("cube.mdl", NULL, NULL);
     edit_vertices();
+    ent_create("cube.mdl", NULL, vanish);
 
     player = ent_create("cube.mdl", vector(0, 0, 100), rise);
     player.type = "walker.mdl";

@@ -20,16 +20,19 @@ action counts {
 
 action creates { second = ent_create("cube.mdl", vector(1, 2, 3), counts); }
 
-action vanishes { ent_remove(my); }
-
-action vanishes_later {
-    wait(1);
+action vanishes {
+    if (my.x > 0) { wait(2); }
     ent_remove(my);
     wait(1);
     fail("the action of a removed entity went on");
 }
 
-action leaves { level_load("room.wmb"); }
+action leaves {
+    my = NULL;
+    level_load("room.wmb");
+    wait(1);
+    ticks = -1;
+}
 
 function on_each_frame() {
     frames += event_type == event_frame;
@@ -65,7 +68,7 @@ function main() {
     expect_true(ptr_for_handle(old_handle) == NULL);
 
     expect_true(ent_create("cube.mdl", NULL, vanishes) == NULL);
-    ent_create("cube.mdl", NULL, vanishes_later);
+    ent_create("cube.mdl", vector(1, 0, 0), vanishes);
     second = ent_create("", NULL, counts);
     expect_true(second.local == on && ent_type(second) == 0 && ticks == 1);
 
@@ -77,5 +80,12 @@ function main() {
 
     expect_true(ent_create("cube.mdl", NULL, leaves) == NULL);
     expect_true(ent_next(NULL) == NULL);
+
+    // An action that has let go of its entity outlives it, and so does a function that only borrows one.
+    my = ent_create("cube.mdl", NULL, NULL);
+    wait(1);
+    ent_remove(my);
+    wait(1);
+    expect(ticks, -1);
     sys_exit(NULL);
 }

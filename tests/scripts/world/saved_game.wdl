@@ -36,7 +36,7 @@ function check() {
     expect(walker.max_z, 99);
     expect(ent_frames(walker), 5);
     expect_true(walker.material == shiny && walker.event == bump && walker.parent == ent_for_name("crate"));
-    expect(ent_type(ground), 4 * (loads == 1));
+    expect(ent_status(ground, 2), 4);
 
     you = ent_for_name("guard");
     expect(you.skill1, 8);

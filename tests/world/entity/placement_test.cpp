@@ -13,6 +13,7 @@
 #include "world/path/path.h"
 #include "world/region/region_tree.h"
 #include "world/world_hooks.h"
+#include "script/hooks.h"
 
 namespace tesmar {
 namespace {
@@ -125,6 +126,7 @@ TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
 
 TEST_F(WorldTest, AClientAsksTheServerAndKeepsAPlaceholder) {
     engine_state.net_mode = kNetClient;
+    Script_Hooks().level_loaded = Level_IsLoaded;
     world_hooks.net.request_creation = [](ENTITY&, std::string_view file, void*) { calls += file; };
     ENTITY& placeholder = *Ent_CreateScript("cube.mdl", {}, nullptr, EntityScope::kSession);
     ENTITY& local = *Ent_CreateScript("cube.mdl", {}, nullptr, EntityScope::kLocal);
