@@ -38,7 +38,9 @@ bench::Timing TimeFrames(int entities) {
     Load("rooms.wmb");
     const std::string name = ModelName(0);
     for (int i = 0; i < entities; ++i) {
-        Ent_CreateCore({.file = name, .position = {Var_FromInt(i * 7 % 900 - 450), Var_FromInt(i * 13 % 400 - 200), Var_FromInt(64)}});
+        Ent_CreateCore(
+            {.file = name,
+             .position = {Var_FromInt(i * 7 % 900 - 450), Var_FromInt(i * 13 % 400 - 200), Var_FromInt(64)}});
     }
     return {Str_Format("20 frames of %d moving entities", entities), bench::Seconds([&] {
                 for (int frame = 0; frame < 20; ++frame) {

@@ -145,7 +145,8 @@ TEST(ScriptRecords, Entity) {
 TEST(ScriptRecords, VertexInfo) {
     using Record = VertexInfo;
     ExpectLayout("VertexInfo", sizeof(Record),
-                 {AS(mesh_vertex, vertex), AS(x, position), AS(nx, normal), AS(vertex, vertex_number), AS(part, chunk_number), AS(model, chunk)});
+                 {AS(mesh_vertex, vertex), AS(x, position), AS(nx, normal), AS(vertex, vertex_number),
+                  AS(part, chunk_number), AS(model, chunk)});
 }
 
 TEST(ScriptRecords, Hit) {

@@ -19,7 +19,7 @@ inline constexpr uint32_t kTaskGlobal = 0x4;  ///< survives the removal of its e
 inline constexpr uint32_t kTaskNative = 0x8;
 inline constexpr uint32_t kTaskInkey = 0x10;
 inline constexpr uint32_t kTaskFunctionPointer = 0x40;  ///< a compiled function that has yet to start
-inline constexpr uint32_t kTaskAction = 0x80;  ///< the action that `me` was created with
+inline constexpr uint32_t kTaskAction = 0x80;           ///< the action that `me` was created with
 
 struct TaskRecord {
     TaskRecord* next;  ///< where this record ends

@@ -22,12 +22,21 @@ TEST(BadLevel, AbortsWithItsError) {
     ExpectAbort({level.begin(), level.begin() + level.size() / 2}, "E1101: BAD.WMB: Bad WMB format");
     level[3] = '8';
     ExpectAbort(level, "E1107: BAD.WMB: Unsupported WMB version");
-    ScriptTest("main.wdl", kLoadLevel).With("box ok W1301").With("box ok E1100: bad.wmb: Can't open level").With("status 1").Run();
+    ScriptTest("main.wdl", kLoadLevel)
+        .With("box ok W1301")
+        .With("box ok E1100: bad.wmb: Can't open level")
+        .With("status 1")
+        .Run();
 }
 
 TEST(BadLevel, LoadsWithoutWhatItLacks) {
     LevelBuilder level;
-    level.AddEntity({.name = "lost", .file = "..\\elsewhere\\lost.mdl", .action = "wander", .path = 3, .parent = 99, .string1 = "ab\t\x02"});
+    level.AddEntity({.name = "lost",
+                     .file = "..\\elsewhere\\lost.mdl",
+                     .action = "wander",
+                     .path = 3,
+                     .parent = 99,
+                     .string1 = "ab\t\x02"});
     ScriptTest test("main.wdl", R"(
         //@ box ok W1301
         //@ box ok W1320: wander: Action not found
@@ -86,22 +95,23 @@ constexpr char kSaveThenLoad[] = R"(
     })";
 
 TEST(BadSavedGame, IsRefusedBeforeAnythingChanges) {
-    constexpr size_t kLevelName = 12, kEntity = kLevelName + 32, kModelName = kEntity + 4 + 564, kLinks = kModelName + 32;
+    constexpr size_t kLevelName = 12, kEntity = kLevelName + 32, kModelName = kEntity + 4 + 564,
+                     kLinks = kModelName + 32;
     constexpr size_t kVariables = kLinks + 32 + 8;
     const struct {
         size_t offset;
         uint32_t value;
     } forgeries[] = {
-        {0, 1},                       // Another script's.
-        {kLevelName, 0x78787878},     // A level that is not there.
-        {kEntity, 0x0400FFFF},        // A slot beyond the pool.
-        {kEntity, 0x15000001},        // No entity's handle.
-        {kLinks, 0x06007777},         // No function.
-        {kLinks + 12, 0x7FFFFFF0},    // A text outside the level.
-        {kLinks + 20, 2},             // No path.
-        {kVariables - 4, 0},          // No marker.
-        {kVariables, 0x7FFFFFFF},     // More variables than the file has.
-        {kVariables + 4, 77},         // A variable of another size.
+        {0, 1},                     // Another script's.
+        {kLevelName, 0x78787878},   // A level that is not there.
+        {kEntity, 0x0400FFFF},      // A slot beyond the pool.
+        {kEntity, 0x15000001},      // No entity's handle.
+        {kLinks, 0x06007777},       // No function.
+        {kLinks + 12, 0x7FFFFFF0},  // A text outside the level.
+        {kLinks + 20, 2},           // No path.
+        {kVariables - 4, 0},        // No marker.
+        {kVariables, 0x7FFFFFFF},   // More variables than the file has.
+        {kVariables + 4, 77},       // A variable of another size.
     };
     constexpr size_t kSlots = std::size(forgeries) + 3;
     std::string script = kSaveThenLoad;

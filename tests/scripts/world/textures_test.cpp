@@ -10,7 +10,8 @@ namespace {
 TEST(LevelTextures, AreOnTheDeviceForAsLongAsTheirLevel) {
     LevelBuilder level;
     const Surface sky = level.AddTexture("clouds", SkinImage::Solid(0x4080FF, 48, 8)).With(SurfaceFlag::kSky);
-    level.AddRoom({{-64, -64, 0}, {64, 64, 64}}, level.AddTexture("stone", SkinImage::Solid(0xFF0000, 64, 64))).ceiling = sky;
+    level.AddRoom({{-64, -64, 0}, {64, 64, 64}}, level.AddTexture("stone", SkinImage::Solid(0xFF0000, 64, 64)))
+        .ceiling = sky;
     ScriptTest test("main.c", R"(
         //@ video
         //@ log 1 lmaps 2 textures 1 meshes 12 faces

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/objects/engine_block.h"
+#include "script/hooks.h"
 #include "support/level_builder.h"
 #include "support/terrain_builder.h"
 #include "world/entity/appearance.h"
@@ -13,7 +14,6 @@
 #include "world/path/path.h"
 #include "world/region/region_tree.h"
 #include "world/world_hooks.h"
-#include "script/hooks.h"
 
 namespace tesmar {
 namespace {
@@ -41,7 +41,8 @@ protected:
 
     static int CountNear(Vec3 point, const ENTITY& entity) {
         int count = 0;
-        Region_ForEach({point - Vec3{1, 1, 1}, point + Vec3{1, 1, 1}}, [&](RegionItem item) { count += item.entity == &entity; });
+        Region_ForEach({point - Vec3{1, 1, 1}, point + Vec3{1, 1, 1}},
+                       [&](RegionItem item) { count += item.entity == &entity; });
         return count;
     }
 };
@@ -157,7 +158,8 @@ TEST_F(WorldTest, TheRegionTreeFindsAnEntityOnlyNearItsPlace) {
     // A beam along x that turns across the root's split must be found from the other side.
     ModelBuilder beam;
     ev::enable_polycollision = Var_FromInt(2);
-    ENTITY& turning = Create("beam.mdl", beam.AddBox({-200, -2, -2}, {200, 2, 2}).Build(), Vec_FloatToVar({1000, 100, 0}));
+    ENTITY& turning =
+        Create("beam.mdl", beam.AddBox({-200, -2, -2}, {200, 2, 2}).Build(), Vec_FloatToVar({1000, 100, 0}));
     World_UpdateEntities();
     EXPECT_EQ(CountNear({1000, -50, 0}, turning), 0);
     turning.angle.pan = Var_FromInt(90);
@@ -183,7 +185,8 @@ TEST_F(WorldTest, AnEntityListsTheLeavesThatItTouches) {
     Load(LevelBuilder::TwoRooms());
     const auto sides = [](const ENTITY& entity) {
         std::set<bool> east;
-        for (int i = 0; i < entity.lighting.leaf_count; ++i) east.insert(Level_State().record->leaves[entity.leaves[i] + 1].bounds.min.x >= 0);
+        for (int i = 0; i < entity.lighting.leaf_count; ++i)
+            east.insert(Level_State().record->leaves[entity.leaves[i] + 1].bounds.min.x >= 0);
         return east;
     };
     ENTITY& entity = Cube(LevelBuilder::kEastRoom);
@@ -204,8 +207,12 @@ TEST_F(WorldTest, ALevelStartsAndEndsInOrderAndBringsItsSettings) {
     World_AddLevelListener(LevelEvent::kReady, [] { calls += "ready"; });
     world_hooks.collision.open_world = [] { calls += "physics "; };
     world_hooks.collision.open_shape = [](ENTITY&) { calls += "shape "; };
-    world_hooks.sound.load = [](const char* file) { return reinterpret_cast<SOUND*>(&(calls += file + std::string(" "))); };
-    world_hooks.render.place_views = [](const VECTOR& position, const ANGLE&) { calls += std::to_string(Var_ToInt(position.x)) + " "; };
+    world_hooks.sound.load = [](const char* file) {
+        return reinterpret_cast<SOUND*>(&(calls += file + std::string(" ")));
+    };
+    world_hooks.render.place_views = [](const VECTOR& position, const ANGLE&) {
+        calls += std::to_string(Var_ToInt(position.x)) + " ";
+    };
 
     LevelBuilder level = LevelBuilder::TwoRooms();
     level.Plan().sun = {.pan = 120, .color = 0x102030};
