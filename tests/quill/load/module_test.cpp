@@ -111,5 +111,15 @@ TEST(Module, MakesObjectsByPriorityThenNameAndStopsAtTheFirstError) {
     EXPECT_EQ(thing.b, 7);
 }
 
+TEST(Module, SetMembersSurviveDefaultsInTheScriptsOwnStorage) {
+    RunningProgram program;
+    const auto with_defaults = [](void* storage, const char*) -> void* { return new (storage) Thing; };
+    program.compiler.registry().SetType("THING", {.alloc = with_defaults, .size = sizeof(Thing)});
+    ASSERT_TRUE(program.Load("typedef struct { long a, b; } THING; THING* thing = { b = 7; }"));
+    ASSERT_TRUE(program.compiler.RunDataChecker(*program.module));
+    EXPECT_EQ(program.Read<int>("thing.a"), -1);
+    EXPECT_EQ(program.Read<int>("thing.b"), 7);
+}
+
 }  // namespace
 }  // namespace tesmar::quill

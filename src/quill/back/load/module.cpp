@@ -116,15 +116,15 @@ const char* Module::MakeObject(const CheckerItem& item, const ObjectType& type) 
     }
     uint8_t* const storage = Data().data() + storage_offset;
 
+    // The engine's defaults may overwrite the storage, so what the definition has set there is kept aside.
+    const Bytes defined(storage, storage + type.size);
     uint8_t* object = type.alloc ? static_cast<uint8_t*>(type.alloc(storage, item.name.c_str())) : nullptr;
-    if (object) {
-        for (uint32_t i = 0; i < type.size; ++i) {
-            if (item.mask[i] == '1') object[i] = storage[i];
-        }
-        image_.SetWord(item.slot, reinterpret_cast<uintptr_t>(object));
-    } else {
-        object = storage;
+    if (!object) object = storage;
+    for (uint32_t i = 0; i < type.size; ++i) {
+        if (item.mask[i] == '1') object[i] = defined[i];
     }
+    image_.SetWord(item.slot, reinterpret_cast<uintptr_t>(object));
+
     const char* error = type.parse ? type.parse(item.source.c_str(), object) : nullptr;
     return !error && type.init ? type.init(object) : error;
 }
