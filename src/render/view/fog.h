@@ -1,0 +1,15 @@
+// The colour of the fog that an object stands in.
+#pragma once
+
+#include <cstdint>
+
+namespace tesmar {
+
+/// Chooses the colour of a fog region, 1 to 5, unless FOG_COLOR forces one on everything. Returns it as D3D_SetFog
+/// takes it: 0x00RRGGBB, or kNoFog.
+int32_t Fog_Select(int region);
+
+/// The last result of Fog_Select.
+int32_t Fog_Selected();
+
+}  // namespace tesmar
