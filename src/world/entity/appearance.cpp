@@ -113,8 +113,9 @@ BMAP* Ent_GetSkinBmap(ENTITY& entity, int number) {
     Ent_Preload(entity);
     const ModelRecord* model = entity.attached_model ? entity.attached_model : entity.model;
     if (const LevelRecord* level = Model_Level(model)) {
-        const size_t index = std::max(number, 1) - 1;
-        return index < level->textures.size() && level->textures[index] ? &level->textures[index]->bitmap : nullptr;
+        LevelTexture* texture =
+            number >= 1 && number <= std::ssize(level->textures) ? level->textures[number - 1] : nullptr;
+        return texture ? &texture->bitmap : nullptr;
     }
     if (const MeshData* mesh = Model_Mesh(model)) return PickPicture(mesh->skins, number, entity.skin);
     return PickPicture(Model_SpriteFrames(model), number, entity.frame);

@@ -41,7 +41,7 @@ void Ent_Purge(ENTITY& entity);
 void Ent_KillDecals(ENTITY& entity);
 
 /// A skin, a sprite's frame or a level's texture, counted from 1, with its texture made; below 1 the one that the
-/// entity shows. Null if there is none.
+/// entity shows, which a level has not. Null if there is none.
 BMAP* Ent_GetSkinBmap(ENTITY& entity, int number);
 
 /// Computes the alpha channel of a frame of the entity's sprite, counted from 1, or for 0 of all its frames, by an
