@@ -17,6 +17,7 @@
 #include "gfx/device/video.h"
 #include "gfx/draw/frame.h"
 #include "gfx/material/material.h"
+#include "render/particle/particles.h"
 #include "script/events/event_slots.h"
 #include "script/host/quill_host.h"
 #include "script/run/calls.h"
@@ -107,6 +108,7 @@ bool RunScripts() {
 
 void UpdateParticles() {
     const Profiled profiled(ev::time_pfuncs, Profiled::kFirstOfFrame);
+    Particle_Update();
     MarkInFirstFrame();
 }
 

@@ -13,6 +13,7 @@
 #include "core/objects/engine_vars.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
+#include "render/particle/particles.h"
 #include "script/hooks.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
@@ -63,6 +64,13 @@ void ConnectPhysics() {
     hooks.update_shape = Phys_UpdateEntityShape;
 }
 
+void ConnectParticles() {
+    World_AddLevelListener(LevelEvent::kReset, Particle_Open);
+    World_AddLevelListener(LevelEvent::kClosed, Particle_Close);
+    World_AddRemoveListener(Particle_ForgetCreator);
+    world_hooks.render.kill_particles = Particle_KillChain;
+}
+
 }  // namespace
 
 void Engine_InstallHooks() {
@@ -71,6 +79,7 @@ void Engine_InstallHooks() {
     ConnectWorld();
     ConnectPhysics();
     ConnectGraphics();
+    ConnectParticles();
 }
 
 }  // namespace tesmar

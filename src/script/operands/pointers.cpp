@@ -89,6 +89,10 @@ void Syn_InitPredefined() {
     Predefine("MTL", WdlType::kMaterial, engine.mtl);
 }
 
+void*& Syn_MyMap() { return state.my_map; }
+
+void*& Syn_MyFunction() { return state.my_function; }
+
 POINTER* Syn_Create(const char* name, WdlType type) {
     NameEntry* entry = ObjName_Add(name, ObjectKind::kPointer).entry;
     if (!entry) return nullptr;

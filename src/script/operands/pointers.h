@@ -29,6 +29,10 @@ int32_t Syn_TargetHandle(const POINTER& pointer);
 /// The object of `type` for a saved handle, or null.
 void* Obj_FromTypedHandle(WdlType type, uint32_t handle);
 
+/// MY_MAP and MY_ACTION, through which a classic particle function sees its particle's bitmap and function.
+void*& Syn_MyMap();
+void*& Syn_MyFunction();
+
 /// Writes the synonym section of a saved game, without its marker.
 void Syn_SaveAll();
 
