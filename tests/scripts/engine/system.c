@@ -1,6 +1,7 @@
 // The system functions that need Quill: raw memory, files in memory, and variables by name.
 //@ write extra/note.txt found
 //@ box ok Error E1515: Invalid arguments in main
+//@ log Malfunction W1501: Empty pointer in small_pointer
 #include "expect.h"
 
 var speed = 1.5;
@@ -42,7 +43,16 @@ void variables_by_name() {
     expect_true(var_for_name("nobody = 1") == NULL);
 }
 
+// A small number is no pointer, even where no compiler can tell.
+void small_pointer() {
+    VECTOR v;
+    warn_level = 0;
+    expect_true(vec_set(&v, (VECTOR*)5) == NULL);
+    warn_level = 1;
+}
+
 void main() {
+    small_pointer();
     memory();
     expect_true(sys_malloc(-1) == NULL);
     variables_by_name();
