@@ -7,10 +7,12 @@
 #include "app/save_order.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
+#include "collision/scan/scan.h"
 #include "collision/shapes/container.h"
 #include "collision/shapes/level_meshes.h"
 #include "core/hooks.h"
 #include "core/objects/engine_vars.h"
+#include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
 #include "render/particle/particles.h"
@@ -62,6 +64,9 @@ void ConnectPhysics() {
     hooks.rebuild_shape = [](ENTITY& entity) { Phys_UpdateEntityShape(entity, 0); };
     hooks.move_shape = [](ENTITY& entity) { entity.shape->PlaceGeoms(); };
     hooks.update_shape = Phys_UpdateEntityShape;
+    hooks.scan_path_nodes = [](const VECTOR& position, const ANGLE& angles, const VECTOR& range) {
+        return Scan_Entities(position, angles, range, SCAN_NODES);
+    };
 }
 
 void ConnectParticles() {

@@ -13,7 +13,11 @@ using CollisionMode = uint32_t;
 
 /// The bits that scripts have no name for.
 inline constexpr CollisionMode kIgnoreInvisible = 0x100000;
+inline constexpr CollisionMode kOnlyFlag2 = kIgnoreInvisible;  ///< In a scan, the same bit keeps only FLAG2 entities.
 inline constexpr CollisionMode kStopAtEvent = 0x800000;  ///< A BSP movement ends at its first event. MOVE sets it.
+
+/// FLAG2, the second of the entity flags that are free for scripts, which IGNORE_FLAG2 and scans read.
+inline constexpr uint32_t kEntityFlag2 = 0x2;
 
 /// The bits of a script's mode. IGNORE_FLAG2 is the sign bit of a `var`, so the shift must not extend it.
 constexpr CollisionMode Mode_FromVar(var mode) { return static_cast<uint32_t>(mode) >> kVarFractionBits; }

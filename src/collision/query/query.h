@@ -28,6 +28,7 @@ struct CollQuery {
 struct CollContact : SurfaceHit {
     EntityRef owner;  ///< None for the level.
     bool passable;
+    bool box_sweep = false;                  ///< Made by the box against box sweep, not against polygons.
     std::optional<TriangleSource> triangle;  ///< Nothing for a contact with an entity's box.
 };
 

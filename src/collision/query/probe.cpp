@@ -1,0 +1,118 @@
+// Rays meet meshes through ODE; hulls meet them through the swept ellipsoid, and meet boxes through the box sweep.
+#include "collision/query/probe.h"
+
+#include "collision/geometry/swept_hull.h"
+#include "collision/shapes/ode.h"
+#include "collision/shapes/shape.h"
+#include "core/objects/engine_vars.h"
+#include "world/entity/entity.h"
+
+namespace tesmar {
+namespace {
+
+constexpr size_t kFirstRayContacts = 10;
+
+/// One ray and one contact buffer serve every ray query; the buffer grows only when a collision fills it.
+struct RayState {
+    dGeomID ray = nullptr;
+    std::vector<dContactGeom> buffer = std::vector<dContactGeom>(kFirstRayContacts);
+} ray_state;
+
+dGeomID RayAlong(const Probe& probe) {
+    if (!ray_state.ray) {
+        Ode_Start();
+        ray_state.ray = dCreateRay(nullptr, 1);
+    }
+    dGeomRaySet(ray_state.ray, probe.start.x, probe.start.y, probe.start.z, probe.direction.x, probe.direction.y,
+                probe.direction.z);
+    dGeomRaySetLength(ray_state.ray, probe.length);
+    return ray_state.ray;
+}
+
+void GatherRay(const Probe& probe, const PlacedMesh& mesh, const ContactSink& sink) {
+    if (probe.length <= 0) return;
+    dGeomID ray = RayAlong(probe);
+    dGeomID geom = mesh.Geom();
+    size_t count = Ode_Collide(geom, ray, ray_state.buffer);
+    while (count == ray_state.buffer.size() && count < kMaxOdeContacts) {
+        ray_state.buffer.resize(std::min(count * 2, kMaxOdeContacts));
+        count = Ode_Collide(geom, ray, ray_state.buffer);
+    }
+    for (const dContactGeom& found : std::span(ray_state.buffer).first(count)) {
+        const Vec3 point = Ode_ToVec(found.pos);
+        CollContact contact = {
+            {Vec_Distance(point, probe.start), point, -Ode_ToVec(found.normal)}, sink.owner, sink.passable};
+        contact.triangle = mesh.mesh->Source(static_cast<uint32_t>(found.side1));
+        sink.contacts.push_back(std::move(contact));
+    }
+}
+
+void GatherHull(const Probe& probe, const PlacedMesh& mesh, const ContactSink& sink) {
+    const SweptBox hull = {probe.half_extents, probe.axes, probe.start, probe.end, probe.direction};
+    std::vector<SweptContact> found;
+    Collide_SweptTriMesh(mesh.mesh->Tree(), mesh.pose.position, mesh.pose.axes, hull, found);
+    for (const SweptContact& hit : found) {
+        CollContact contact = {hit, sink.owner, sink.passable};
+        contact.triangle = mesh.mesh->Source(hit.triangle);
+        sink.contacts.push_back(std::move(contact));
+    }
+}
+
+}  // namespace
+
+Box Collide_EntityHull(const ENTITY& entity) {
+    const uint32_t hull_kind = entity.eflags & EntState::kOwnHull;
+    Box box = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+    if (hull_kind == EntState::NARROW) box = {Vec_VarToFloat(ev::hull_narrowmin), Vec_VarToFloat(ev::hull_narrowmax)};
+    if (hull_kind == EntState::FAT) box = {Vec_VarToFloat(ev::hull_fatmin), Vec_VarToFloat(ev::hull_fatmax)};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(box.max[axis] - box.min[axis] > 0)) box.max[axis] = box.min[axis] + 1;
+    }
+    return box;
+}
+
+Probe Probe_Make(const CollQuery& query, bool hull) {
+    Probe probe;
+    probe.start = query.start;
+    probe.end = query.end;
+    const ENTITY* entity = query.entity.Get();
+    if (hull && entity) {
+        const Box box = Collide_EntityHull(*entity);
+        probe.hull = true;
+        probe.axes = Mat_FromAngle(entity->angle);
+        probe.half_extents = (box.max - box.min) / 2;
+        probe.radius = Vec_Length(probe.half_extents);
+        const Vec3 centre = Vec_MulMat((box.min + box.max) / 2, probe.axes);
+        probe.start += centre;
+        probe.end += centre;
+    }
+    probe.length = Float_ToVarPrecision(Vec_Distance(query.start, query.end));
+    probe.direction = Vec_NormalizeUnit(query.end - query.start);
+    const Vec3 reach = {probe.radius, probe.radius, probe.radius};
+    probe.bounds = {Vec_Min(probe.start, probe.end) - reach, Vec_Max(probe.start, probe.end) + reach};
+    return probe;
+}
+
+void Probe_GatherMesh(const Probe& probe, const PlacedMesh& mesh, const ContactSink& sink) {
+    if (probe.hull) {
+        GatherHull(probe, mesh, sink);
+    } else {
+        GatherRay(probe, mesh, sink);
+    }
+}
+
+void Probe_GatherBox(const Probe& probe, const ModelMDL& shape, const ContactSink& sink) {
+    const GeomPose pose = shape.GetGeomPose();
+    const Box& box = shape.GetBox();
+    const OrientedBox target = {pose.position + Vec_MulMat((box.min + box.max) / 2, pose.axes), pose.axes,
+                                (box.max - box.min) / 2};
+    const std::optional<SurfaceHit> hit =
+        probe.hull ? Box_SweepFind(probe.BoxAt(probe.start), target, probe.direction, probe.length)
+                   : Box_SegmentHit(target, probe.start, probe.direction, probe.length);
+    if (!hit) return;
+    CollContact contact = {*hit, sink.owner, sink.passable};
+    contact.box_sweep = probe.hull;
+    sink.contacts.push_back(std::move(contact));
+}
+
+}  // namespace tesmar

@@ -1,0 +1,48 @@
+// Traces as a Quill program sees them: the hit record shares TARGET and NORMAL, and entities stop rays as boxes.
+//@ fixture rooms.wmb
+//@ fixture cube.mdl
+#include "expect.h"
+
+void main() {
+    level_load("rooms.wmb");
+    wait(1);
+    me = NULL;
+    you = NULL;
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), SCAN_TEXTURE), 100);
+    expect(result, 100);
+    expect_vec(target, vector(-256, 0, 0), 0.01);
+    expect_vec(normal, vector(0, 0, 1), 0.001);
+    expect((var)hit.z, target.z);
+    expect_true(hit.nz == normal.z);
+    expect_true(you == NULL);
+    expect(trace_hit, 1);
+    expect_true(str_len(tex_name) > 0);
+    expect(move_mode, SCAN_TEXTURE);
+
+    // Nothing in the way: 0, and the results are reset.
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, 50), 0), 0);
+    expect(trace_hit, 0);
+    expect_vec(normal, vector(0, 0, 0), 0);
+
+    // An entity in the way is met as its box and becomes you.
+    ENTITY* crate = ent_create("cube.mdl", vector(-256, 0, 50), NULL);
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), 0), 34);
+    expect_true(you == crate);
+    expect_near(target.z, 66, 0.01);
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), IGNORE_MODELS), 100);
+
+    // IGNORE_YOU passes the you of the caller; IGNORE_ME passes me.
+    you = crate;
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), IGNORE_YOU), 100);
+    me = crate;
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), IGNORE_ME), 100);
+
+    // From a point to itself nothing is hit.
+    expect(c_trace(vector(-256, 0, 50), vector(-256, 0, 50), 0), 0);
+
+    // The level's hull tells air, water and walls apart.
+    expect(c_content(vector(-256, 0, 128), 0), CONTENT_EMPTY);
+    expect(c_content(vector(-384, 128, -64), 0), CONTENT_PASSABLE);
+    expect(c_content(vector(-256, 400, 128), 0), CONTENT_SOLID);
+    sys_exit(NULL);
+}
