@@ -19,17 +19,15 @@ void NoteCurrentFolder() {
 }  // namespace
 
 void Host_FindPaths() {
-    constexpr std::string_view kProgramsFolder = "bin\\";
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, sizeof path - 1);
     host.program_path = path;
 
     const std::string_view file_name = Path_FileName(path);
-    std::string_view folder(path, file_name.data());
+    const std::string_view folder(path, file_name.data());
     Str_Copy(engine_texts.app_name, file_name);
     Str_Copy(engine_texts.exe_dir, folder);
-    if (Str_EndsWith(folder, kProgramsFolder)) folder.remove_suffix(kProgramsFolder.size());
-    host.base_folder = folder;
+    host.base_folder = Path_BaseFolder(folder);
     NoteCurrentFolder();
 }
 

@@ -31,6 +31,15 @@ std::optional<std::string_view> Path_Dir(std::string_view path) {
     return path.substr(0, separator);
 }
 
+std::string_view Path_BaseFolder(std::string_view program_folder) {
+    // A folder whose name merely ends in these letters, such as "cabin", holds the game itself.
+    constexpr std::string_view kProgramsFolder = "bin";
+    const std::string_view folder = program_folder.substr(0, program_folder.find_last_not_of(kSeparators) + 1);
+    const std::string_view name = Path_FileName(folder);
+    if (!Str_EqualNoCase(name, kProgramsFolder) || name.size() == folder.size()) return program_folder;
+    return program_folder.substr(0, folder.size() - name.size());
+}
+
 std::string_view Path_Ext(std::string_view name) {
     const std::string_view extension = PointAndExtension(name);
     return extension.empty() ? extension : extension.substr(1);

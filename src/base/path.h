@@ -14,6 +14,10 @@ std::string_view Path_FileName(std::string_view path);
 /// What precedes the last separator; nothing for a path without one.
 std::optional<std::string_view> Path_Dir(std::string_view path);
 
+/// The folder of a game: the folder above `program_folder` when that is named "bin", else `program_folder` itself.
+/// The argument ends with a separator, and so does the result.
+std::string_view Path_BaseFolder(std::string_view program_folder);
+
 /// What follows the file name's last point, if that is at most three characters; otherwise empty.
 std::string_view Path_Ext(std::string_view name);
 

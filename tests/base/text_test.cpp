@@ -59,6 +59,11 @@ TEST(Path, SplitsNames) {
     EXPECT_EQ(Path_FileName("a\\b/c.d"), "c.d");
     EXPECT_EQ(Path_Dir("maps\\level.wmb"), "maps");
     EXPECT_FALSE(Path_Dir("level.wmb"));
+
+    const char* base_folders[][2] = {{"C:\\game\\bin\\", "C:\\game\\"}, {"C:\\game\\BIN\\", "C:\\game\\"},
+                                     {"C:\\cabin\\", "C:\\cabin\\"},    {"C:\\bin\\", "C:\\"},
+                                     {"C:\\game\\", "C:\\game\\"},      {"bin\\", "bin\\"}};
+    for (const auto& [folder, base] : base_folders) EXPECT_EQ(Path_BaseFolder(folder), base) << folder;
 }
 
 TEST(Path, DerivesNames) {
