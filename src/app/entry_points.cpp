@@ -14,6 +14,7 @@
 #include "app/hooks.h"
 #include "app/host.h"
 #include "app/legacy_plugins.h"
+#include "app/media.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
 #include "app/window/start_window.h"
@@ -48,6 +49,7 @@ void ResetState(int32_t debug_word) {
     host = {.debug_word = debug_word};
     engine.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
     if (debug_word != 0) engine_state.options |= OPT_DEBUG;
+    Media_Reset();
     Engine_InstallHooks();
 }
 
@@ -89,6 +91,7 @@ void Open(std::string_view command_line, int32_t debug_word) {
     OpenLog();
     Plugin_InitLegacyInterface();
     if (!Win_CreateMain()) return Err_Report(kErrCreateWindow);
+    Devices_Open();
     Win_RunStartUp();
 }
 

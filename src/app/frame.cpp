@@ -8,6 +8,7 @@
 #include "app/frame_timer.h"
 #include "app/graphics.h"
 #include "app/host.h"
+#include "app/media.h"
 #include "app/window/start_window.h"
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
@@ -114,6 +115,7 @@ void UpdateParticles() {
 
 void UpdateMediaAndSound() {
     const Profiled profiled(ev::time_client, Profiled::kFurther);
+    Media_FrameUpdate();
     MarkInFirstFrame();
 }
 

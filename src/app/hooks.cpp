@@ -4,6 +4,7 @@
 #include "api/function_table.h"
 #include "api/watch_text.h"
 #include "app/frame.h"
+#include "app/media.h"
 #include "app/save_order.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
@@ -85,6 +86,7 @@ void Engine_InstallHooks() {
     ConnectPhysics();
     ConnectGraphics();
     ConnectParticles();
+    Media_InstallHooks();
 }
 
 }  // namespace tesmar

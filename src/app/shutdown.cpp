@@ -1,6 +1,7 @@
 // The order of shutdown. Each group is logged before it is closed, so that the log of a crash names it.
 #include "app/shutdown.h"
 
+#include "app/media.h"
 #include "app/start_up.h"
 #include "app/window/start_window.h"
 #include "core/diag/log.h"
@@ -54,6 +55,7 @@ void FreeDefinitions() {
 
 void FreeResources() {
     Diag_Printf("\nFree sounds");
+    Media_FreeSounds();
     Diag_Printf(",bmaps");
     Bmap_FreeAll();
     Diag_Printf(",fonts");
@@ -75,6 +77,7 @@ void FreeNamesAndFiles() {
 void CloseOutput() {
     Diag_Printf("\nClose dx");
     Diag_Printf(",multimedia");
+    Devices_Close();
     Diag_Printf(",D3D");
     Gfx_Close();
 }

@@ -6,6 +6,7 @@
 #include "app/graphics.h"
 #include "app/host.h"
 #include "app/main_file.h"
+#include "app/media.h"
 #include "app/plugin_folders.h"
 #include "app/shutdown.h"
 #include "app/window/start_window.h"
@@ -66,6 +67,7 @@ void StartQuill() {
     const bool is_handler = static_cast<uint32_t>(host.debug_word) >= kLowestAddress;
     Quill_Init(is_handler ? reinterpret_cast<HostBreakHandler>(host.debug_word) : nullptr);
     Quill_DefineGraphicsTypes();
+    Quill_DefineMediaTypes();
 }
 
 /// Gives everything that scripts can see its first state.
@@ -74,6 +76,7 @@ bool ResetScriptWorld() {
     api::Api_Reset();
     Port_Open();
     Gfx_Open();
+    Media_AddKeywords();
     Wdl_Reset();
     for (const CommandLineDefine& define : host.defines) Def_Add(define.name, define.value, DefineScope::kEngine);
     Sched_Init(Options_Get().size_setting);
@@ -192,6 +195,7 @@ StartResult Engine_Start() {
         Engine_FreeObjects();
         return StartResult::kCompiled;
     }
+    Media_CreateBeep();
     PrepareFirstFrame();
     return StartResult::kReady;
 }

@@ -1,0 +1,90 @@
+// The sound device opens with the engine, before start-up, so that SOUND definitions load their files; a machine
+// without one runs silently.
+#include "app/media.h"
+
+#include <utility>
+
+#include "core/diag/log.h"
+#include "core/hooks.h"
+#include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "core/options.h"
+#include "media/sound/device.h"
+#include "media/sound/positional.h"
+#include "media/sound/sound.h"
+#include "render/render_hooks.h"
+#include "script/host/quill_host.h"
+#include "world/world_hooks.h"
+
+namespace tesmar {
+namespace {
+
+struct Devices {
+    bool sound = false;
+} devices;
+
+SOUND* LoadLevelSound(const char* file) {
+    if (Sound_Create(file, nullptr) != kSoundDone) return nullptr;
+    return Sound_Last();
+}
+
+bool PlayBeep() {
+    SOUND* beep = Sound_Beep();
+    return beep && beep->record && Sound_Play(beep, Var_FromInt(100), 0, false) != 0;
+}
+
+}  // namespace
+
+void Media_Reset() {
+    Sound_Reset();
+    devices = {};
+}
+
+void Devices_Open() {
+    if (Options_Get().sound) {
+        devices.sound = Snd_Init(engine.hWnd) == 0;
+    }
+    if (Sound_CheckEnabled()) Diag_Printf("\n%s opened", Snd_DeviceName());
+}
+
+void Devices_Close() {
+    if (std::exchange(devices.sound, false)) Snd_ReleaseDevice();
+}
+
+void Media_AddKeywords() { Wdl_AddSoundKeywords(); }
+
+void Quill_DefineMediaTypes() {
+    Quill_DefineObjectType<SOUND, Sound_CreateUnnamed, Sound_InitFromText, nullptr>("SOUND", 0);
+}
+
+void Media_CreateBeep() {
+    const var warn_level = std::exchange(ev::warn_level, 0);
+    const bool made = Sound_Create("beep.wav", nullptr) == kSoundDone;
+    ev::warn_level = warn_level;
+    SOUND* beep = Sound_Last();
+    if (made && beep && beep->record) Sound_SetBeep(beep);
+}
+
+void Media_FrameUpdate() { Sound_UpdateVolumes(); }
+
+void Media_FreeSounds() {
+    Snd_StopAllBuffers();
+    Sound_FreeAll();
+}
+
+void Media_InstallHooks() {
+    core_hooks.play_beep = PlayBeep;
+    world_hooks.sound.load = LoadLevelSound;
+    world_hooks.sound.remove = Sound_Remove;
+    World_AddRemoveListener([](ENTITY& entity) { EntSound_StopFor(entity); });
+    World_AddLevelListener(LevelEvent::kClosing, [] {
+        LevelSound_StopAll();
+        EntSound_StopAll();
+    });
+    Sound_AddRemoveListener([](SOUND* sound) { PositionalSound_Forget(sound); });
+    render_hooks.listen = [](Vec3 position, Vec3 velocity, Euler angles) {
+        Sound_Listen(position, velocity, angles.pan);
+    };
+}
+
+}  // namespace tesmar
