@@ -13,6 +13,7 @@
 #include "gfx/bitmap/bmap.h"
 #include "gfx/font/font.h"
 #include "gfx/material/material.h"
+#include "media/sound/sound.h"
 #include "quill/back/load/compiler.h"
 #include "quill/front/front_end.h"
 #include "script/events/event_slots.h"
@@ -93,6 +94,11 @@ TEST(ScriptRecords, Material) {
                   AS(emissive_blue, emissive), AS(map_blue, map), SAME(alpha), SAME(power), SAME(albedo), SAME(scale1),
                   SAME(cycle), SAME(skill), AS(skill1, skill[0]), AS(skill20, skill[19]), SAME(matrix), SAME(flags),
                   AS(effect, effect_source), AS(skin1, skin[0]), AS(skin4, skin[3]), SAME(event)});
+}
+
+TEST(ScriptRecords, Sound) {
+    using Record = SOUND;
+    ExpectLayout("SOUND", sizeof(Record), {SAME(name), SAME(size), AS(engine_state, record)});
 }
 
 TEST(ScriptRecords, Entity) {
