@@ -1,0 +1,62 @@
+// What movers and obstacles are told, and what an event that removes one of them leaves.
+//@ fixture room.wmb
+//@ fixture cube.mdl
+include <expect.wdl>;
+
+entity* mover;
+entity* obstacle;
+var pushes;
+var impacts;
+var entities;
+
+function note_obstacle() {
+    if (event_type == event_push) { pushes += 1; }
+    if (event_type == event_impact) { impacts += 1; }
+}
+
+function note_mover() {
+    if (event_type == event_entity) { entities += 1; }
+}
+
+function remove_me() { ent_remove(me); }
+
+function main() {
+    level_load("room.wmb");
+    wait(1);
+    mover = ent_create("cube.mdl", vector(0, 0, 100), NULL);
+    obstacle = ent_create("cube.mdl", vector(40, 0, 100), NULL);
+    obstacle.event = note_obstacle;
+    obstacle.enable_push = on;
+    obstacle.enable_impact = on;
+    mover.event = note_mover;
+    mover.enable_entity = on;
+
+    // A higher PUSH passes through with IGNORE_PUSH, and the one passed is told.
+    mover.push = 2;
+    obstacle.push = 1;
+    expect(c_move(mover, vector(50, 0, 0), NULL, IGNORE_PUSH), 50);
+    expect(pushes, 1);
+    expect(entities, 0);
+
+    // An equal PUSH blocks: the mover is told it ran into an entity, the obstacle that it was hit.
+    obstacle.push = 2;
+    mover.x = 0;
+    expect(c_move(mover, vector(50, 0, 0), NULL, IGNORE_PUSH), 8 - 3 / 1024);
+    expect_true(you == obstacle);
+    expect(entities, 1);
+    expect(impacts, 1);
+    expect_vec(normal, vector(1, 0, 0), 0.001);
+
+    // An obstacle that removes itself when hit leaves the mover where it stopped.
+    obstacle.event = remove_me;
+    obstacle.x = 150;
+    c_move(mover, vector(200, 0, 0), NULL, GLIDE);
+    expect(mover.x, 118 - 3 / 1024);
+    expect_true(obstacle == NULL);
+    // And a mover that removes itself when it is blocked ends its own move.
+    mover.event = remove_me;
+    mover.enable_block = on;
+    expect(c_move(mover, vector(1000, 0, 0), NULL, GLIDE), 0);
+    expect_true(mover == NULL);
+    sys_exit(NULL);
+}

@@ -1,0 +1,59 @@
+// Turning a long entity beside a wall, and scans that find entities around a point.
+//@ fixture room.wmb
+//@ fixture cube.mdl
+include <expect.wdl>;
+
+entity* beam;
+entity* near;
+entity* far;
+var scanned;
+
+function note_scan() {
+    if (event_type == event_scan) { scanned += 1; }
+}
+
+function main() {
+    level_load("room.wmb");
+    wait(1);
+    // 128 long along x, 32 wide, 2 units from the wall at y = 512.
+    beam = ent_create("cube.mdl", vector(0, 494, 100), NULL);
+    beam.scale_x = 4;
+    c_updatehull(beam, 1);
+    expect(beam.max_x, 64);
+    expect(c_rotate(beam, vector(90, 0, 0), 0), 0);
+    expect(result, 0);
+    expect(beam.pan, 0);
+    expect(c_rotate(beam, vector(0, 0, 90), 0), 1);
+    expect(beam.roll, 90);
+    expect(c_rotate(beam, vector(0, 0, -90), 0), 1);
+    // Turning by a whole turn tests nothing.
+    expect(c_rotate(beam, vector(360, 0, 0), 0), 1);
+    expect(beam.pan, 360);
+    beam.pan = 0;
+    beam.passable = on;
+    expect(c_rotate(beam, vector(90, 0, 0), 0), 1);
+    expect(beam.pan, 90);
+    ent_remove(beam);
+
+    near = ent_create("cube.mdl", vector(50, 0, 100), NULL);
+    far = ent_create("cube.mdl", vector(-150, 0, 100), NULL);
+    near.event = note_scan;
+    far.event = note_scan;
+    me = NULL;
+    expect(c_scan(vector(0, 0, 100), vector(0, 0, 0), vector(360, 0, 200), 0), 50);
+    expect_true(you == near);
+    expect_vec(target, vector(50, 0, 100), 0.01);
+    expect(scanned, 2);
+    // A cone of 90 degrees that looks the other way sees only the far one.
+    expect(c_scan(vector(0, 0, 100), vector(180, 0, 0), vector(90, 0, 200), 0), 150);
+    expect_true(you == far);
+    // Out of range, nothing: 0, and you is cleared.
+    expect(c_scan(vector(0, 0, 100), vector(0, 0, 0), vector(360, 0, 20), 0), 0);
+    expect_true(you == NULL);
+    // A point at (55, 55, 55) from the scanner lies within a range of 100.
+    near.x = 55;
+    near.y = 55;
+    near.z = 155;
+    expect_near(c_scan(vector(0, 0, 100), vector(0, 0, 0), vector(360, 0, 100), 0), 95.26, 0.01);
+    sys_exit(NULL);
+}
