@@ -16,6 +16,7 @@
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
+#include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "script/hooks.h"
 #include "world/entity/entity.h"
@@ -77,6 +78,15 @@ void ConnectParticles() {
     world_hooks.render.kill_particles = Particle_KillChain;
 }
 
+void ConnectLights() {
+    Light_Init();
+    World_AddLevelListener(LevelEvent::kRead, Light_OpenLevel);
+    World_AddLevelListener(LevelEvent::kClosed, Light_CloseLevel);
+    World_AddRemoveListener(Light_RemoveEntity);
+    world_hooks.render.init_lighting = Light_InitEntity;
+    world_hooks.render.update_light = Light_UpdateEntity;
+}
+
 }  // namespace
 
 void Engine_InstallHooks() {
@@ -86,6 +96,7 @@ void Engine_InstallHooks() {
     ConnectPhysics();
     ConnectGraphics();
     ConnectParticles();
+    ConnectLights();
     Media_InstallHooks();
 }
 
