@@ -1,0 +1,54 @@
+// Any packet, from a client or a server, packed or not, decodes without harm, and what it decodes to is what its
+// messages encode back to.
+#include <cstdlib>
+
+#include "fuzz.h"
+#include "net/wire/messages.h"
+#include "net/wire/packing.h"
+
+namespace tesmar {
+namespace {
+
+using namespace net;
+
+constexpr PackingKey kKey{1024, 512};
+
+Bytes Encoded(const std::vector<Message>& messages, const WireOptions& options) {
+    MsgWriter writer;
+    for (const Message& message : messages) Msg_Encode(writer, message, options);
+    return {writer.Data().begin(), writer.Data().end()};
+}
+
+std::vector<Message> DecodeAll(ByteSpan packet, Receiver receiver, const WireOptions& options) {
+    std::vector<Message> messages;
+    MsgReader reader(packet);
+    while (auto message = Msg_Decode(reader, receiver, options)) messages.push_back(std::move(*message));
+    return messages;
+}
+
+void CheckStable(ByteSpan packet, Receiver receiver, const WireOptions& options) {
+    const Bytes once = Encoded(DecodeAll(packet, receiver, options), options);
+    if (Encoded(DecodeAll(once, receiver, options), options) != once) std::abort();
+}
+
+}  // namespace
+
+std::vector<Bytes> FuzzSeeds() {
+    MsgWriter writer;
+    Msg_Encode(writer, JoinMsg{"Red", "Arena"}, {});
+    Msg_Encode(writer, SkillMsg{kStringSkill, 2, 592, {}, "text"}, {});
+    Msg_Encode(writer, EntityGroupMsg{.kind = kMotionGroup | 0x1F, .id = 4}, {});
+    Msg_Encode(writer, DataMsg{Bytes(100, 3)}, {});
+    const Bytes plain(writer.Data().begin(), writer.Data().end());
+    return {plain, Packing_Pack(plain, kKey)};
+}
+
+void FuzzOne(ByteSpan input) {
+    for (const Receiver receiver : {Receiver::kServer, Receiver::kClient}) {
+        for (const bool wide : {false, true}) CheckStable(input, receiver, {.wide_positions = wide});
+    }
+    if (const std::optional<Bytes> unpacked = Packing_Unpack(input, kKey))
+        CheckStable(*unpacked, Receiver::kClient, {});
+}
+
+}  // namespace tesmar
