@@ -18,6 +18,7 @@
 #include "gfx/device/video.h"
 #include "gfx/draw/frame.h"
 #include "gfx/material/material.h"
+#include "net/session.h"
 #include "render/particle/particles.h"
 #include "script/events/event_slots.h"
 #include "script/host/quill_host.h"
@@ -125,14 +126,18 @@ bool CarryOutRequests() {
     return !Engine_Aborting();
 }
 
-void ReceiveAsServer() {
+bool ReceiveAsServer() {
     const Profiled profiled(ev::time_server, Profiled::kFirstOfFrame);
+    net::Net_AdvanceClock(frame_clock.duration);
+    if (!net::Net_ParseServer()) return false;
     LogInFirstFrame("Server started");
+    return true;
 }
 
 void SendAsServer() {
     const Profiled profiled(ev::time_server, Profiled::kFurther);
     World_UpdateEntities();
+    net::Net_ServerFrame();
     Mtl_FrameUpdate();
 }
 
@@ -149,7 +154,11 @@ void DrawLayersBehind() {
 
 void DrawLayersInFront() { const Profiled profiled(ev::time_panels, Profiled::kFurther); }
 
-void ExchangeAsClient() { const Profiled profiled(ev::time_client, Profiled::kFurther); }
+void ExchangeAsClient() {
+    const Profiled profiled(ev::time_client, Profiled::kFurther);
+    net::Net_UpdateStats();
+    net::Net_ClientFrame();
+}
 
 void StepPhysics() { const Profiled profiled(ev::time_physics, Profiled::kFirstOfFrame); }
 
@@ -192,7 +201,7 @@ bool Frame_Step() {
     UpdateParticles();
     UpdateMediaAndSound();
     if (!CarryOutRequests()) return false;
-    ReceiveAsServer();
+    if (!ReceiveAsServer()) return false;
     Frame_Client();
     StepPhysics();
     frame_clock.first = false;

@@ -16,6 +16,7 @@
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
+#include "net/session.h"
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "script/hooks.h"
@@ -87,6 +88,19 @@ void ConnectLights() {
     world_hooks.render.update_light = Light_UpdateEntity;
 }
 
+void ConnectNet() {
+    NetHooks& hooks = world_hooks.net;
+    hooks.clock = net::Net_StampClock;
+    hooks.announce_creation = net::Net_AnnounceCreation;
+    hooks.request_creation = net::Net_RequestCreation;
+    hooks.announce_removal = net::Net_AnnounceRemoval;
+    hooks.announce_bones = net::Net_SendAnimate;
+    hooks.send_now = net::Net_SendNow;
+    hooks.note_motion = net::Net_NoteMotion;
+    World_AddLevelListener(LevelEvent::kReady, net::Net_OnLevelLoaded);
+    World_AddLevelListener(LevelEvent::kCleared, net::Net_ClearBuffers);
+}
+
 }  // namespace
 
 void Engine_InstallHooks() {
@@ -98,6 +112,7 @@ void Engine_InstallHooks() {
     ConnectParticles();
     ConnectLights();
     Media_InstallHooks();
+    ConnectNet();
 }
 
 }  // namespace tesmar

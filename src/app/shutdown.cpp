@@ -18,6 +18,7 @@
 #include "gfx/font/font.h"
 #include "gfx/graphics.h"
 #include "gfx/material/material.h"
+#include "net/session.h"
 #include "platform/com.h"
 #include "script/definitions/definition_loop.h"
 #include "script/host/quill_host.h"
@@ -86,6 +87,7 @@ void CloseEngine() {
     Diag_Printf(",engine");
     Quill_Free();
     Engine_ClosePhysicsNexus();
+    net::Net_Reset();
     Diag_Printf("..ok");
 }
 
@@ -101,6 +103,7 @@ void Engine_FreeObjects() {
 void Engine_Shutdown() {
     if (const auto text = std::exchange(Script_Requests().exit_text, std::nullopt)) Status_Print("\n%s", text->c_str());
     engine_state.loading = true;
+    net::Session_Disconnect();
     D3D_InvalidateDeviceObjects();
     CloseLevel();
     Diag_Printf(",objects");

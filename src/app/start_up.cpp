@@ -24,6 +24,8 @@
 #include "gfx/font/font.h"
 #include "gfx/graphics.h"
 #include "gfx/material/material.h"
+#include "net/session.h"
+#include "net/transport.h"
 #include "script/definitions/definition_loop.h"
 #include "script/host/quill_host.h"
 #include "script/script.h"
@@ -169,6 +171,12 @@ int RunMode() {
     return Engine_InMode(MODE_LEVEL) ? kLevel : kNothing;
 }
 
+/// -SV and -CL ask for a session from the start. A game whose session fails runs alone.
+void StartSession() {
+    net::Net_BindTransport(net::Net_EnetTransport());
+    if (engine_state.net_mode != 0) net::Session_Start();
+}
+
 void PrepareFirstFrame() {
     engine_state.loading = false;
     frame_clock.started_at = App_Time();
@@ -196,6 +204,7 @@ StartResult Engine_Start() {
         return StartResult::kCompiled;
     }
     Media_CreateBeep();
+    StartSession();
     PrepareFirstFrame();
     return StartResult::kReady;
 }

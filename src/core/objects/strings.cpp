@@ -19,6 +19,7 @@ constexpr char kTextTag[] = "STR";
 
 ObjectList<STRING> strings;
 STRING* message = nullptr;
+STRING* temporary = nullptr;
 
 struct Predefined {
     const char* name;
@@ -45,6 +46,7 @@ constexpr Predefined kPredefined[] = {
     {"delimit_str", &engine.delimit_str, 2, 0, engine_texts.delimiter},
     {"path_name", &engine.path_name, 256, 0, engine_texts.path_name},
     {"command_str", &engine.command_str, 1024, kStringEngine, engine_texts.command_line},
+    {nullptr, &temporary, 256, kStringEngine},
 };
 
 char* NewBuffer(uint32_t characters) {
@@ -179,6 +181,8 @@ bool Str_IsPredefined(const STRING* string) {
 }
 
 STRING* Str_Message() { return message; }
+
+STRING* Str_Temporary() { return temporary; }
 
 bool Str_IsString(const void* argument) {
     if (!Ptr_IsValid(argument)) return false;

@@ -93,6 +93,9 @@ bool Str_IsPredefined(const STRING* string);
 /// The predefined string MESSAGE, which takes the result of a function that is given no target.
 STRING* Str_Message();
 
+/// A nameless predefined string that event functions receive, such as the name of a client that joins.
+STRING* Str_Temporary();
+
 /// Whether a script's text argument is a STRING rather than characters, judged by its first four bytes.
 bool Str_IsString(const void* argument);
 

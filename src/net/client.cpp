@@ -1,0 +1,189 @@
+// A pure client's share of a frame: asking for a new level's content, applying what the server sent, sending what its
+// scripts wrote, keeping its clock in step and noticing a silent server.
+#include <unordered_set>
+
+#include "core/diag/log.h"
+#include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "core/state.h"
+#include "core/timer.h"
+#include "generated/constants/events.h"
+#include "net/entity_sync.h"
+#include "net/net_state.h"
+#include "net/session.h"
+#include "net/transport.h"
+#include "net/values.h"
+#include "net/wire/quantise.h"
+#include "script/events/event_slots.h"
+#include "script/function.h"
+#include "script/run/calls.h"
+#include "script/tasks/scheduler.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/lifecycle.h"
+#include "world/entity/placement.h"
+#include "world/level/level.h"
+
+namespace tesmar::net {
+namespace {
+
+/// The placeholders that wait for the server's answer, by their place in the pool.
+std::unordered_set<int32_t> waiting_placeholders;
+
+void HandleCreateAnswer(const CreateAnswerMsg& answer) {
+    if (!waiting_placeholders.erase(answer.placeholder) || answer.id < 0) return;
+    ENTITY* placeholder = Ent_AtSlot(static_cast<uint32_t>(answer.placeholder));
+    if (!placeholder || !Ent_SetGlobalIndex(*placeholder, static_cast<uint32_t>(answer.id))) return;
+    placeholder->owner = ev::dplay_id;
+    Net_Log("(e%d:%d)", answer.id, answer.placeholder);
+}
+
+void HandleRemoteCall(const RemoteCallMsg& call) {
+    ENTITY* entity = Net_ReadEntityRef(call.id, RefMode::kKnown);
+    void* function = Func_FromHandle(call.function);
+    if (!entity || !function) return;
+    entity->emask |= EntEvent::DYNAMIC;
+    Sched_StartFunctionMeYou(function, entity, nullptr);
+    Net_Log("(e%d:loc)", call.id);
+}
+
+void HandleTimeStamp(const TimeStampMsg& stamp) {
+    if (!std::isfinite(stamp.seconds)) return;
+    NetState& net = Net();
+    net.previous_stamp = net.last_stamp;
+    net.last_stamp = stamp.seconds;
+    net.session_time = stamp.seconds;
+    Net_Log("(ts%6.3f)", net.session_time);
+}
+
+void HandleRemove(const RemoveMsg& remove) {
+    ENTITY* entity = Net_ReadEntityRef(remove.id, RefMode::kKnown);
+    if (!entity) return;
+    Net_Log(" e%d:rem", remove.id);
+    Ent_Remove(*entity);
+}
+
+/// One message of the server's. False once the session or the engine is gone.
+bool Handle(const Message& message) {
+    void* const on_client = Events().on_client;
+    if (const auto* group = std::get_if<EntityGroupMsg>(&message)) {
+        Net_ApplyEntityGroup(*group);
+    } else if (const auto* answer = std::get_if<CreateAnswerMsg>(&message)) {
+        HandleCreateAnswer(*answer);
+    } else if (const auto* remove = std::get_if<RemoveMsg>(&message)) {
+        HandleRemove(*remove);
+    } else if (const auto* join = std::get_if<JoinAnswerMsg>(&message)) {
+        Client_HandleJoinAnswer(*join);
+    } else if (std::holds_alternative<LevelCompleteMsg>(message)) {
+        ev::dplay_status = Var_FromInt(6);
+    } else if (const auto* variable = std::get_if<VariableMsg>(&message)) {
+        if (Net_ReadVar(*variable)) Net_CallEvent(on_client, EVENT_VAR, 0, 0);
+    } else if (const auto* string = std::get_if<StringMsg>(&message)) {
+        if (STRING* set = Net_ReadString(*string, false)) Net_CallEvent(on_client, EVENT_STRING, Script_Value(set), 0);
+    } else if (const auto* global = std::get_if<ScriptVariableMsg>(&message)) {
+        if (void* address = Net_ReadScriptVariable(*global))
+            Net_CallEvent(on_client, EVENT_VAR, Script_Value(address), 0);
+    } else if (const auto* data = std::get_if<DataMsg>(&message)) {
+        Net_RaiseData(on_client, *data, 0);
+    } else if (const auto* skill = std::get_if<SkillMsg>(&message)) {
+        Net_ReadSkill(Net_ReadEntityRef(skill->id, RefMode::kKnown), *skill);
+    } else if (const auto* stamp = std::get_if<TimeStampMsg>(&message)) {
+        HandleTimeStamp(*stamp);
+    } else if (const auto* call = std::get_if<RemoteCallMsg>(&message)) {
+        HandleRemoteCall(*call);
+    } else if (const auto* notice = std::get_if<CreateNoticeMsg>(&message)) {
+        Net_Log(" create:");
+        if (ENTITY* entity = Net_ReadEntityRef(notice->id, RefMode::kCreate)) {
+            entity->owner = notice->owner;
+            if (notice->owner != 0) entity->eflags |= EntState::CLIENT;
+        }
+    }
+    return Net_IsClient() && !Engine_Aborting();
+}
+
+void ParseClient() {
+    NetState& net = Net();
+    while (!net.queue.empty()) {
+        const Packet packet = std::move(net.queue.front());
+        net.queue.pop_front();
+        net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
+        MsgReader reader(packet.bytes);
+        const WireOptions options = Net_WireOptions();
+        while (std::optional<Message> message = Msg_Decode(reader, Receiver::kClient, options)) {
+            if (!Handle(*message)) return;
+        }
+    }
+}
+
+void RequestLevel() {
+    NetState& net = Net();
+    if (!Level_IsLoaded() || net.level_requested) return;
+    net.level_requested = true;
+    ev::dplay_status = Var_FromInt(4);
+    Net_ToServerMsg(kReliable, LevelRequestMsg{engine_texts.level_name});
+    Net_FlushNow();
+    Net_Log("\nlevel>");
+}
+
+void CorrectClock() {
+    NetState& net = Net();
+    const auto d = static_cast<float>(net.client_clock - net.session_time);
+    if (d > 1 || d < -0.5f) {
+        net.client_clock = net.session_time;
+        Net_Log("(sync)");
+    } else if (d > 0.5f || d < 0) {
+        net.client_clock -= 0.01 * d;
+        Net_Log(d > 0 ? "(adj-)" : "(adj+)");
+    }
+}
+
+void WatchForSilence() {
+    NetState& net = Net();
+    const double timeout = Var_ToFloat(ev::dplay_timeout) * 0.0625;
+    if (frame_clock.duration < 0.5 && net.session_time - net.last_stamp > timeout) {
+        Net_CallEvent(Events().on_client, EVENT_LEAVE, Script_Value(engine.level_name), 0);
+    }
+}
+
+}  // namespace
+
+void Net_ClientFrame() {
+    NetState& net = Net();
+    if (engine_state.net_mode == 0) {
+        net.client_clock = net.session_time;
+        return;
+    }
+    if (!Net_IsClient()) return;
+    RequestLevel();
+    Net_Poll();
+    ParseClient();
+    if (!Net_IsClient()) return;
+    Net_ToServer().Aim(0, kKeepTarget, Net_PacketSize());
+    Net_FlushNow();
+    net.client_clock += frame_clock.duration;
+    Net_SmoothEntities();
+    Net_Log("\nf%u tm:%4.3f tc:%4.3f ts:%4.3f tf:%4.3f", net.frame_count, net.last_stamp, net.client_clock,
+            net.session_time, frame_clock.duration);
+    CorrectClock();
+    WatchForSilence();
+}
+
+void Net_RequestCreation(ENTITY& placeholder, std::string_view file, void* action) {
+    if (!Net_IsClient()) return;
+    const int32_t slot = static_cast<int32_t>(Handle_Index(placeholder.handle));
+    if (slot > 32767) return;
+    waiting_placeholders.insert(slot);
+    const int32_t handle = action ? Func_ToHandle(action) : -1;
+    const VECTOR& p = placeholder.pos;
+    Net_ToServerMsg(kReliable, CreateRequestMsg{std::string(file),
+                                                {Wire_Coordinate(p.x), Wire_Coordinate(p.y), Wire_Coordinate(p.z)},
+                                                handle ? handle : -1,
+                                                static_cast<int16_t>(slot)});
+    placeholder.applied = Ent_Snapshot(placeholder);
+}
+
+void Net_OnLevelLoaded() {
+    Net().level_requested = false;
+    waiting_placeholders.clear();
+}
+
+}  // namespace tesmar::net

@@ -1,0 +1,190 @@
+// The transport over ENet: channel 0, one flush after every send so that a packet leaves at once, and a table from
+// our peer ids to ENet's peers.
+#include <winsock2.h>
+
+#include <enet/enet.h>
+#include <windows.h>
+
+#include <unordered_map>
+
+#include "net/transport.h"
+#include "net/wire/batch.h"
+#include "net/wire/packing.h"
+
+namespace tesmar::net {
+namespace {
+
+constexpr int kChannels = 2;
+/// What ENet may hold for one peer before it gives up on it.
+constexpr size_t kLargestWaitingData = 4 * kLargestPacket;
+
+class EnetTransport final : public NetTransport {
+public:
+    ~EnetTransport() override { Close(); }
+
+    bool Init() override {
+        Close();
+        latency_sum_ = 0;
+        latency_samples_ = 0;
+        initialised_ = enet_initialize() == 0;
+        return initialised_;
+    }
+
+    void Close() override {
+        if (server_) {
+            enet_peer_disconnect(server_, 0);
+            enet_host_flush(host_);
+        }
+        DestroyHost();
+        if (std::exchange(initialised_, false)) enet_deinitialize();
+    }
+
+    bool Host(uint16_t port, int peer_limit, uint32_t bandwidth) override {
+        const ENetAddress address{ENET_HOST_ANY, port};
+        host_ = enet_host_create(&address, static_cast<size_t>(peer_limit), kChannels, bandwidth, bandwidth);
+        Limit();
+        return host_ != nullptr;
+    }
+
+    bool Join(uint16_t port, const std::string& name, uint32_t bandwidth, uint32_t wait_ms) override {
+        host_ = enet_host_create(nullptr, 1, kChannels, bandwidth, bandwidth);
+        if (!host_) return false;
+        Limit();
+        ENetAddress address{0, port};
+        ENetEvent event;
+        if (enet_address_set_host(&address, name.empty() ? "localhost" : name.c_str()) == 0 &&
+            (server_ = enet_host_connect(host_, &address, kChannels, 0)) != nullptr &&
+            enet_host_service(host_, &event, wait_ms) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+            return true;
+        }
+        DestroyHost();
+        return false;
+    }
+
+    void Send(int32_t peer, ByteSpan bytes, bool reliable) override {
+        if (!host_) return;
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (!packet) return;
+        ENetPeer* target = peer != 0 ? Find(peer) : server_;
+        if (target) {
+            latency_sum_ += target->roundTripTime;
+            ++latency_samples_;
+            if (enet_peer_send(target, 0, packet) < 0) enet_packet_destroy(packet);
+        } else if (peer == 0) {
+            enet_host_broadcast(host_, 0, packet);
+        } else {
+            enet_packet_destroy(packet);
+        }
+    }
+
+    void Flush() override {
+        if (host_) enet_host_flush(host_);
+    }
+
+    void DropPeer(int32_t peer) override {
+        if (ENetPeer* target = server_ ? nullptr : Find(peer)) enet_peer_disconnect(target, 0);
+    }
+
+    void Poll(const TransportEvents& events) override {
+        ENetEvent event;
+        while (host_ && enet_host_service(host_, &event, 0) > 0) {
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT: Name(event.peer); break;
+                case ENET_EVENT_TYPE_DISCONNECT: {
+                    const int32_t id = IdOf(event.peer);
+                    peers_.erase(id);
+                    event.peer->data = nullptr;
+                    if (event.peer == server_) server_ = nullptr;
+                    events.disconnect(id);
+                    break;
+                }
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    const int32_t id = event.peer == server_ ? 0 : Name(event.peer);
+                    const ByteSpan packet(event.packet->data, event.packet->dataLength);
+                    events.receive(id, packet);
+                    enet_packet_destroy(event.packet);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+
+    double Latency() override {
+        if (latency_samples_ == 0) return 0;
+        const double mean = latency_sum_ / latency_samples_;
+        latency_sum_ = mean;
+        latency_samples_ = 1;
+        return mean;
+    }
+
+private:
+    /// Keeps a peer from sending or piling up more than a receive queue can take.
+    void Limit() {
+        if (!host_) return;
+        host_->maximumPacketSize = kLargestPacket;
+        host_->maximumWaitingData = kLargestWaitingData;
+    }
+
+    void DestroyHost() {
+        if (host_) enet_host_destroy(host_);
+        host_ = nullptr;
+        server_ = nullptr;
+        peers_.clear();
+    }
+
+    static int32_t IdOf(const ENetPeer* peer) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(peer->data)); }
+
+    /// The peer's id, given on first contact.
+    int32_t Name(ENetPeer* peer) {
+        if (peer == server_) return 0;
+        if (const int32_t id = IdOf(peer)) return id;
+        do {
+            next_id_ = next_id_ >= 0x7FFFFFFE ? 1 : next_id_ + 1;
+        } while (next_id_ == kKeepTarget || peers_.contains(next_id_));
+        peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(next_id_));
+        peers_[next_id_] = peer;
+        return next_id_;
+    }
+
+    ENetPeer* Find(int32_t id) const {
+        const auto found = peers_.find(id);
+        return found == peers_.end() ? nullptr : found->second;
+    }
+
+    ENetHost* host_ = nullptr;
+    ENetPeer* server_ = nullptr;
+    std::unordered_map<int32_t, ENetPeer*> peers_;
+    int32_t next_id_ = 0;
+    bool initialised_ = false;
+    double latency_sum_ = 0;
+    uint32_t latency_samples_ = 0;
+};
+
+std::unique_ptr<NetTransport> bound;
+
+}  // namespace
+
+std::unique_ptr<NetTransport> Net_EnetTransport() { return std::make_unique<EnetTransport>(); }
+
+void Net_BindTransport(std::unique_ptr<NetTransport> transport) { bound = std::move(transport); }
+
+NetTransport* Net_Transport() { return bound.get(); }
+
+void Sys_KeepAwake(bool on) { SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS); }
+
+bool Net_LocalAddress(std::string& name, std::string& address) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    char host[256] = "";
+    const bool named = gethostname(host, sizeof host - 1) == 0;
+    if (named) {
+        name = host;
+        const hostent* entry = gethostbyname(host);
+        address = entry && entry->h_addr_list[0] ? inet_ntoa(*reinterpret_cast<in_addr*>(entry->h_addr_list[0])) : "";
+    }
+    WSACleanup();
+    return named;
+}
+
+}  // namespace tesmar::net

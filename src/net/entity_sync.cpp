@@ -1,0 +1,328 @@
+// Entity updates: what a server sends of its entities' changes, what a client makes of them, and the smoothing that
+// carries a client's entities between two updates.
+#include <cmath>
+
+#include "core/files/files.h"
+#include "core/objects/engine_vars.h"
+#include "core/state.h"
+#include "net/entity_sync.h"
+#include "net/net_state.h"
+#include "net/session.h"
+#include "net/wire/quantise.h"
+#include "world/entity/animation.h"
+#include "world/entity/appearance.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/placement.h"
+#include "world/level/level.h"
+#include "world/model/frames.h"
+#include "world/model/model_record.h"
+#include "world/model/model_table.h"
+
+namespace tesmar::net {
+namespace {
+
+using G = EntityGroupMsg;
+
+constexpr uint32_t kGroundOnly = 0x4000;  ///< Of the send mask: a moving entity sends x and y alone.
+constexpr uint32_t kNotSmoothed = 0x1000000;
+constexpr var kSmoothOwn = 0x400, kExtrapolate = 0x800, kAverageAngles = 0x1000;
+
+struct Removal {
+    uint32_t flag;
+    uint8_t EntityChanges::*group;
+    uint8_t bits;
+};
+
+constexpr Removal kRemovals[] = {
+    {EntSend::NOSEND_TYPE, &EntityChanges::model, G::kFile},
+    {EntSend::NOSEND_SCALE, &EntityChanges::model, G::kScale},
+    {EntSend::NOSEND_ORIGIN, &EntityChanges::motion, G::kPosition | G::kGround},
+    {EntSend::NOSEND_ANGLES, &EntityChanges::motion, G::kPan | G::kTilt | G::kRoll},
+    {EntSend::NOSEND_FRAME, &EntityChanges::motion, G::kFrame},
+    {EntSend::NOSEND_SKIN, &EntityChanges::model, G::kSkin},
+    {EntSend::NOSEND_FLAGS, &EntityChanges::look, G::kFlags},
+    {EntSend::NOSEND_AMBIENT, &EntityChanges::model, G::kAmbient | G::kAlbedo},
+    {EntSend::NOSEND_ALPHA, &EntityChanges::look, G::kAlpha},
+    {EntSend::NOSEND_LIGHT, &EntityChanges::look, G::kLight},
+    {EntSend::NOSEND_COLOR, &EntityChanges::look, G::kColor},
+    {EntSend::NOSEND_UV, &EntityChanges::look, G::kUv},
+    {EntSend::NOSEND_ATTACH, &EntityChanges::model, G::kAttachment},
+};
+
+const char* Text(const char* text) { return text ? text : ""; }
+
+G TypeGroup(const ENTITY& entity, uint8_t bits) {
+    G group{.kind = static_cast<uint8_t>(kTypeGroup | bits), .id = Net_EntityId(entity)};
+    group.owner = Ent_HasClient(entity) ? entity.owner : 0;
+    group.file = Text(entity.model_file);
+    group.scale = {Wire_Scale(entity.scale.x), Wire_Scale(entity.scale.y), Wire_Scale(entity.scale.z)};
+    group.skin = static_cast<uint8_t>(std::clamp(Var_ToInt(entity.skin), 0, 255));
+    group.ambient = static_cast<uint8_t>(std::clamp(Wire_Ambient(entity.ambient), 0, 255));
+    group.albedo = static_cast<uint8_t>(std::clamp(Var_ToInt(entity.albedo), 0, 255));
+    group.attachment = Text(entity.attached_file);
+    return group;
+}
+
+G MotionGroup(const ENTITY& entity, uint8_t bits) {
+    G group{.kind = static_cast<uint8_t>(kMotionGroup | bits), .id = Net_EntityId(entity)};
+    const VECTOR& p = entity.pos;
+    group.position = Net_WireOptions().wide_positions
+                         ? std::array{p.x, p.y, p.z}
+                         : std::array{Wire_Coordinate(p.x), Wire_Coordinate(p.y), Wire_Coordinate(p.z)};
+    group.angles = {Wire_Angle(entity.angle.pan), Wire_Angle(entity.angle.tilt), Wire_Angle(entity.angle.roll)};
+    group.frame = entity.frame;
+    group.next_frame = static_cast<int16_t>(std::clamp(Var_ToInt(entity.next_frame), -32768, 32767));
+    return group;
+}
+
+uint8_t ScaledByte(var value, int maximum) { return static_cast<uint8_t>(Wire_ScaledByte(value, maximum)); }
+
+G LookGroup(const ENTITY& entity, uint8_t bits) {
+    G group{.kind = static_cast<uint8_t>(kLookGroup | bits), .id = Net_EntityId(entity)};
+    group.light = ScaledByte(entity.lightrange, kLightRangeMax);
+    group.color = {ScaledByte(entity.color.red, kColorMax), ScaledByte(entity.color.green, kColorMax),
+                   ScaledByte(entity.color.blue, kColorMax)};
+    group.alpha = ScaledByte(entity.alpha, kAlphaMax);
+    group.uv = {entity.u, entity.v};
+    group.flags = static_cast<int16_t>((entity.flags >> 8) & 0xFFFF);
+    return group;
+}
+
+}  // namespace
+
+int32_t Net_FilterDirty(EntityChanges& changes, uint32_t send_mask) {
+    for (const Removal& removal : kRemovals) {
+        if (send_mask & removal.flag) changes.*removal.group &= static_cast<uint8_t>(~removal.bits);
+    }
+    const bool send_now = send_mask & EntSend::kSendNow;
+    changes.motion &= static_cast<uint8_t>(~((send_mask & kGroundOnly) && !send_now ? G::kPosition : G::kGround));
+    if (send_now) changes.look |= G::kReset;
+    if (!changes.model && !changes.motion && !changes.look) return 0;
+    const bool reliable =
+        (changes.model & (G::kFile | G::kSkin | G::kAttachment)) || (changes.look & (G::kLight | G::kFlags));
+    return reliable ? 520 : 512;
+}
+
+void Net_WriteEntityUpdate(const ENTITY& entity, const EntityChanges& changes) {
+    MsgWriter& out = Net_ToClients().Writer();
+    const WireOptions options = Net_WireOptions();
+    if (changes.model) {
+        Msg_Encode(out, TypeGroup(entity, changes.model), options);
+        if (changes.model & G::kFile) Net_Log(" e%d>%s", Net_EntityId(entity), Text(entity.model_file));
+    }
+    if (changes.motion) Msg_Encode(out, MotionGroup(entity, changes.motion), options);
+    if (changes.look) {
+        Msg_Encode(out, LookGroup(entity, changes.look), options);
+        if (changes.look & G::kFlags) Net_Log(" e%d>flags%.6x", Net_EntityId(entity), (entity.flags >> 8) & 0xFFFF);
+    }
+}
+
+bool Net_IsReplicated(const ENTITY& entity) {
+    return entity.emask != 0 && !(entity.eflags & EntState::LOCAL) && !(entity.smask & EntSend::NOSEND);
+}
+
+// --- The client's side ---
+
+namespace {
+
+/// Loads a model that a peer has named, if it is a plain file of the game's that exists.
+ModelRecord* LoadPeerModel(std::string_view name) {
+    const std::string file = Net_SafeModelName(name);
+    if (file.empty() || !File_Locate(file)) {
+        Net_Log(" model?%.31s", std::string(name).c_str());
+        return nullptr;
+    }
+    return Model_Load(file, Ent_ModelLoadFlags());
+}
+
+void ApplyType(ENTITY& entity, const G& group) {
+    if (group.Has(G::kFile)) {
+        entity.owner = group.owner;
+        if (group.owner != 0) entity.eflags |= EntState::CLIENT;
+        ModelRecord* model = group.file.empty() ? &Model_Null() : LoadPeerModel(group.file);
+        if (model && model != entity.model) Ent_SetModel(entity, model);
+        entity.model_file = entity.model == &Model_Null() ? nullptr : entity.model->file_name;
+        entity.eflags |= EntState::kMatrixDirty;
+        Net_Log(" e%d:%s", group.id, Text(entity.model_file));
+    }
+    if (group.Has(G::kScale)) {
+        entity.scale = {Wire_ScaleValue(group.scale[0]), Wire_ScaleValue(group.scale[1]),
+                        Wire_ScaleValue(group.scale[2])};
+    }
+    if (group.Has(G::kSkin)) entity.skin = Var_FromInt(group.skin);
+    if (group.Has(G::kAmbient)) entity.ambient = Wire_AmbientValue(group.ambient);
+    if (group.Has(G::kAlbedo)) entity.albedo = Var_FromInt(group.albedo);
+    if (group.Has(G::kAttachment)) {
+        ModelRecord* model = group.attachment.empty() ? nullptr : LoadPeerModel(group.attachment);
+        entity.attached_model = model;
+        entity.attached_file = model ? model->file_name : nullptr;
+    }
+}
+
+float AngleOf(const ENTITY& entity, int axis) {
+    const float angles[] = {entity.float_angle.pan, entity.float_angle.tilt, entity.float_angle.roll};
+    return angles[axis];
+}
+
+void SetAngle(ENTITY& entity, int axis, float degrees) {
+    float* floats[] = {&entity.float_angle.pan, &entity.float_angle.tilt, &entity.float_angle.roll};
+    var* vars[] = {&entity.angle.pan, &entity.angle.tilt, &entity.angle.roll};
+    *floats[axis] = degrees;
+    *vars[axis] = Var_FromFloat(degrees);
+    entity.eflags |= EntState::kMatrixDirty;
+}
+
+void ReadAngle(ENTITY& entity, int axis, int32_t field) {
+    const float degrees = Wire_AngleDegrees(field);
+    if (!(entity.smask & EntSend::NOSEND_ANGLES)) {
+        const bool average = ev::dplay_smooth & kAverageAngles;
+        SetAngle(entity, axis, average ? (AngleOf(entity, axis) + degrees) / 2 : degrees);
+    }
+    entity.angle_history[axis].Push(Net().last_stamp, AngleOf(entity, axis));
+}
+
+void ApplyMotion(ENTITY& entity, const G& group) {
+    if (group.Has(G::kPosition) || group.Has(G::kGround)) {
+        const bool wide = Net_WireOptions().wide_positions && group.Has(G::kPosition);
+        auto coordinate = [&](int axis) {
+            return wide ? Var_ToFloat(group.position[axis]) : Wire_CoordinateValue(group.position[axis]);
+        };
+        entity.float_pos.x = coordinate(0);
+        entity.float_pos.y = coordinate(1);
+        entity.float_pos.z = group.Has(G::kPosition) ? coordinate(2) : Var_ToFloat(entity.pos.z);
+        entity.pos = Vec_FloatToVar(entity.float_pos);
+        Ent_PushTimeStamp(entity, Net().last_stamp);
+        entity.eflags |= EntState::kFloorDirty;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (group.Has(G::kPan << axis)) ReadAngle(entity, axis, group.angles[axis]);
+    }
+    if (group.Has(G::kFrame)) {
+        if (group.frame > 0) {
+            entity.frame = group.frame;
+            entity.next_frame = Var_FromInt(group.next_frame);
+        } else if (entity.bones[0]) {
+            Ent_AnimateBones(entity, -group.frame, Var_FromInt(group.next_frame), 0, false);
+        }
+        const float fraction = Var_ToFloat(entity.frame & kVarFractionMask);
+        entity.frame_history.Push(Net().last_stamp, static_cast<float>(Ent_FrameIndex(entity)) + fraction);
+    }
+}
+
+void ApplyLook(ENTITY& entity, const G& group) {
+    if (group.Has(G::kLight)) entity.lightrange = Wire_ScaledValue(group.light, kLightRangeMax);
+    if (group.Has(G::kColor)) {
+        entity.color = {Var_FromInt(group.color[2]), Var_FromInt(group.color[1]), Var_FromInt(group.color[0])};
+    }
+    if (group.Has(G::kAlpha)) entity.alpha = Wire_ScaledValue(group.alpha, kAlphaMax);
+    if (group.Has(G::kUv)) {
+        entity.u = group.uv[0];
+        entity.v = group.uv[1];
+    }
+    if (group.Has(G::kReset)) entity.smask |= EntSend::kReset;
+    if (group.Has(G::kFlags)) {
+        constexpr uint32_t kSent = 0xFFFF00;
+        entity.flags = (entity.flags & ~kSent) | (static_cast<uint32_t>(static_cast<uint16_t>(group.flags)) << 8);
+        Net_Log(" e%d:flags%.6x", group.id, static_cast<uint16_t>(group.flags));
+    }
+}
+
+}  // namespace
+
+ENTITY* Net_ReadEntityRef(int32_t id, RefMode mode) {
+    if (!Level_IsLoaded()) return nullptr;
+    if (ENTITY* entity = Net_GlobalEntity(id)) return entity;
+    if (mode != RefMode::kCreate || id < 0) return nullptr;
+    ENTITY* entity = Ent_Alloc(id);
+    if (!entity) return nullptr;
+    entity->emask |= EntEvent::DYNAMIC;
+    Ent_CommitAndLink(*entity);
+    Net_Log("(e%d:cre)", id);
+    return entity;
+}
+
+void Net_ApplyEntityGroup(const G& group) {
+    const bool creates = group.Group() == kTypeGroup && group.Has(G::kFile);
+    ENTITY* entity = Net_ReadEntityRef(group.id, creates ? RefMode::kCreate : RefMode::kKnown);
+    if (!entity) return;
+    switch (group.Group()) {
+        case kTypeGroup: return ApplyType(*entity, group);
+        case kMotionGroup: return ApplyMotion(*entity, group);
+        default: return ApplyLook(*entity, group);
+    }
+}
+
+// --- Smoothing ---
+
+namespace {
+
+float Extrapolation(float t1, float t0) {
+    const NetState& net = Net();
+    if (net.client_clock - net.last_stamp > 1.0 || t1 <= t0) return 0;
+    const auto known = [&](float t) { return t == net.last_stamp || t == net.previous_stamp; };
+    if (!known(t1) && !known(t0)) return 0;
+    return static_cast<float>((net.client_clock - t1) / (t1 - t0));
+}
+
+void SmoothPosition(ENTITY& entity, bool reset) {
+    History<Vec3>& history = entity.pos_history;
+    const auto now = static_cast<float>(Net().client_clock);
+    bool moved = false;
+    if (reset) {
+        history = {now, now, entity.float_pos, entity.float_pos};
+        moved = true;
+    } else if (float f = Extrapolation(history.time, history.previous_time); f > 0) {
+        float* axes[] = {&entity.float_pos.x, &entity.float_pos.y, &entity.float_pos.z};
+        const float last[] = {history.value.x, history.value.y, history.value.z};
+        const float previous[] = {history.previous_value.x, history.previous_value.y, history.previous_value.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float d = last[axis] - previous[axis];
+            constexpr float kJump = 50;
+            if (d > kJump || d < -kJump) f = 0;
+            if (d != 0) {
+                *axes[axis] = last[axis] + f * d;
+                moved = true;
+            }
+        }
+    }
+    if (!moved) return;
+    entity.pos = Vec_FloatToVar(entity.float_pos);
+    entity.eflags |= EntState::kFloorDirty;
+}
+
+void SmoothAngles(ENTITY& entity, bool reset) {
+    const auto now = static_cast<float>(Net().client_clock);
+    for (int axis = 0; axis < 3; ++axis) {
+        History<float>& history = entity.angle_history[axis];
+        if (reset) {
+            history = {now, now, AngleOf(entity, axis), AngleOf(entity, axis)};
+            continue;
+        }
+        float f = Extrapolation(history.time, history.previous_time);
+        if (f <= 0) continue;
+        const float d = Wire_FoldDegrees(history.value - history.previous_value);
+        constexpr float kTurn = 45;
+        if (d > kTurn || d < -kTurn) f = 0;
+        if (d != 0) SetAngle(entity, axis, history.value + f * d);
+    }
+}
+
+}  // namespace
+
+void Net_SmoothEntities() {
+    if (!Level_IsLoaded()) return;
+    const bool extrapolate = ev::dplay_smooth & kExtrapolate;
+    const bool skip_own = ev::dplay_smooth & kSmoothOwn;
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
+        if ((entity->eflags & EntState::LOCAL) || (entity->flags & kNotSmoothed)) continue;
+        if (skip_own && Ent_HasClient(*entity) && entity->owner == ev::dplay_id) continue;
+        const bool reset = entity->smask & EntSend::kReset;
+        if (extrapolate) {
+            SmoothPosition(*entity, reset);
+            SmoothAngles(*entity, reset);
+        }
+        entity->smask &= ~EntSend::kReset;
+    }
+}
+
+}  // namespace tesmar::net

@@ -1,0 +1,263 @@
+// The server's share of a frame: its clock and timers, what the clients sent, and what it sends of its entities.
+#include "base/text.h"
+#include "core/diag/errors.h"
+#include "core/diag/log.h"
+#include "core/files/files.h"
+#include "core/objects/engine_vars.h"
+#include "core/state.h"
+#include "generated/constants/events.h"
+#include "generated/errors.h"
+#include "net/entity_sync.h"
+#include "net/net_state.h"
+#include "net/session.h"
+#include "net/transport.h"
+#include "net/values.h"
+#include "net/wire/quantise.h"
+#include "script/events/event_slots.h"
+#include "script/function.h"
+#include "script/run/calls.h"
+#include "script/tasks/scheduler.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/lifecycle.h"
+#include "world/level/level.h"
+#include "world/model/model_table.h"
+
+namespace tesmar::net {
+namespace {
+
+void SendTimeStamp() {
+    Msg_Encode(Net_ToClients().Writer(), TimeStampMsg{static_cast<float>(Net().session_time)}, {});
+    Net_Log("(ts%6.3f)", Net().session_time);
+}
+
+/// Everything a joining client needs of the level: its dynamic entities as they are, and which of the level's own
+/// are gone.
+void SendLevelContent(int32_t client) {
+    Net_ToClients().Aim(client, kReliable, Net_PacketSize());
+    SendTimeStamp();
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
+        if (!Net_IsReplicated(*entity)) continue;
+        EntityChanges changes = Ent_Place(*entity, PlaceMode::kJoining);
+        // An entity that the level did not place must be created, whatever it shows.
+        if (!(entity->eflags & EntState::kFromLevel)) changes.model |= EntityGroupMsg::kFile;
+        if (!Net_FilterDirty(changes, entity->smask | EntSend::kSendNow)) continue;
+        Net_ToClients().Aim(client, kReliable, Net_PacketSize());
+        Net_WriteEntityUpdate(*entity, changes);
+        if (entity->remote_function && !(Ent_HasClient(*entity) && entity->owner == client)) {
+            Msg_Encode(Net_ToClients().Writer(),
+                       RemoteCallMsg{Net_EntityId(*entity), Func_ToHandle(entity->remote_function)}, {});
+        }
+    }
+    for (int id = 0; id <= Level_State().highest_entity_index; ++id) {
+        if (!Net_GlobalEntity(id)) {
+            Net_ToClients().Aim(client, kReliable, Net_PacketSize());
+            Msg_Encode(Net_ToClients().Writer(), RemoveMsg{static_cast<int16_t>(id)}, {});
+        }
+    }
+    Net_ToClients().Aim(client, kReliable, Net_PacketSize());
+    Msg_Encode(Net_ToClients().Writer(), LevelCompleteMsg{}, {});
+    Net_FlushNow();
+}
+
+void HandleLevelRequest(ClientRecord& record, const LevelRequestMsg& request) {
+    Net_Log("\n%s: level", record.name.c_str());
+    if (!Str_EqualNoCase(request.level, engine_texts.level_name)) {
+        // The text is the peer's: it goes to the log, never into a box that would halt the server.
+        Diag_Printf("\nInvalid join attempt - %.31s", request.level.c_str());
+        record.flags = 0;
+        Net_Transport()->DropPeer(record.id);
+        return;
+    }
+    record.flags &= ~ClientRecord::kJoining;
+    if (ev::dplay_entupdate >= kVarOne && ev::dplay_entrate >= 0) SendLevelContent(record.id);
+}
+
+void HandleCreateRequest(ClientRecord& record, const CreateRequestMsg& request) {
+    const std::string file = Net_SafeModelName(request.file);
+    if (file.empty() || !File_Locate(file)) return Diag_Printf("\nNo model for a client: %.31s", request.file.c_str());
+    const VECTOR position = {Var_FromFloat(Wire_CoordinateValue(request.position[0])),
+                             Var_FromFloat(Wire_CoordinateValue(request.position[1])),
+                             Var_FromFloat(Wire_CoordinateValue(request.position[2]))};
+    const int32_t client = record.id;
+    EntityRequest create{.file = file, .position = position, .owner = client, .eflags = EntState::CLIENT};
+    ENTITY* entity = Ent_CreateCore(create);
+    if (!entity) return;
+    Net_ToClients().Aim(client, kReliable, Net_PacketSize());
+    Msg_Encode(Net_ToClients().Writer(), CreateAnswerMsg{Net_EntityId(*entity), request.placeholder}, {});
+    Net_FlushNow();
+    void* action = request.action > 0 ? Func_FromHandle(request.action) : nullptr;
+    if (action) Sched_StartFunctionMeYou(action, entity, nullptr);
+    Net_Log(" e%d>(%d)", Net_EntityId(*entity), request.placeholder);
+    Net_SendCreate(*entity, action, client);
+}
+
+void HandleRemove(const RemoveMsg& remove) {
+    if (ENTITY* entity = Net_GlobalEntity(remove.id)) {
+        Net_AnnounceRemoval(*entity);
+        Ent_Remove(*entity);
+    }
+}
+
+/// One message of a client's. False once the session or the engine is gone.
+bool Handle(int32_t sender, const Message& message) {
+    if (const auto* join = std::get_if<JoinMsg>(&message)) {
+        Client_HandleJoin(sender, *join);
+        return true;
+    }
+    if (std::holds_alternative<SkippedMsg>(message)) return true;
+    // Without a record, a peer may only join.
+    ClientRecord* record = Client_FromSender(sender);
+    if (!record) return true;
+    const int32_t id = record->id;
+    void* const on_server = Events().on_server;
+    if (const auto* request = std::get_if<CreateRequestMsg>(&message)) {
+        HandleCreateRequest(*record, *request);
+    } else if (const auto* remove = std::get_if<RemoveMsg>(&message)) {
+        HandleRemove(*remove);
+    } else if (const auto* level = std::get_if<LevelRequestMsg>(&message)) {
+        HandleLevelRequest(*record, *level);
+    } else if (const auto* variable = std::get_if<VariableMsg>(&message)) {
+        if (Net_ReadVar(*variable)) Net_CallEvent(on_server, EVENT_VAR, 0, id);
+    } else if (const auto* string = std::get_if<StringMsg>(&message)) {
+        if (STRING* set = Net_ReadString(*string, true)) Net_CallEvent(on_server, EVENT_STRING, Script_Value(set), id);
+    } else if (const auto* global = std::get_if<ScriptVariableMsg>(&message)) {
+        if (void* address = Net_ReadScriptVariable(*global))
+            Net_CallEvent(on_server, EVENT_VAR, Script_Value(address), id);
+    } else if (const auto* data = std::get_if<DataMsg>(&message)) {
+        Net_RaiseData(on_server, *data, id);
+    } else if (const auto* skill = std::get_if<SkillMsg>(&message)) {
+        Net_ReadSkill(Net_GlobalEntity(skill->id), *skill);
+    }
+    return Net_IsServer() && !Engine_Aborting();
+}
+
+void ParseQueue() {
+    NetState& net = Net();
+    while (!net.queue.empty()) {
+        const Packet packet = std::move(net.queue.front());
+        net.queue.pop_front();
+        net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
+        MsgReader reader(packet.bytes);
+        const WireOptions options = Net_WireOptions();
+        while (std::optional<Message> message = Msg_Decode(reader, Receiver::kServer, options)) {
+            if (!Handle(packet.sender, *message)) return;
+        }
+    }
+}
+
+void AdvanceTimers() {
+    NetState& net = Net();
+    net.update_timer += ev::time_step;
+    if (net.update_timer >= Int_Abs(ev::dplay_entrate)) {
+        net.flags |= kUpdateDue | kRateWindow;
+        net.update_timer = 0;
+    } else {
+        net.flags &= ~kRateWindow;
+    }
+    net.stamp_timer += ev::time_step;
+    if (net.stamp_timer >= ev::dplay_pingrate) {
+        net.flags |= kStampDue;
+        net.stamp_timer = 0;
+    }
+    if (ev::dplay_entrate < 0 || ev::dplay_entupdate <= kVarOne) net.flags &= ~kUpdateDue;
+}
+
+void BroadcastEntities() {
+    NetState& net = Net();
+    const bool due = net.flags & kUpdateDue;
+    int32_t last = 0;
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
+        if (!Net_IsReplicated(*entity) || !(due || (entity->smask & EntSend::kSendNow))) continue;
+        EntityChanges changes = Ent_Place(*entity, PlaceMode::kBroadcast);
+        last = Net_FilterDirty(changes, entity->smask);
+        entity->smask &= ~EntSend::kSendNow;
+        if (!last) continue;
+        Net_ToClients().Aim(0, last & kReliable, Net_PacketSize());
+        Net_WriteEntityUpdate(*entity, changes);
+    }
+    if (last) Net_ToClients().Flush();
+    net.flags &= ~(kUpdateDue | kSendNowPending);
+}
+
+}  // namespace
+
+void Net_SendCreate(ENTITY& entity, void* function, int32_t client) {
+    Net_ToClients().Aim(0, kReliable, Net_PacketSize());
+    Msg_Encode(Net_ToClients().Writer(), CreateNoticeMsg{Net_EntityId(entity), client}, {});
+    Net_Log("(e%d:create)", Net_EntityId(entity));
+    if (function && ev::dplay_localfunction >= Var_FromInt(2)) Net_SendRemoteCall(function, &entity, 2);
+    Net_SendNow(entity);
+}
+
+bool Net_ParseServer() {
+    AdvanceTimers();
+    if (!Net_IsServer()) return true;
+    NetState& net = Net();
+    if (ev::freeze_mode <= 0) net.client_clock = net.session_time;
+    Client_CountAndLeave();
+    if (!Net_IsServer()) return !Engine_Aborting();
+    Net_Poll();
+    ParseQueue();
+    return !Engine_Aborting();
+}
+
+void Net_ServerFrame() {
+    if (!Net_IsServer()) return;
+    NetState& net = Net();
+    if (net.flags & kStampDue) {
+        Net_ToClients().Aim(0, 0, Net_PacketSize());
+        net.flags &= ~kStampDue;
+        SendTimeStamp();
+    }
+    if (Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending))) BroadcastEntities();
+    Net_ToClients().Aim(0, kKeepTarget, Net_PacketSize());
+    Net_FlushNow();
+}
+
+void Net_AnnounceCreation(ENTITY& entity, void* action) {
+    if (Net_IsServer()) Net_SendCreate(entity, action, Ent_HasClient(entity) ? entity.owner : 0);
+}
+
+void Net_AnnounceRemoval(ENTITY& entity) {
+    if (!Ent_IsGlobal(entity)) return Net_Log(" e%d>remove", Net_EntityId(entity));
+    if (Net_IsServer()) {
+        Net_ToClient(0, kReliable, RemoveMsg{Net_EntityId(entity)});
+    } else if (Net_IsClient()) {
+        Net_ToServerMsg(kReliable, RemoveMsg{Net_EntityId(entity)});
+    }
+    Net_Log(" e%d>remove", Net_EntityId(entity));
+}
+
+void Net_SendAnimate(ENTITY& entity, var frame, var next_frame) {
+    if (!Net_IsServer() || !Ent_IsGlobal(entity) || (entity.smask & (EntSend::NOSEND_FRAME | EntSend::NOSEND))) return;
+    EntityGroupMsg group{.kind = kMotionGroup | EntityGroupMsg::kFrame, .id = Net_EntityId(entity)};
+    group.frame = frame;
+    group.next_frame = static_cast<int16_t>(std::clamp(Var_ToInt(next_frame), -32768, 32767));
+    Net_ToClient(0, 0, group);
+}
+
+void Net_SendNow(ENTITY& entity) {
+    entity.smask |= EntSend::kSendNow;
+    Net().flags |= kSendNowPending;
+    Net_Log(" now!");
+}
+
+void Net_NoteMotion() {}
+
+var Net_SendRemoteCall(void* function, ENTITY* entity, int mode) {
+    if (!Net_IsServer() || !function || !entity) return 0;
+    if (mode != 2 && !Ent_HasClient(*entity)) return 0;
+    const int16_t id = Ent_IsGlobal(*entity) ? Net_EntityId(*entity) : int16_t{-1};
+    Net_ToClient(mode == 2 ? 0 : entity->owner, kReliable, RemoteCallMsg{id, Func_ToHandle(function)});
+    if (mode == 2 && Ent_IsGlobal(*entity)) entity->remote_function = function;
+    return kVarOne;
+}
+
+void Net_AdvanceClock(double seconds) {
+    ++Net().frame_count;
+    Net().session_time += seconds;
+}
+
+float Net_StampClock() { return static_cast<float>(Net().client_clock); }
+
+}  // namespace tesmar::net

@@ -1,0 +1,74 @@
+// Sessions between engines in processes of their own, on the loopback address.
+#include <gtest/gtest.h>
+
+#include "../harness/script_test.h"
+
+namespace tesmar {
+namespace {
+
+constexpr const char* kServer = R"(
+//@ fixture room.wmb
+//@ fixture cube.mdl
+//@ log Red joined
+//@ log Red left
+include <expect.wdl>;
+var left;
+entity* mover;
+
+function server_event(text, id) {
+    if (event_type == event_join) { expect_str(text, "Red"); expect_true(id != 0); }
+    if (event_type == event_leave) { expect_str(text, "Red"); left = event_type; }
+}
+
+function main() {
+    on_server = server_event;
+    level_load("room.wmb");
+    mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    mover.x = 100.3;
+    mover.pan = -90;
+    mover.ambient = 100;
+    expect(dplay_status, 8);
+    diag("\nready");
+    while (left == 0) { wait(1); }
+    expect(left, 33);
+    sys_exit(NULL);
+}
+)";
+
+constexpr const char* kClient = R"(
+include <expect.wdl>;
+var joined;
+
+function client_event(text) {
+    if (event_type == event_join) { joined = 1; }
+}
+
+function main() {
+    dplay_smooth = 0;
+    on_client = client_event;
+    while (joined == 0) { wait(1); }
+    expect_str(level_name, "room.wmb");
+    level_load(level_name);
+    while (dplay_status < 6) { wait(1); }
+    wait(2);
+    you = ent_for_file("cube.mdl");
+    expect_true(you != NULL);
+    expect(you.x, 100.25);
+    expect_near(you.pan, 270.02, 0.01);
+    expect(you.ambient, 100);
+    expect(dplay_status, 6);
+    sys_exit(NULL);
+}
+)";
+
+TEST(Session, AClientJoinsSeesTheServersEntityAndLeaves) {
+    ScriptTest server("server.wdl", kServer), client("client.wdl", kClient);
+    server.With("options -SV -SN Arena -PORT 24101").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    client.With("fixture room.wmb").With("fixture cube.mdl");
+    client.With("options -CL -IP 127.0.0.1 -PORT 24101 -SN ARENA -PL Red").Run();
+    server.Finish();
+}
+
+}  // namespace
+}  // namespace tesmar
