@@ -1,5 +1,9 @@
-// Script functions on files: streams that are read and written piece by piece, and files handled as a whole.
+// Script functions on files: streams that are read and written piece by piece, files handled as a whole, and texts
+// filled from a file or a folder.
 #include "generated/api/files.h"
+#include "generated/api/texts.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +18,7 @@
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
 #include "platform/precision.h"
+#include "ui/text/text.h"
 
 namespace tesmar::api {
 namespace {
@@ -95,6 +100,24 @@ std::vector<size_t> Fallbacks(std::string_view part) {
         fallback[i + 1] = matched;
     }
     return fallback;
+}
+
+constexpr size_t kLongestItem = 4095;
+
+/// Stores an item in a slot: in the slot's own unnamed STRING, else in a new one.
+void StoreItem(STRING*& slot, const std::string& item) {
+    const bool own = slot && Str_List().Contains(slot) && (!slot->name || slot->name == kBlankName || !*slot->name);
+    if (own) {
+        Str_SetLiteral(slot, item);
+    } else {
+        slot = Str_New(item.c_str(), kBlankName);
+    }
+}
+
+/// The slots that a text fills in order, up to the strings in use.
+std::span<STRING*> SlotsInUse(TEXT& text) {
+    const auto slots = Txt_Slots(text);
+    return slots.first(std::clamp<size_t>(Var_ToInt(text.strings), 0, slots.size()));
 }
 
 std::optional<Bytes> ReadForCopy(const char* name) {
@@ -255,6 +278,45 @@ void* file_rename(const void* old_name, const void* new_name) {
 void* file_delete(const void* name) {
     const auto path = PathInSaveFolder(name);
     return ArgumentIf(path && std::remove(path->c_str()) == 0, name);
+}
+
+var txt_load(TEXT* text, const void* file) {
+    if (!ValidObject(text, ObjectKind::kText)) return 0;
+    const Stream stream = File_OpenByMode(file, OpenMode::kRead);
+    if (!stream) {
+        Err_Raise(kErrInvalidHandle, "txt_load");
+        return 0;
+    }
+    int stored = 0;
+    for (STRING*& slot : SlotsInUse(*text)) {
+        Field field;
+        do {
+            field = File_ReadTo(stream.get(), kLongestItem, nullptr);
+        } while (field.length == 0);
+        if (field.length == EOF) break;
+        StoreItem(slot, field.text);
+        ++stored;
+    }
+    return Var_FromInt(stored);
+}
+
+var txt_for_dir(TEXT* text, const void* pattern) {
+    const char* wanted = Str_Arg(pattern);
+    if (!wanted || (text && !ValidObject(text, ObjectKind::kText))) return 0;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(wanted, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    const auto slots = text ? SlotsInUse(*text) : std::span<STRING*>();
+    int count = 0;
+    do {
+        const bool is_file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (!is_file || (found.nFileSizeLow == 0 && found.nFileSizeHigh == 0)) continue;
+        if (text && static_cast<size_t>(count) >= slots.size()) break;
+        if (text) StoreItem(slots[count], found.cFileName);
+        ++count;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return Var_FromInt(count);
 }
 
 }  // namespace tesmar::api

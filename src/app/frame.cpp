@@ -26,6 +26,7 @@
 #include "script/run/requests.h"
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
+#include "ui/draw/layer_draw.h"
 #include "world/level/level.h"
 #include "world/save/saved_game.h"
 #include "world/world.h"
@@ -150,9 +151,13 @@ void PresentLastFrame() {
 void DrawLayersBehind() {
     const Profiled profiled(ev::time_panels, Profiled::kFirstOfFrame);
     Screen_Clear();
+    Layers_Draw(true);
 }
 
-void DrawLayersInFront() { const Profiled profiled(ev::time_panels, Profiled::kFurther); }
+void DrawLayersInFront() {
+    const Profiled profiled(ev::time_panels, Profiled::kFurther);
+    Layers_Draw(false);
+}
 
 void ExchangeAsClient() {
     const Profiled profiled(ev::time_client, Profiled::kFurther);

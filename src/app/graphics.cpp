@@ -9,6 +9,9 @@
 #include "gfx/font/font.h"
 #include "gfx/material/material.h"
 #include "script/host/quill_host.h"
+#include "ui/overlay.h"
+#include "ui/panel/panel_definition.h"
+#include "ui/text/text_definition.h"
 
 extern "C" const uint8_t tesmar_builtin_archive[];
 extern "C" const uint32_t tesmar_builtin_archive_size;
@@ -23,10 +26,7 @@ const char* EndMaterial(MATERIAL* material) {
     return nullptr;
 }
 
-void FinishFrame() {
-    Screen_Capture();
-    Screenshot_SavePending();
-}
+void FinishFrame() { Screen_DrawOverlay(); }
 
 }  // namespace
 
@@ -37,6 +37,8 @@ void Quill_DefineGraphicsTypes() {
     Quill_DefineObjectType<BMAP, NewBitmap, Bmap_DefineFromText, nullptr>("BMAP", 0);
     Quill_DefineObjectType<FONT, Font_NewObject, Font_DefineFromText, nullptr>("FONT", 0);
     Quill_DefineObjectType<MATERIAL, Mtl_Create, Mtl_DefineFromText, EndMaterial>("MATERIAL", 1);
+    Quill_DefineObjectType<PANEL, Pan_NewForScript, Pan_DefineFromText, nullptr>("PANEL", 1);
+    Quill_DefineObjectType<TEXT, Txt_NewForScript, Txt_DefineFromText, nullptr>("TEXT", 1);
 }
 
 void Frame_UpdateCursors() {

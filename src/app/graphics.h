@@ -8,7 +8,8 @@ namespace tesmar {
 /// The resource archive inside the library, which holds the default font.
 ByteSpan Engine_BuiltInArchive();
 
-/// Lets Quill programs declare bitmaps, fonts and materials. Call it between Quill_Init and Quill_Compile.
+/// Lets Quill programs declare bitmaps, fonts, materials, panels and texts. Call it between Quill_Init and
+/// Quill_Compile.
 void Quill_DefineGraphicsTypes();
 
 /// Sets the Windows cursor and the hardware cursor as the scripts want them.

@@ -20,6 +20,7 @@
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "script/hooks.h"
+#include "ui/text/text.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
 #include "world/model/model_record.h"
@@ -53,6 +54,7 @@ void ConnectWorld() {
 void ConnectGraphics() {
     core_hooks.message_box = D3D_MessageBox;
     Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
+    Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
 }
 
 void ConnectPhysics() {

@@ -26,6 +26,7 @@
 #include "script/run/requests.h"
 #include "script/script.h"
 #include "script/text/defines.h"
+#include "ui/ui.h"
 #include "world/world.h"
 
 namespace tesmar {
@@ -43,6 +44,7 @@ void FreeDefinitions() {
     Diag_Printf(",funcs");
     Wdl_FreeAll();
     Diag_Printf(",panels");
+    Ui_FreeAll();
     Diag_Printf(",defs");
     Def_Free(false);
     Diag_Printf(",syns");

@@ -31,6 +31,7 @@
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
 #include "script/text/defines.h"
+#include "ui/ui.h"
 #include "world/world.h"
 
 namespace tesmar {
@@ -79,6 +80,7 @@ bool ResetScriptWorld() {
     Port_Open();
     Gfx_Open();
     Media_AddKeywords();
+    Ui_Open();
     Wdl_Reset();
     for (const CommandLineDefine& define : host.defines) Def_Add(define.name, define.value, DefineScope::kEngine);
     Sched_Init(Options_Get().size_setting);

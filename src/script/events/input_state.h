@@ -44,9 +44,17 @@ struct PerInput {
     }
 };
 
+/// InputState::mouse_presses
+enum : uint32_t {
+    kMousePressLeft = 0x1,
+    kMousePressRight = 0x2,
+};
+
 struct InputState {
     PerInput<var> held;      ///< the variables key_a, joy_1, mouse_left ...: 1.0 while down
     PerInput<bool> pressed;  ///< went down since the last frame
+    /// Mouse buttons that went down since the 2D layers last looked, which sees a click even if the button is up again.
+    uint32_t mouse_presses = 0;
 };
 
 /// The state of all keys and buttons.

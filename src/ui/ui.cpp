@@ -1,0 +1,56 @@
+// Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, and a
+// removed panel the mouse.
+#include "ui/ui.h"
+
+#include "gfx/bitmap/bmap.h"
+#include "gfx/font/font.h"
+#include "ui/mouse/mouse.h"
+#include "ui/panel/panel.h"
+#include "ui/panel/panel_definition.h"
+#include "ui/text/text.h"
+#include "ui/text/text_definition.h"
+#include "world/world_hooks.h"
+
+namespace tesmar {
+namespace {
+
+void OnLayerObjectRemoved(LayerHead& object) {
+    if (object.kind == kLayerKindPanel) Mouse_ForgetPanel(reinterpret_cast<PANEL*>(&object));
+}
+
+void OnBitmapRemoved(BMAP* bitmap) { Pans_ForgetBitmap(bitmap); }
+
+void OnFontRemoved(FONT* font) {
+    Pans_ForgetFont(font);
+    Txts_ForgetFont(font);
+}
+
+void OnEntityRemoved(ENTITY& entity) { Mouse_ForgetEntity(&entity); }
+
+}  // namespace
+
+void Ui_Open() {
+    Layer_ClearListeners();
+    Layers_FreeAll();
+    Mouse_Reset();
+    Pan_ResetDefinition();
+    Wdl_AddPanelKeywords();
+    Wdl_AddTextKeywords();
+    Layer_AddRemoveListener(OnLayerObjectRemoved);
+    Bmap_AddRemoveListener(OnBitmapRemoved);
+    Font_AddRemoveListener(OnFontRemoved);
+    World_AddRemoveListener(OnEntityRemoved);
+}
+
+void Ui_FreeAll() {
+    for (LayerHead* object : Layer_List()) {
+        if (object->kind == kLayerKindPanel) Pan_Remove(reinterpret_cast<PANEL*>(object));
+        if (object->kind == kLayerKindText) Txt_Remove(reinterpret_cast<TEXT*>(object));
+    }
+    Layers_FreeAll();
+    Pan_ResetDefinition();
+    Txt_ResetParser();
+    Mouse_Reset();
+}
+
+}  // namespace tesmar
