@@ -38,21 +38,11 @@ PANEL* buttons = {
     flags = SHOW;
 }
 
-PANEL* target = { pos_x = 400; pos_y = 100; bmap = on_map; event = on_panel; flags = SHOW; }
+PANEL* clickable = { pos_x = 400; pos_y = 100; bmap = on_map; event = on_panel; flags = SHOW; }
 
-void point_at(var x, var y) {
-    mouse_pos.x = x;
-    mouse_pos.y = y;
-    wait(1);
-}
-
-void click_at(var x, var y) {
-    point_at(x, y);
-    mouse_left = 1;
-    wait(1);
-    mouse_left = 0;
-    wait(1);
-}
+// A function that waits returns to its caller at once, so these are macros.
+#define POINT_AT(px, py) mouse_pos.x = px; mouse_pos.y = py; wait(1)
+#define CLICK_AT(px, py) POINT_AT(px, py); mouse_left = 1; wait(1); mouse_left = 0; wait(1)
 
 void main() {
     mouse_mode = 1;
@@ -61,42 +51,42 @@ void main() {
     bmap_fill(knob_map, vector(255, 255, 255), 100);
     bmap_fill(track_map, vector(128, 128, 128), 100);
 
-    click_at(110, 110);
+    CLICK_AT(110, 110);
     expect(events[0], EVENT_CLICK);
     expect(clicked_number, 1);
     expect(button_state(buttons, 1, -1), 1);
-    click_at(110, 110);
+    CLICK_AT(110, 110);
     expect(events[1], EVENT_CLICKUP);
     expect(button_state(buttons, 1, -1), 0);
     expect(event_count, 2);
 
     // The knob's centre follows the mouse along the track, and the value never leaves 0..10.
-    point_at(104, 152);
+    POINT_AT(104, 152);
     mouse_left = 1;
-    point_at(154, 152);
+    POINT_AT(154, 152);
     expect_near(slid, 5, 0.2);
-    point_at(208, 152);
+    POINT_AT(208, 152);
     expect(slid, 10);
     mouse_left = 0;
-    point_at(10, 10);
+    POINT_AT(10, 10);
 
-    click_at(410, 110);
+    CLICK_AT(410, 110);
     expect(panel_events, 1);
     expect(events[2], EVENT_CLICK);
     mouse_right = 1;
-    point_at(410, 110);
+    POINT_AT(410, 110);
     mouse_right = 0;
-    point_at(410, 110);
+    POINT_AT(410, 110);
     expect(panel_events, 1);
     enable_mouse = 2;
     mouse_right = 1;
-    point_at(410, 110);
+    POINT_AT(410, 110);
     mouse_right = 0;
     expect(panel_events, 2);
     expect(events[3], EVENT_RIGHTCLICK);
 
     mouse_map = pointer_map;
-    point_at(300, 200);
+    POINT_AT(300, 200);
     file_for_screen("pointer.png", -1);
     wait(1);
     sys_exit(NULL);
