@@ -19,6 +19,7 @@
 #include "gfx/draw/frame.h"
 #include "gfx/material/material.h"
 #include "net/session.h"
+#include "physics/world/physics_world.h"
 #include "render/particle/particles.h"
 #include "script/events/event_slots.h"
 #include "script/host/quill_host.h"
@@ -165,7 +166,11 @@ void ExchangeAsClient() {
     net::Net_ClientFrame();
 }
 
-void StepPhysics() { const Profiled profiled(ev::time_physics, Profiled::kFirstOfFrame); }
+void StepPhysics() {
+    const Profiled profiled(ev::time_physics, Profiled::kFirstOfFrame);
+    constexpr float kSecondsPerTick = 0.0625f;
+    if (ev::freeze_mode <= 0) Phys_Frame(Var_ToFloat(ev::time_step) * kSecondsPerTick);
+}
 
 }  // namespace
 

@@ -10,13 +10,13 @@
 #include "app/window/main_window.h"
 #include "collision/scan/scan.h"
 #include "collision/shapes/container.h"
-#include "collision/shapes/level_meshes.h"
 #include "core/hooks.h"
 #include "core/objects/engine_vars.h"
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
 #include "net/session.h"
+#include "physics/world/physics_world.h"
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "script/hooks.h"
@@ -59,11 +59,8 @@ void ConnectGraphics() {
 
 void ConnectPhysics() {
     CollisionHooks& hooks = world_hooks.collision;
-    hooks.open_world = [] { LevelColl_Build(Level_State().model); };
-    hooks.close_world = [] {
-        LevelColl_Close();
-        Phys_FreeContainers();
-    };
+    hooks.open_world = [] { Phys_Open(); };
+    hooks.close_world = Phys_Close;
     hooks.open_shape = Phys_OpenEntity;
     hooks.close_shape = Phys_CloseEntity;
     hooks.rebuild_shape = [](ENTITY& entity) { Phys_UpdateEntityShape(entity, 0); };

@@ -3,6 +3,7 @@
 
 #include "generated/constants/save_sections.h"
 #include "gfx/material/material.h"
+#include "physics/save/physics_section.h"
 #include "script/events/event_slots.h"
 #include "script/operands/pointers.h"
 #include "script/tasks/scheduler.h"
@@ -24,7 +25,7 @@ bool Unfailing() {
 void Engine_SetSaveOrder() {
     Save_SetSections({
         Save_LevelSection(),
-        {.mode = SV_PHYSICS},
+        Phys_SaveSection(),
         Save_VariableSection(),
         Save_InfoSection(),
         Save_StringSection(),

@@ -1,0 +1,277 @@
+#include "physics/contacts/contact_pass.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <unordered_set>
+
+#include "collision/shapes/container.h"
+#include "collision/shapes/level_meshes.h"
+#include "collision/shapes/ode.h"
+#include "core/objects/engine_vars.h"
+#include "generated/constants/events.h"
+#include "physics/bodies/body.h"
+#include "physics/geometry/contact_reduction.h"
+#include "physics/world/physics_world.h"
+#include "script/run/calls.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/geometry.h"
+#include "world/region/region_tree.h"
+
+namespace tesmar {
+namespace {
+
+constexpr float kLeastDepth = 0.0001f;
+constexpr int kSoftModes = dContactSoftERP | dContactSoftCFM;
+
+/// A contact as it waits for its joint, with the bodies of its two geoms taken while the geoms were sure to exist.
+struct PendingContact {
+    dContact contact;
+    dBodyID first, second;
+};
+
+struct GeomPair {
+    dGeomID first, second;
+    bool operator==(const GeomPair&) const = default;
+};
+
+/// Kept from step to step, so that a pass allocates nothing once it has seen its largest pile.
+struct Pass {
+    std::vector<PendingContact> contacts;
+    std::vector<ContactGroup> groups;
+    std::vector<GeomPair> group_pairs;
+    std::unordered_set<const Body*> done;
+    std::vector<ENTITY*> near;
+    std::unordered_set<ENTITY*> met;
+} pass;
+
+/// The contacts of one collision, copied out of the shared buffer before any event can run another.
+struct Touch {
+    std::vector<dContactGeom> geoms;
+    std::vector<dBodyID> first, second;
+
+    bool Empty() const { return geoms.empty(); }
+    Vec3 Position(size_t i) const { return Ode_ToVec(geoms[i].pos); }
+    Vec3 Normal(size_t i) const { return Ode_ToVec(geoms[i].normal); }
+};
+
+Touch TakeContacts(size_t count) {
+    const std::span<dContactGeom> buffer = Phys_ContactBuffer().first(std::min(count, Phys_ContactBuffer().size()));
+    Touch touch;
+    touch.geoms.assign(buffer.begin(), buffer.end());
+    for (const dContactGeom& geom : touch.geoms) {
+        touch.first.push_back(geom.g1 ? dGeomGetBody(geom.g1) : nullptr);
+        touch.second.push_back(geom.g2 ? dGeomGetBody(geom.g2) : nullptr);
+    }
+    return touch;
+}
+
+bool Alive(const Body& body) { return !body.IsOrphan(); }
+bool Alive(const ENTITY* entity) { return entity && !Ent_IsRemoved(*entity); }
+
+void SetTarget(Vec3 position) { *ev::target = Vec_FloatToVar(position); }
+void SetNormal(Vec3 normal) { *ev::normal = Vec_FloatToVar(normal); }
+
+/// Runs the receiver's event, if it wants this one and is still there.
+void Send(ENTITY* receiver, uint32_t enable, int event, ENTITY* sender) {
+    if (!Alive(receiver) || !(receiver->emask & enable) || !receiver->event) return;
+    Script_CallEntityEvent(receiver->event, receiver, Alive(sender) ? sender : nullptr, Var_FromInt(event));
+}
+
+dContact MakeContact(const dContactGeom& geom, int mode, float mu, float bounce, float bounce_speed) {
+    dContact c = {};
+    c.geom = geom;
+    c.surface.mode = mode;
+    c.surface.mu = mu;
+    c.surface.bounce = bounce;
+    c.surface.bounce_vel = bounce_speed;
+    c.surface.soft_erp = Phys_ContactErp();
+    c.surface.soft_cfm = Phys_ContactCfm();
+    return c;
+}
+
+void Record(const dContact& contact, dBodyID first, dBodyID second) {
+    if (!(contact.geom.depth > kLeastDepth)) return;
+    const Vec3 n = Ode_ToVec(contact.geom.normal), p = Ode_ToVec(contact.geom.pos);
+    const float offset = Vec_Dot(p, n);
+    const GeomPair pair = {contact.geom.g1, contact.geom.g2};
+    size_t group = pass.groups.size();
+    for (size_t i = pass.groups.size(); i-- > 0;) {
+        if (pass.group_pairs[i] == pair && pass.groups[i].PlaneMatches(n, offset)) {
+            group = i;
+            break;
+        }
+    }
+    if (group == pass.groups.size()) {
+        pass.groups.push_back({n, offset, {}});
+        pass.group_pairs.push_back(pair);
+    }
+    pass.groups[group].points.push_back({p, static_cast<uint32_t>(pass.contacts.size())});
+    pass.contacts.push_back({contact, first, second});
+}
+
+/// A body removed by an event keeps its ODE body until the pass ends, but gets no more joints.
+bool Joinable(dBodyID body) { return !body || !static_cast<const Body*>(dBodyGetData(body))->IsOrphan(); }
+
+void MakeContactJoints() {
+    for (ContactGroup& group : pass.groups) {
+        ContactGroup_Reduce(group);
+        for (const ContactPoint& point : group.points) {
+            const PendingContact& pending = pass.contacts[point.contact];
+            if (!Joinable(pending.first) || !Joinable(pending.second)) continue;
+            const dJointID joint = dJointCreateContact(Phys_GetWorld(), Phys_GetContactGroup(), &pending.contact);
+            Phys_CountContact();
+            dJointAttach(joint, pending.first, pending.second);
+        }
+    }
+    pass.groups.clear();
+    pass.group_pairs.clear();
+    pass.contacts.clear();
+}
+
+/// Bodies of one group other than 1 pass through each other, and through static entities of that group.
+bool SameGroup(int a, int b) { return a == b && a != 1; }
+
+void CollideLevel(Body& body) {
+    ENTITY& entity = *body.GetEntity();
+    entity.emask &= ~EntEvent::kBlockReported;
+    const std::optional<PlacedMesh> level = LevelColl_Solid();
+    if (!level) return;
+    const Touch touch =
+        TakeContacts(Ode_Collide(level->Geom(), body.GetContainer()->GetActiveShape().GetGeom(), Phys_ContactBuffer()));
+    if (touch.Empty()) return;
+    const float f = body.GetFriction(), b = body.GetElasticity(), m = body.GetMinBounceSpeed();
+    const int mode = dContactApprox1 | kSoftModes | (b > 0 ? dContactBounce : 0);
+    const Vec3 v = body.GetLinearVelocity();
+    for (size_t i = 0; i < touch.geoms.size() && Alive(body); ++i) {
+        if ((entity.emask & EntEvent::ENABLE_FRICTION) && Vec_Dot(v, v) >= m * m) {
+            SetTarget(touch.Position(i));
+            SetNormal(touch.Normal(i));
+            Send(&entity, EntEvent::ENABLE_FRICTION, EVENT_FRICTION, nullptr);
+        }
+        Record(MakeContact(touch.geoms[i], mode, f, b, m), touch.first[i], touch.second[i]);
+    }
+    if (!Alive(body)) return;
+    if ((entity.emask & EntEvent::ENABLE_BLOCK) && !(entity.emask & EntEvent::kBlockReported)) {
+        SetTarget(touch.Position(0));
+        SetNormal(touch.Normal(0));
+        ev::bounce = Vec_FloatToVar(Vec_Reflect(v * f, touch.Normal(0)));
+        Send(&entity, EntEvent::ENABLE_BLOCK, EVENT_BLOCK, nullptr);
+    }
+    if (Alive(&entity)) entity.emask |= EntEvent::kBlockReported;
+}
+
+void CollideBodyStatic(Body& body, ENTITY& other) {
+    if (body.GetMass() == 0 || SameGroup(body.GetGroup(), Var_ToInt(other.group))) return;
+    ModelContainer& container = *other.shape;
+    const ModelMDL& target =
+        (other.flags & EntFlag::POLYGON) ? container.GetPolygonShape() : container.GetActiveShape();
+    const Touch touch = TakeContacts(body.GetContainer()->GetActiveShape().Collide(target, Phys_ContactBuffer()));
+    if (touch.Empty()) return;
+    ENTITY& entity = *body.GetEntity();
+    const float mu = body.GetFriction(), bounce = body.GetElasticity(), speed = body.GetMinBounceSpeed();
+    int mode = dContactApprox1 | (bounce > 0 ? dContactBounce : 0);
+    const Vec3 v = body.GetLinearVelocity();
+    for (size_t i = 0; i < touch.geoms.size() && Alive(body); ++i) {
+        const dContact contact = MakeContact(touch.geoms[i], mode, mu, bounce, speed);
+        mode |= kSoftModes;
+        if ((entity.emask & EntEvent::ENABLE_FRICTION) && Vec_Dot(v, v) >= speed * speed) {
+            SetTarget(touch.Position(i));
+            SetNormal(touch.Normal(i));
+            Send(&entity, EntEvent::ENABLE_FRICTION, EVENT_FRICTION, &other);
+        }
+        Record(contact, touch.first[i], touch.second[i]);
+    }
+    if (entity.emask & EntEvent::ENABLE_ENTITY) {
+        SetTarget(touch.Position(0));
+        Send(&entity, EntEvent::ENABLE_ENTITY, EVENT_ENTITY, &other);
+    }
+    if (Alive(&other) && (other.emask & EntEvent::ENABLE_IMPACT)) {
+        SetTarget(touch.Position(0));
+        Send(&other, EntEvent::ENABLE_IMPACT, EVENT_IMPACT, &entity);
+    }
+}
+
+void CollideBodyBody(Body& a, Body& b) {
+    if (SameGroup(a.GetGroup(), b.GetGroup())) return;
+    const Touch touch = TakeContacts(
+        a.GetContainer()->GetActiveShape().Collide(b.GetContainer()->GetActiveShape(), Phys_ContactBuffer()));
+    if (touch.Empty()) return;
+    ENTITY* ea = a.GetEntity();
+    ENTITY* eb = b.GetEntity();
+    const bool unlimited = a.GetFriction() == FLT_MAX || b.GetFriction() == FLT_MAX;
+    const float mu = unlimited ? FLT_MAX : std::sqrt(a.GetFriction() * b.GetFriction());
+    const float bounce = a.GetElasticity() * b.GetElasticity();
+    const float speed = std::max(a.GetMinBounceSpeed(), b.GetMinBounceSpeed());
+    const int mode = dContactApprox1 | dContactBounce | kSoftModes;
+    const Vec3 va = a.GetLinearVelocity(), vb = b.GetLinearVelocity();
+    const bool sliding = Vec_Dot(va, va) + Vec_Dot(vb, vb) >= speed * speed;
+    for (size_t i = 0; i < touch.geoms.size() && Alive(a) && Alive(b); ++i) {
+        for (auto [me, you] : {std::pair{ea, eb}, std::pair{eb, ea}}) {
+            if (!sliding || !Alive(me) || !(me->emask & EntEvent::ENABLE_FRICTION)) continue;
+            SetTarget(touch.Position(i));
+            SetNormal(touch.Normal(i));
+            Send(me, EntEvent::ENABLE_FRICTION, EVENT_FRICTION, you);
+        }
+        Record(MakeContact(touch.geoms[i], mode, mu, bounce, speed), touch.first[i], touch.second[i]);
+    }
+    if (Alive(ea) && (ea->emask & EntEvent::ENABLE_ENTITY)) {
+        SetTarget(touch.Position(0));
+        Send(ea, EntEvent::ENABLE_ENTITY, EVENT_ENTITY, eb);
+    }
+    if (Alive(eb) && (eb->emask & EntEvent::ENABLE_IMPACT)) {
+        SetTarget(touch.Position(0));
+        Send(eb, EntEvent::ENABLE_IMPACT, EVENT_IMPACT, ea);
+    }
+}
+
+void NearPair(Body& body, ENTITY& other) {
+    PhysicsBody* second = Body_Of(other);
+    Phys_CountPair();
+    if (!second) {
+        if (!other.shape->GetActiveShape().IsPassable()) CollideBodyStatic(body, other);
+        return;
+    }
+    // A sleeping body is still met, or nothing would ever wake it.
+    if (second->GetKind() != BodyKind::kRigid) return;
+    Body& b = static_cast<Body&>(*second);
+    if (b.GetMass() == 0 || b.GetContainer()->GetActiveShape().IsPassable()) return;
+    CollideBodyBody(body, b);
+}
+
+/// Lists the entities in the region tree near the body's first, since events may change the tree.
+void CollideNeighbours(Body& body) {
+    ENTITY& own = *body.GetEntity();
+    pass.near.clear();
+    pass.met.clear();
+    Region_ForEach(Ent_GetWorldBox(own), [](const RegionItem& item) {
+        if (!item.entity) return;
+        if (item.kind == LinkKind::kChunk && !pass.met.insert(item.entity).second) return;
+        pass.near.push_back(item.entity);
+    });
+    const std::vector<ENTITY*> near = pass.near;
+    for (ENTITY* other : near) {
+        if (!Alive(body)) return;
+        if (other == &own || !Alive(other) || !other->shape) continue;
+        const Body* rigid = Body_RigidOf(*other);
+        if (rigid && pass.done.contains(rigid)) continue;
+        NearPair(body, *other);
+    }
+}
+
+}  // namespace
+
+void Phys_CollideAll(std::span<Body* const> bodies) {
+    ev::scope_1 = 0;
+    pass.done.clear();
+    for (Body* body : bodies) {
+        if (!Alive(*body) || !body->IsEnabled() || body->GetMass() == 0) continue;
+        if (body->GetContainer()->GetActiveShape().IsPassable()) continue;
+        CollideLevel(*body);
+        pass.done.insert(body);
+        if (Alive(*body)) CollideNeighbours(*body);
+        MakeContactJoints();
+    }
+}
+
+}  // namespace tesmar

@@ -1,0 +1,338 @@
+// The world's state is one record, PhysWorld. Phys_Frame, at the end of the file, is the order of a frame; the
+// functions before it are the parts of one step.
+#include "physics/world/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/shapes/container.h"
+#include "collision/shapes/level_meshes.h"
+#include "collision/shapes/ode.h"
+#include "core/objects/engine_vars.h"
+#include "physics/bodies/body.h"
+#include "physics/bodies/mass_cache.h"
+#include "physics/contacts/body_trace.h"
+#include "physics/contacts/contact_pass.h"
+#include "physics/joints/joints.h"
+#include "physics/ode_state.h"
+#include "physics/water/wave.h"
+#include "physics/world/solver_thread.h"
+#include "world/level/level.h"
+#include "world/model/model_record.h"
+
+namespace tesmar {
+namespace {
+
+constexpr float kDefaultErp = 0.2f, kDefaultCfm = 1e-6f;
+constexpr float kLongestBacklog = 0.25f;
+constexpr float kAutoDisableOff = 99;
+constexpr int kMaxContactBuffer = 0xFFFF;
+constexpr float kNewMass = 1, kNewDamping = 0.001f;
+constexpr int kNewDistribution = 1;
+
+struct PhysWorld {
+    dWorldID world = nullptr;
+    dJointGroupID contact_group = nullptr;
+    int contact_joints = 0, near_pairs = 0;
+    float contact_erp = kDefaultErp, contact_cfm = kDefaultCfm;
+    int selected_group = 0;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    /// Bodies removed during a collision pass, whose ODE bodies its contacts may still name.
+    std::vector<std::unique_ptr<PhysicsBody>> removed;
+    std::vector<dContactGeom> contact_buffer;
+    bool in_pass = false;
+};
+
+PhysWorld world;
+SolverThread solver;
+// These outlive a closed world.
+Vec3 gravity = {};
+float accumulator = 0;
+
+template <class Visit>
+void ForEachRigid(Visit&& visit) {
+    for (const std::unique_ptr<PhysicsBody>& body : world.bodies) {
+        if (body->GetKind() == BodyKind::kRigid) visit(static_cast<Body&>(*body));
+    }
+}
+
+void SetFullPrecision() {
+    constexpr uint16_t kPrecisionBits = 0x300;
+    uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control |= kPrecisionBits;
+    asm volatile("fldcw %0" : : "m"(control));
+}
+
+bool Outside(Vec3 p, float r, const Box& box) {
+    return p.x < box.min.x - r || p.x > box.max.x + r || p.y < box.min.y - r || p.y > box.max.y + r ||
+           p.z < box.min.z - r || p.z > box.max.z + r;
+}
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// Puts a body back where it was before the step, if it has left the level or become NaN, and back along its way if
+/// it went through something thin.
+void CheckBody(Body& body, const GeomPose& before) {
+    ModelMDL& shape = body.GetContainer()->GetActiveShape();
+    const Vec3 p = shape.GetGeomPosition();
+    const float r = shape.GetRadius();
+    if (!IsFinite(p) || Outside(p, r, Phys_LevelBounds())) {
+        body.SetLinearVelocity({});
+        body.SetAngularVelocity({});
+        shape.SetGeomTransform(before);
+        return;
+    }
+    const float reach = Var_ToFloat(ev::ph_check_distance);
+    const Vec3 way = p - before.position;
+    if (Vec_Dot(way, way) <= reach * reach) return;
+    const std::optional<float> hit = Phys_TraceBody(body, before.position, p);
+    if (!hit) return;
+    const float s = *hit - r;
+    if (s != 0) shape.SetGeomPosition(before.position + Vec_NormalizeUnit(way) * s);
+}
+
+/// A speed falls to (1 - d) of itself in a second of simulated time, whatever the step.
+void ApplyDamping(float h) {
+    ForEachRigid([h](Body& body) {
+        if (!body.IsEnabled()) return;
+        const Vec3 v = body.GetLinearVelocity(), w = body.GetWorldAngularVelocity();
+        const float dl = body.GetLinearDamping(), da = body.GetAngularDamping();
+        if (Vec_Dot(v, v) != 0 && dl != 0) body.AddVelocity(v * (std::pow(1 / (1 - dl), -h) - 1), h);
+        if (Vec_Dot(w, w) != 0 && da != 0) body.AddAngularVelocity(w * (std::pow(1 / (1 - da), -h) - 1), h);
+    });
+}
+
+void DeleteRemoved() { world.removed.clear(); }
+
+void Step(float h) {
+    if (world.bodies.empty()) return;
+    std::vector<std::pair<Body*, Accumulators>> forces;
+    std::vector<Body*> rigid;
+    ForEachRigid([&](Body& body) {
+        body.pre_step = body.GetContainer()->GetActiveShape().GetGeomPose();
+        forces.emplace_back(&body, dBodyGetAccumulators(body.GetOdeBody()));
+        rigid.push_back(&body);
+    });
+
+    world.in_pass = true;
+    Phys_CollideAll(rigid);
+    world.in_pass = false;
+    std::erase_if(forces, [](const auto& entry) { return entry.first->IsOrphan(); });
+    DeleteRemoved();
+
+    ApplyDamping(h);
+    const int iterations = Var_ToInt(ev::ph_iterations);
+    solver.Step(world.world, h, iterations);
+    for (const auto& [body, saved] : forces) dBodySetAccumulators(body->GetOdeBody(), saved);
+}
+
+void AfterStep() {
+    dJointGroupEmpty(world.contact_group);
+    Joint_UpdateAll();
+    ForEachRigid([](Body& body) {
+        ModelContainer& container = *body.GetContainer();
+        if (body.IsEnabled()) {
+            CheckBody(body, body.pre_step);
+            body.LimitSpeed();
+            if (!body.SyncEntity()) {
+                container.GetActiveShape().SetGeomPosition(body.pre_step.position);
+                body.SyncEntity();
+            }
+        }
+        container.AlignPolygonGeom();
+    });
+}
+
+void Publish() {
+    ev::ph_num_bodies = Var_FromInt(static_cast<int32_t>(world.bodies.size()));
+    ev::ph_num_contacts = Var_FromInt(world.contact_joints);
+    ev::ph_num_collisions = Var_FromInt(world.near_pairs);
+}
+
+}  // namespace
+
+bool Phys_IsOpen() { return world.world != nullptr; }
+
+bool Phys_IsEnabled() { return ev::enable_polycollision != 0 && Level_IsLoaded() && Phys_IsOpen(); }
+
+bool Phys_Open() {
+    Phys_Close();
+    Ode_Start();
+    world.world = dWorldCreate();
+    world.contact_group = dJointGroupCreate(0);
+    if (!world.world || !world.contact_group || !solver.Start()) {
+        Phys_Close();
+        return false;
+    }
+    Phys_SetWorldCorrections(kDefaultErp, kDefaultCfm);
+    Phys_SetContactCorrections(kDefaultErp, kDefaultCfm);
+    world.bodies.reserve(20);
+    world.contact_buffer.resize(std::max(1, Var_ToInt(ev::ph_max_contacts) & kMaxContactBuffer));
+    Phys_SelectGroup(-1);
+    Phys_SetGravity(gravity);
+    LevelColl_Build(Level_State().model);
+    Phys_SetAutoDisable(0.01f, 0.008f, 10, 0.1f);
+    return true;
+}
+
+void Phys_Close() {
+    solver.Stop();
+    Joint_RemoveAll();
+    for (std::unique_ptr<PhysicsBody>& body : world.bodies) {
+        if (ENTITY* entity = body->GetEntity()) entity->body = nullptr;
+        body->Orphan();
+    }
+    world.bodies.clear();
+    DeleteRemoved();
+    world.contact_buffer = {};
+    MassCache_Clear();
+    if (world.contact_group) dJointGroupDestroy(world.contact_group);
+    if (world.world) dWorldDestroy(world.world);
+    world = {};
+    LevelColl_Close();
+    Phys_FreeContainers();
+}
+
+void Phys_SetWorldCorrections(float erp, float cfm) {
+    if (!world.world) return;
+    dWorldSetERP(world.world, erp);
+    dWorldSetCFM(world.world, cfm);
+}
+
+void Phys_SetContactCorrections(float erp, float cfm) {
+    world.contact_erp = erp;
+    world.contact_cfm = cfm;
+}
+
+float Phys_ContactErp() { return world.contact_erp; }
+float Phys_ContactCfm() { return world.contact_cfm; }
+
+void Phys_SetGravity(Vec3 g) {
+    gravity = g;
+    if (world.world) dWorldSetGravity(world.world, g.x, g.y, g.z);
+    Phys_EnableAll(true);
+}
+
+Vec3 Phys_GetGravity() { return gravity; }
+
+void Phys_EnableAll(bool on) {
+    for (const std::unique_ptr<PhysicsBody>& body : world.bodies) body->Enable(on);
+}
+
+void Phys_SelectGroup(int group) {
+    world.selected_group = group;
+    for (const std::unique_ptr<PhysicsBody>& body : world.bodies) body->Enable(Phys_BodySelected(*body));
+}
+
+bool Phys_BodySelected(const PhysicsBody& body) { return body.GetGroup() > 0 && (world.selected_group & 1); }
+
+void Phys_SetAutoDisable(float linear, float angular, float steps, float time) {
+    if (!world.world) return;
+    dWorldSetAutoDisableAngularThreshold(world.world, angular);
+    dWorldSetAutoDisableLinearThreshold(world.world, linear);
+    dWorldSetAutoDisableSteps(world.world, static_cast<int>(steps));
+    dWorldSetAutoDisableTime(world.world, time);
+    const bool on = linear <= kAutoDisableOff && angular <= kAutoDisableOff && time <= kAutoDisableOff;
+    dWorldSetAutoDisableFlag(world.world, on);
+    ForEachRigid([](Body& body) { dBodySetAutoDisableDefaults(body.GetOdeBody()); });
+}
+
+PhysicsBody* Phys_MakeRigid(ENTITY& entity, int shape) {
+    if (!entity.shape || !world.world) return nullptr;
+    entity.shape->SetShapeType(static_cast<ShapeType>(shape));
+    auto body = std::make_unique<Body>(*entity.shape);
+    if (!body->GetOdeBody() || !body->Init(kNewMass, kNewDamping, kNewDistribution)) {
+        body->Orphan();
+        return nullptr;
+    }
+    entity.body = body.get();
+    body->ResetPoses();
+    world.bodies.push_back(std::move(body));
+    return world.bodies.back().get();
+}
+
+PhysicsBody* Phys_MakeWave(ENTITY& entity) {
+    if (!entity.shape || !world.world) return nullptr;
+    auto wave = std::make_unique<Wave>(*entity.shape);
+    if (!wave->Init()) return nullptr;
+    world.bodies.push_back(std::move(wave));
+    return world.bodies.back().get();
+}
+
+void Phys_RemoveBody(ENTITY& entity) {
+    PhysicsBody* body = Body_Of(entity);
+    if (!body) return;
+    Joint_RemoveForBody(*body);
+    const auto found = std::ranges::find(world.bodies, body, &std::unique_ptr<PhysicsBody>::get);
+    if (found == world.bodies.end()) return;
+    std::unique_ptr<PhysicsBody> owned = std::move(*found);
+    world.bodies.erase(found);
+    entity.body = nullptr;
+    ModelContainer* container = body->GetContainer();
+    body->Orphan();
+    if (container && body->GetKind() == BodyKind::kRigid) container->SetShapeType(ShapeType::kBox);
+    if (world.in_pass) world.removed.push_back(std::move(owned));
+}
+
+std::vector<PhysicsBody*> Phys_Bodies() {
+    std::vector<PhysicsBody*> list;
+    for (const std::unique_ptr<PhysicsBody>& body : world.bodies) list.push_back(body.get());
+    return list;
+}
+
+void Phys_AddBody(std::unique_ptr<PhysicsBody> body) { world.bodies.push_back(std::move(body)); }
+
+dWorldID Phys_GetWorld() { return world.world; }
+dJointGroupID Phys_GetContactGroup() { return world.contact_group; }
+std::span<dContactGeom> Phys_ContactBuffer() { return world.contact_buffer; }
+void Phys_CountContact() { ++world.contact_joints; }
+void Phys_CountPair() { ++world.near_pairs; }
+
+float Phys_GetAccumulator() { return accumulator; }
+void Phys_SetAccumulator(float seconds) { accumulator = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 1.0f) : 0; }
+
+Box Phys_LevelBounds() {
+    constexpr float kVast = 100000;
+    const Box box = LevelColl_Bounds();
+    return box.min.x <= box.max.x ? box : Box{{-kVast, -kVast, -kVast}, {kVast, kVast, kVast}};
+}
+
+float Phys_FrameTime() { return Var_ToFloat(ev::time_step) / 16; }
+
+void Phys_Frame(float seconds) {
+    if (!Phys_IsEnabled() || ev::ph_fps_max_lock <= 0) return;
+    SetFullPrecision();
+    accumulator += seconds;
+    if (accumulator >= kLongestBacklog) accumulator = kLongestBacklog;
+    const float h = static_cast<float>(1 / Var_ToDouble(ev::ph_fps_max_lock));
+
+    int steps = 0;
+    while (accumulator >= h) {
+        ForEachRigid([](Body& body) {
+            body.RestorePose();
+            body.KeepPose();
+        });
+        if (steps % 2 == 0) {
+            for (const std::unique_ptr<PhysicsBody>& body : world.bodies) {
+                if (body->GetKind() == BodyKind::kWave && body->IsEnabled()) static_cast<Wave&>(*body).Update(h);
+            }
+        }
+        ++steps;
+        world.contact_joints = world.near_pairs = 0;
+        Step(h);
+        AfterStep();
+        accumulator -= h;
+        Publish();
+        ForEachRigid([](Body& body) { body.CapturePose(); });
+    }
+
+    const float t = accumulator / h;
+    ForEachRigid([t](Body& body) {
+        body.InterpolatePose(t);
+        body.SyncEntity();
+    });
+    if (steps > 0) ForEachRigid([](Body& body) { dBodySetAccumulators(body.GetOdeBody(), {}); });
+}
+
+}  // namespace tesmar
