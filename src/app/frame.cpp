@@ -66,7 +66,7 @@ bool Stop(const std::string& reason) {
 
 bool ReadInputAndTime() {
     const Profiled profiled(ev::time_client, Profiled::kFirstOfFrame);
-    Frame_Timer(Throttle::kOn);
+    if (!Media_ReadInputAndTime([] { Frame_Timer(Throttle::kOn); })) return Stop("Forced exit");
     return true;
 }
 

@@ -4,11 +4,14 @@
 
 #include <utility>
 
+#include "app/window/main_window.h"
 #include "core/diag/log.h"
 #include "core/hooks.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/options.h"
+#include "media/demo/demo.h"
+#include "media/input/input.h"
 #include "media/sound/device.h"
 #include "media/sound/positional.h"
 #include "media/sound/sound.h"
@@ -19,8 +22,11 @@
 namespace tesmar {
 namespace {
 
+constexpr char kDemoFile[] = "tape.rec";
+
 struct Devices {
     bool sound = false;
+    bool input = false;
 } devices;
 
 SOUND* LoadLevelSound(const char* file) {
@@ -37,6 +43,7 @@ bool PlayBeep() {
 
 void Media_Reset() {
     Sound_Reset();
+    Input_Reset();
     devices = {};
 }
 
@@ -45,10 +52,34 @@ void Devices_Open() {
         devices.sound = Snd_Init(engine.hWnd) == 0;
     }
     if (Sound_CheckEnabled()) Diag_Printf("\n%s opened", Snd_DeviceName());
+    devices.input = DI_Init(Options_Get().input_devices) == 0;
 }
 
 void Devices_Close() {
+    Demo_Stop();
+    if (std::exchange(devices.input, false)) DI_Close();
     if (std::exchange(devices.sound, false)) Snd_ReleaseDevice();
+}
+
+void Media_OpenInput() { Input_Init(Options_Get().input_devices); }
+
+void Media_FinishStart() {
+    Input_Update();
+    const Options& options = Options_Get();
+    if (options.record_demo) {
+        Demo_StartRecord(kDemoFile, kDemoMouse);
+    } else if (options.replay_demo) {
+        Demo_StartReplay(kDemoFile);
+    }
+}
+
+bool Media_ReadInputAndTime(void (*time_frame)()) {
+    Demo_ReplayFrame();
+    if (Input_Update() != 0) return false;
+    Demo_ApplyFrameTimes();
+    time_frame();
+    Demo_RecordFrame();
+    return true;
 }
 
 void Media_AddKeywords() { Wdl_AddSoundKeywords(); }
@@ -74,6 +105,7 @@ void Media_FreeSounds() {
 
 void Media_InstallHooks() {
     core_hooks.play_beep = PlayBeep;
+    Demo_Hooks().dispatch = Win_Dispatch;
     world_hooks.sound.load = LoadLevelSound;
     world_hooks.sound.remove = Sound_Remove;
     World_AddRemoveListener([](ENTITY& entity) { EntSound_StopFor(entity); });

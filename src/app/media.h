@@ -16,6 +16,16 @@ void Devices_Close();
 void Media_AddKeywords();
 void Quill_DefineMediaTypes();
 
+/// Finds the input devices that the options allow.
+void Media_OpenInput();
+
+/// Reads the input once before the first frame, and starts the demo that the options ask for.
+void Media_FinishStart();
+
+/// The first stage of a frame: replays a demo's frame, reads the input and the time, and records the frame. False when
+/// the user has forced the engine to end.
+bool Media_ReadInputAndTime(void (*time_frame)());
+
 /// Makes the beep sound of "beep.wav", quietly, since the file may be missing.
 void Media_CreateBeep();
 

@@ -86,6 +86,7 @@ bool ResetScriptWorld() {
     Sched_Init(Options_Get().size_setting);
     if (!EngVar_RegisterAll() || !Wdl_CreatePredefined()) return false;
     Str_InitPredefined();
+    Media_OpenInput();
     Timer_Command(TimerCommand::kStart);
     return true;
 }
@@ -180,6 +181,7 @@ void StartSession() {
 }
 
 void PrepareFirstFrame() {
+    Media_FinishStart();
     engine_state.loading = false;
     frame_clock.started_at = App_Time();
     ev::run_mode = Var_FromInt(RunMode());

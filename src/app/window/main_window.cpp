@@ -20,6 +20,8 @@
 #include "core/objects/engine_vars.h"
 #include "gfx/device/cursor.h"
 #include "gfx/device/device.h"
+#include "media/demo/demo.h"
+#include "media/input/input.h"
 #include "platform/fault_guard.h"
 #include "platform/foreign_call.h"
 #include "script/events/event_slots.h"
@@ -194,6 +196,7 @@ void OnClose() {
 bool Win_OnActivateApp(WPARAM active) {
     if (std::exchange(main_window.active, active) == active) return false;
     Key_EmptyRing();
+    if (!active) Key_ClearTables();  // a key held as the window went would stay down
     return Engine_Running() && !HasState(STATE_CLOSING) && active != TRUE;
 }
 
@@ -281,6 +284,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 /// The procedure of the window class. A program's procedure that crashes is dropped: the box that says so would call
 /// it.
 LRESULT CALLBACK Win_MessageProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    Demo_RecordEvent(message, wparam, lparam);
     const void* procedure = Events().on_message;
     if (!procedure || procedure == api::Address(WndProc) || IsEchoOfScript(message)) {
         return WndProc(window, message, wparam, lparam);
@@ -338,6 +342,10 @@ void Win_RunStartUp() {
         DispatchMessageA(&message);
     }
     if (engine.hWnd) SetFocus(engine.hWnd);
+}
+
+void Win_Dispatch(uint32_t message, uint32_t wparam, uint32_t lparam) {
+    if (engine.hWnd) Win_MessageProc(engine.hWnd, message, wparam, lparam);
 }
 
 void Win_CountObject() { Send(kMsgObjectLoaded); }

@@ -1,0 +1,19 @@
+// Script functions for demos and for input that the engine makes itself.
+#include "generated/api/input.h"
+
+#include "core/objects/strings.h"
+#include "media/demo/demo.h"
+
+namespace tesmar::api {
+
+var sys_record(const void* file, var flags) {
+    const char* name = Str_Arg(file);
+    return Var_FromBool(name && Demo_StartRecord(name, static_cast<uint32_t>(Var_ToInt(flags))));
+}
+
+var sys_replay(const void* file) {
+    const char* name = Str_Arg(file);
+    return Var_FromBool(name && Demo_StartReplay(name));
+}
+
+}  // namespace tesmar::api
