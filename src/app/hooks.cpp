@@ -19,6 +19,7 @@
 #include "physics/world/physics_world.h"
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
+#include "render/shadow/stencil_shadow.h"
 #include "script/hooks.h"
 #include "ui/text/text.h"
 #include "world/entity/entity.h"
@@ -85,6 +86,7 @@ void ConnectLights() {
     World_AddRemoveListener(Light_RemoveEntity);
     world_hooks.render.init_lighting = Light_InitEntity;
     world_hooks.render.update_light = Light_UpdateEntity;
+    World_AddLevelListener(LevelEvent::kClosed, Shadow_FreeVolumeBuffer);
 }
 
 void ConnectNet() {
