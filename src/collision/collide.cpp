@@ -2,6 +2,8 @@
 // movement always adds, and the angles of a rotation.
 #include "collision/collide.h"
 
+#include "collision/bsp/bsp_move.h"
+#include "collision/bsp/bsp_world.h"
 #include "collision/movement/movement.h"
 #include "collision/movement/trace.h"
 #include "collision/shapes/container.h"
@@ -19,28 +21,26 @@ namespace {
 /// Movement and rotation always pass through their own entity, and sweep its hull.
 constexpr var kMoverBits = Var_FromInt(IGNORE_ME | USE_BOX);
 
-int32_t HullContents(const LevelHull& hull, Vec3 point) {
-    int32_t child = hull.first_node;
-    // The reader refuses cycles; the bound keeps a bad tree from holding the engine all the same.
-    for (size_t steps = 0; !Bsp_IsLeaf(child) && steps <= hull.nodes.size(); ++steps) {
-        if (static_cast<size_t>(child) >= hull.nodes.size()) return kContentsSolid;
-        const ClipNode& node = hull.nodes[child];
-        if (node.plane >= hull.planes.size()) return kContentsSolid;
-        child = node.children[BspPlane_Distance(hull.planes[node.plane], point) >= 0 ? 0 : 1];
-    }
-    return Bsp_IsLeaf(child) ? child : kContentsSolid;
+/// Whether the level is one of faces with a tree, where the older functions always take the BSP engine.
+bool IsFaceLevelWithTree() {
+    const LevelRecord* level = Level_State().record;
+    return level && !level->without_bsp && level->meshes.empty() && !level->hulls[0].nodes.empty();
 }
 
 }  // namespace
 
 var Collide_Move(ENTITY& entity, const VECTOR* relative, const VECTOR* absolute, var mode) {
     ev::move_mode = mode;
-    ev::result = Move_Entity(&entity, relative, absolute, Mode_FromVar(mode | kMoverBits));
+    const CollisionMode bits = Mode_FromVar(mode | kMoverBits);
+    if (Bsp_Chosen(bits)) return Bsp_Move(&entity, relative, absolute, bits);
+    ev::result = Move_Entity(&entity, relative, absolute, bits);
     return ev::result;
 }
 
 var Collide_MoveLegacy(const VECTOR& relative, const VECTOR& absolute) {
-    return Move_Entity(engine.me, &relative, &absolute, Mode_FromVar(ev::move_mode | kMoverBits));
+    const CollisionMode bits = Mode_FromVar(ev::move_mode | kMoverBits);
+    if (IsFaceLevelWithTree()) return Bsp_Move(engine.me, &relative, &absolute, bits);
+    return engine.me ? Collide_Move(*engine.me, &relative, &absolute, ev::move_mode) : -kVarOne;
 }
 
 var Collide_Rotate(ENTITY& entity, const ANGLE& angles, var mode) {
@@ -56,7 +56,8 @@ var Collide_Rotate(ENTITY& entity, const ANGLE& angles, var mode) {
         entity.angle = {Var_Add(entity.angle.pan, angles.pan), Var_Add(entity.angle.tilt, angles.tilt),
                         Var_Add(entity.angle.roll, angles.roll)};
     }
-    const bool turned = Rotate_Entity(entity, old_angles, bits & ~(USE_AXIS | USE_AXISR));
+    // The BSP engine's boxes do not turn, so it lets every rotation be.
+    const bool turned = Bsp_Chosen(bits) || Rotate_Entity(entity, old_angles, bits & ~(USE_AXIS | USE_AXISR));
     if (!turned) entity.angle = kept;
     if (entity.shape) entity.shape->PlaceGeoms();
     ev::result = turned ? kVarOne : 0;
@@ -65,17 +66,19 @@ var Collide_Rotate(ENTITY& entity, const ANGLE& angles, var mode) {
 
 var Collide_Trace(const VECTOR& from, const VECTOR& to, var mode) {
     ev::move_mode = mode;
-    return Trace_Run(from, to, Mode_FromVar(mode));
+    const CollisionMode bits = Mode_FromVar(mode);
+    return Bsp_Chosen(bits) ? Bsp_Trace(from, to, bits) : Trace_Run(from, to, bits);
 }
 
 var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to) {
-    return Trace_Run(from, to, Mode_FromVar(ev::trace_mode));
+    const CollisionMode bits = Mode_FromVar(ev::trace_mode);
+    return IsFaceLevelWithTree() || Bsp_Chosen(bits) ? Bsp_Trace(from, to, bits) : Trace_Run(from, to, bits);
 }
 
 var Collide_Content(const VECTOR& position) {
     const LevelRecord* level = Level_State().record;
     if (!Level_IsLoaded() || !level) return 0;
-    switch (HullContents(level->hulls[0], Vec_VarToFloat(position))) {
+    switch (Hull_PointContent(level->hulls[0], Vec_VarToFloat(position))) {
         case kContentsSolid: return Var_FromInt(CONTENT_SOLID);
         case kContentsPassable: return Var_FromInt(CONTENT_PASSABLE);
         default: return Var_FromInt(CONTENT_EMPTY);

@@ -1,5 +1,8 @@
-// Moving, turning and tracing, as the script functions ask for them. Every function here leaves its answer in
-// `result` too, and records the mode where the script's variables say.
+// Moving, turning and tracing, as the script functions ask for them, by whichever of the two engines applies.
+//
+// The shape engine (query/, movement/) meets polygons and turned boxes. The BSP engine (bsp/) meets the hulls that were
+// compiled into the level, and boxes along the world's axes. It is chosen only in a level that has a tree, by USE_AABB
+// or by ENABLE_POLYCOLLISION below 1. Every function here leaves its answer in `result` too.
 #pragma once
 
 #include "collision/modes.h"

@@ -1,6 +1,7 @@
 // The promise that movement keeps: a mover never ends inside or beyond a wall, and does not stick on a floor. A seeded
 // walk of thousands of gliding moves through a closed room with a pillar, a ramp and corners, each end position held
-// against the room's exact geometry.
+// against the room's exact geometry; by the shape engine, whose hull is a sphere here, and by the BSP engine, whose
+// hull is a box along the axes and whose clip hulls know the room and the pillar but not the ramp.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,9 +19,11 @@ constexpr Box kRoom = {{-256, -256, 0}, {256, 256, 192}};
 constexpr Box kPillar = {{-40, 60, 0}, {40, 100, 192}};
 constexpr Box kRamp = {{60, -200, 0}, {200, -60, 64}};  // Rises along x.
 
-float DistanceToBox(Vec3 p, const Box& box) {
+enum class Hull { kSphere, kBox };
+
+float DistanceToBox(Vec3 p, const Box& box, Hull hull = Hull::kSphere) {
     const Vec3 outside = Vec_Max(Vec_Max(box.min - p, p - box.max), {0, 0, 0});
-    return Vec_Length(outside);
+    return hull == Hull::kSphere ? Vec_Length(outside) : std::max({outside.x, outside.y, outside.z});
 }
 
 Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
@@ -65,11 +68,12 @@ struct Wedge {
     }
 };
 
-/// How far the hull's centre is from the nearest solid surface; negative inside something.
-float Clearance(Vec3 p) {
+/// How far the hull's centre is from the nearest solid surface, by the hull's measure; negative inside something.
+float Clearance(Vec3 p, Hull hull) {
     const float room = std::min({p.x - kRoom.min.x, kRoom.max.x - p.x, p.y - kRoom.min.y, kRoom.max.y - p.y,
                                  p.z - kRoom.min.z, kRoom.max.z - p.z});
-    const float pillar = DistanceToBox(p, kPillar);
+    const float pillar = DistanceToBox(p, kPillar, hull);
+    if (hull == Hull::kBox) return std::min(room, pillar);
     const float ramp = Wedge::Contains(p, kRamp) ? -1 : Wedge(kRamp).Distance(p);
     return std::min({room, pillar, ramp});
 }
@@ -82,6 +86,7 @@ bool OnOpenFloor(Vec3 p, float reach) {
            Wedge(kRamp).Distance(p) > kRadius + reach;
 }
 
+/// The script, less the function walk_mode(), which names the engine by the mode of the moves.
 constexpr std::string_view kWalk = R"(
 //@ fixture cube.mdl
 entity* walker;
@@ -94,6 +99,7 @@ function main() {
     level_load("walk.wmb");
     wait(1);
     walker = ent_create("cube.mdl", vector(-150, -150, 17), NULL);
+    walker.narrow = on;
     random_seed(7);
     file = file_open_write("walk.txt");
     while (i < 4000) {
@@ -102,11 +108,11 @@ function main() {
         temp.y = random(80) - 40;
         temp.z = random(30) - 20;
         note(temp.x, temp.y, temp.z);
-        c_move(walker, NULL, temp, GLIDE);
+        c_move(walker, NULL, temp, walk_mode());
         note(walker.x, walker.y, walker.z);
         // Now and then a jump up, and always a fall back to what lies below.
-        if (random(10) > 8) { c_move(walker, NULL, vector(0, 0, 60), GLIDE); }
-        c_move(walker, NULL, vector(0, 0, -100), GLIDE);
+        if (random(10) > 8) { c_move(walker, NULL, vector(0, 0, 60), walk_mode()); }
+        c_move(walker, NULL, vector(0, 0, -100), walk_mode());
         i += 1;
     }
     file_close(file);
@@ -121,6 +127,7 @@ Bytes BuildWalkLevel() {
     level.AddBlock(kPillar, stone);
     level.AddRamp(kRamp, {1, 0, 0}, stone);
     level.AddCamera({-200, 0, 96});
+    level.Plan().tree = true;
     return level.Build();
 }
 
@@ -139,8 +146,9 @@ std::vector<Move> ReadMoves(const std::string& text) {
     return moves;
 }
 
-TEST(RandomWalk, NeverEndsInsideAWallAndNeverSticksOnTheFloor) {
-    ScriptTest test("main.wdl", kWalk);
+void Walk(std::string_view mode, Hull hull) {
+    const std::string script = "function walk_mode() { return(" + std::string(mode) + "); }" + std::string(kWalk);
+    ScriptTest test("main.wdl", script);
     test.folder.Write("walk.wmb", BuildWalkLevel());
     test.Run();
     const std::vector<Move> moves = ReadMoves(test.folder.Read("walk.txt").value_or(""));
@@ -151,7 +159,7 @@ TEST(RandomWalk, NeverEndsInsideAWallAndNeverSticksOnTheFloor) {
     for (size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
         for (Vec3 p : {move.from, move.to}) {
-            if (const float clearance = Clearance(p) - kRadius; clearance < worst) {
+            if (const float clearance = Clearance(p, hull) - kRadius; clearance < worst) {
                 worst = clearance;
                 worst_move = static_cast<int>(i);
             }
@@ -170,6 +178,10 @@ TEST(RandomWalk, NeverEndsInsideAWallAndNeverSticksOnTheFloor) {
     EXPECT_GT(worst, -kTolerance) << "move " << worst_move << " ends " << -worst << " inside";
     EXPECT_GT(on_floor, 500);
 }
+
+TEST(RandomWalk, NeverEndsInsideAWallAndNeverSticksOnTheFloor) { Walk("GLIDE", Hull::kSphere); }
+
+TEST(RandomWalk, ByTheBspEngineToo) { Walk("GLIDE + USE_AABB", Hull::kBox); }
 
 }  // namespace
 }  // namespace tesmar

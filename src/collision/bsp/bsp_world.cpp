@@ -1,0 +1,271 @@
+// The level is traced through the clip hull of the mover's size; every entity whose box the way reaches is traced too,
+// a map through its own hulls, a terrain through its triangles, anything else as its box grown by the mover's.
+#include "collision/bsp/bsp_world.h"
+
+#include <unordered_set>
+
+#include "collision/query/probe.h"
+#include "collision/results.h"
+#include "collision/shapes/container.h"
+#include "collision/shapes/terrain_shape.h"
+#include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "core/objects/hit_info.h"
+#include "formats/level/level_tree.h"
+#include "script/run/calls.h"
+#include "world/entity/entity.h"
+#include "world/level/level.h"
+#include "world/level/level_record.h"
+#include "world/model/model_record.h"
+#include "world/region/region_tree.h"
+
+namespace tesmar {
+namespace {
+
+constexpr float kClearance = 1.0f / 32;
+constexpr float kPassMargin = 1;
+constexpr int kHullNarrow = 1, kHullFat = 2;
+
+bool IsMap(const ENTITY& entity) { return Model_Level(entity.model) != nullptr; }
+
+Box WorldBox(const ENTITY& entity) {
+    const Vec3 position = Vec_VarToFloat(entity.pos);
+    return {position + Vec_VarToFloat(entity.hull_min), position + Vec_VarToFloat(entity.hull_max)};
+}
+
+HullTrace TraceMap(const BspQuery& query, const ENTITY& map, Vec3 start, Vec3 end) {
+    const LevelHull& hull = Bsp_HullFor(*Model_Level(map.model), query.mover.Get(), query.use_box);
+    const GeomPose pose = {Vec_VarToFloat(map.pos), Mat_FromAngle(map.angle)};
+    HullTrace trace = Hull_Trace(hull, pose.ToLocal(start), pose.ToLocal(end), query.mode & IGNORE_PASSABLE);
+    trace.end = pose.ToWorld(trace.end);
+    trace.plane.normal = Vec_MulMat(trace.plane.normal, pose.axes);
+    trace.plane.distance = Vec_Dot(trace.plane.normal, trace.end);
+    return trace;
+}
+
+HullTrace TraceTerrain(const BspQuery& query, const ENTITY& terrain, Vec3 start, Vec3 end) {
+    HullTrace trace;
+    trace.end = end;
+    trace.flags = kTraceOpenLeaf;
+    const ModelTerrain* shape = terrain.shape ? Shape_AsTerrain(terrain.shape->GetPolygonShape()) : nullptr;
+    if (!shape) return trace;
+    const Vec3 feet = {0, 0, query.use_box ? query.box.min.z : 0};
+    Probe probe;
+    probe.start = start + feet;
+    probe.end = end + feet;
+    probe.length = Vec_Distance(start, end);
+    probe.direction = Vec_NormalizeUnit(end - start);
+    probe.bounds = {Vec_Min(probe.start, probe.end), Vec_Max(probe.start, probe.end)};
+    std::vector<CollContact> contacts;
+    for (int tile : shape->GetTilesInBox(probe.bounds)) {
+        if (const auto mesh = shape->GetTile(tile)) Probe_GatherMesh(probe, *mesh, {contacts, {}, false});
+    }
+    for (const CollContact& contact : contacts) {
+        if (Vec_Dot(contact.normal, probe.direction) >= 0 || probe.length <= 0) continue;
+        const float fraction = std::max((contact.distance - kClearance) / probe.length, 0.0f);
+        if (fraction >= trace.fraction) continue;
+        trace.fraction = fraction;
+        trace.end = start + (end - start) * fraction;
+        trace.plane = {contact.normal, Vec_Dot(contact.normal, trace.end)};
+        trace.flags |= kTraceInSolid;
+    }
+    return trace;
+}
+
+HullTrace TraceEntity(const BspQuery& query, const ENTITY& entity, Vec3 start, Vec3 end) {
+    if (IsMap(entity)) return TraceMap(query, entity, start, end);
+    if (entity.model->flags & kModelTerrain) return TraceTerrain(query, entity, start, end);
+    const Box box = WorldBox(entity);
+    return Box_Trace({box.min - query.box.max, box.max - query.box.min}, start, end);
+}
+
+class EntityPass {
+public:
+    EntityPass(const BspQuery& query, Vec3 start, Vec3 end, BspHit& best)
+        : query_(query), start_(start), end_(end), best_(best) {
+        sweep_ = {Vec_Min(start, end) + query.box.min, Vec_Max(start, end) + query.box.max};
+        const Vec3 margin = {kPassMargin, kPassMargin, kPassMargin};
+        sweep_ = {sweep_.min - margin, sweep_.max + margin};
+        const ENTITY* mover = query.mover.Get();
+        if (mover && mover->trigger_range > 0) {
+            const float range = Var_ToFloat(mover->trigger_range);
+            trigger_ = Box{end - Vec3{range, range, range}, end + Vec3{range, range, range}};
+        }
+    }
+
+    void Run() {
+        std::vector<EntityRef> candidates;
+        std::unordered_set<const ENTITY*> seen;
+        Region_ForEach(sweep_, [&](const RegionItem& item) {
+            if (item.kind == LinkKind::kLevelMesh || !item.entity || !seen.insert(item.entity).second) return;
+            candidates.emplace_back(item.entity);
+        });
+        for (const EntityRef& candidate : candidates) Test(candidate);
+    }
+
+    const Box& Sweep() const { return sweep_; }
+
+private:
+    bool Skips(const ENTITY& entity) const;
+    void SendTrigger(const EntityRef& candidate);
+    void Test(const EntityRef& candidate);
+
+    const BspQuery& query_;
+    const Vec3 start_, end_;
+    BspHit& best_;
+    Box sweep_;
+    std::optional<Box> trigger_;
+};
+
+bool EntityPass::Skips(const ENTITY& entity) const {
+    const CollisionMode mode = query_.mode;
+    const ENTITY* me = engine.me;
+    const uint32_t model = entity.model->flags;
+    if (query_.kind == BspQueryKind::kMove && entity.move_stamp == query_.move_stamp) return true;
+    if (query_.kind == BspQueryKind::kTrace && (mode & IGNORE_PUSH) && me && entity.push < me->push) return true;
+    if ((mode & IGNORE_FLAG2) && (entity.flags & kEntityFlag2)) return true;
+    if ((mode & IGNORE_YOU) && &entity == engine.you) return true;
+    const bool passable = entity.flags & EntFlag::PASSABLE;
+    if ((mode & IGNORE_PASSABLE) && passable) return true;
+    if ((mode & kIgnoreInvisible) && (entity.flags & EntFlag::INVISIBLE)) return true;
+    if ((mode & IGNORE_PASSENTS) && passable && !(model & (kModelLevel | kModelTerrain))) return true;
+    if (query_.kind == BspQueryKind::kTrigger) return false;
+    if ((mode & IGNORE_MAPS) && (model & kModelLevel)) return true;
+    if ((mode & IGNORE_MODELS) && (model & kModelMesh) && !(model & kModelLevel)) return true;
+    if ((mode & IGNORE_WORLD) && (model & kModelTerrain)) return true;
+    return (mode & IGNORE_SPRITES) && (model & kModelSprite);
+}
+
+void EntityPass::SendTrigger(const EntityRef& candidate) {
+    const ENTITY* entity = candidate.Get();
+    if (!trigger_ || !(query_.mode & ACTIVATE_TRIGGER) || !(entity->emask & EntEvent::ENABLE_TRIGGER)) return;
+    if (query_.kind == BspQueryKind::kTrace) return;
+    const float range = Var_ToFloat(entity->trigger_range);
+    const Box box = WorldBox(*entity);
+    const Box reach = {box.min - Vec3{range, range, range}, box.max + Vec3{range, range, range}};
+    if (!Box_Overlaps(reach, *trigger_)) return;
+    Collide_SendEvent(candidate, EntEvent::ENABLE_TRIGGER, EVENT_TRIGGER, query_.mover);
+}
+
+void EntityPass::Test(const EntityRef& candidate) {
+    const ENTITY* entity = candidate.Get();
+    if (!entity || entity->model->flags == 0) return;
+    if ((query_.mode & IGNORE_ME) && entity == query_.mover.Get()) return;
+    SendTrigger(candidate);
+    entity = candidate.Get();
+    if (!entity || query_.kind == BspQueryKind::kTrigger || Skips(*entity)) return;
+    if (!IsMap(*entity) && !(entity->model->flags & kModelTerrain) && !Box_Overlaps(WorldBox(*entity), sweep_)) return;
+
+    const HullTrace trace = TraceEntity(query_, *entity, start_, end_);
+    if (!trace.StartsSolid() && trace.fraction >= best_.fraction) return;
+    static_cast<HullTrace&>(best_) = trace;
+    if (trace.StartsSolid()) best_.fraction = 0;
+    best_.entity = candidate;
+    best_.passable_map = IsMap(*entity) && (entity->flags & EntFlag::PASSABLE);
+}
+
+}  // namespace
+
+bool Bsp_Chosen(CollisionMode mode) {
+    const LevelRecord* level = Level_State().record;
+    if (!level || level->without_bsp || level->hulls[0].nodes.empty()) return false;
+    return (mode & USE_AABB) || ev::enable_polycollision < kVarOne;
+}
+
+const LevelHull& Bsp_HullFor(const LevelRecord& level, const ENTITY* mover, bool use_box) {
+    if (!use_box || !mover) return level.hulls[0];
+    switch (mover->eflags & EntState::kOwnHull) {
+        case EntState::NARROW: return level.hulls[kHullNarrow];
+        case 0: return level.hulls[0];
+        default: return level.hulls[kHullFat];
+    }
+}
+
+BspHit Bsp_TraceWorld(const BspQuery& query, Vec3 start, Vec3 end) {
+    BspHit best;
+    best.end = end;
+    best.flags = kTraceOpenLeaf;
+    const LevelRecord* level = Level_State().record;
+    const ENTITY* mover = query.mover.Get();
+    if (level && !(query.mode & IGNORE_WORLD) && !(mover && mover->push > 0)) {
+        const LevelHull& hull = Bsp_HullFor(*level, mover, query.use_box);
+        static_cast<HullTrace&>(best) = Hull_Trace(hull, start, end, query.mode & IGNORE_PASSABLE);
+    }
+    if (best.StartsSolid()) {
+        best.fraction = 0;
+        return best;
+    }
+    EntityPass(query, start, end, best).Run();
+    return best;
+}
+
+void Bsp_TriggerCheck(ENTITY& entity, CollisionMode mode) {
+    if (entity.trigger_range <= 0 || !(mode & ACTIVATE_TRIGGER)) return;
+    const Vec3 position = Vec_VarToFloat(entity.pos);
+    BspQuery query = {BspQueryKind::kTrigger, mode, EntityRef(&entity), {}, false};
+    BspHit unused;
+    EntityPass(query, position, position, unused).Run();
+}
+
+var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
+    if (!Api_CheckLevelCall() || !Level_State().record) return 0;
+    ev::in_solid = ev::in_passable = ev::on_passable = ev::result = 0;
+    ENTITY* me = engine.me;
+    const bool use_box = (mode & USE_BOX) && me;
+    BspQuery query = {BspQueryKind::kTrace, mode, EntityRef((mode & IGNORE_ME) ? me : nullptr), {}, use_box};
+    if (use_box) query.box = {Vec_VarToFloat(me->hull_min), Vec_VarToFloat(me->hull_max)};
+    const Vec3 start = Vec_VarToFloat(from), end = Vec_VarToFloat(to);
+    const BspHit hit = Bsp_TraceWorld(query, start, end);
+
+    engine.you = nullptr;
+    ev::tex_light = Var_FromInt(128);
+    ev::tex_fog = 0;
+    if (hit.StartsSolid()) {
+        (hit.passable_map ? ev::in_passable : ev::in_solid) = kVarOne;
+    } else if (hit.flags & kTracePassableFlags) {
+        ev::in_passable = kVarOne;
+    }
+    if ((hit.flags & kTraceIntoPassable) && (hit.flags & kTraceOpenLeaf)) ev::on_passable = kVarOne;
+
+    var distance = 0;
+    const bool entity_hit = static_cast<bool>(hit.entity);
+    if (hit.StartsSolid()) {
+        *ev::target = from;
+        distance = -kVarOne;
+    } else {
+        Vec3 target = hit.end;
+        float length = Vec_Distance(hit.end, start);
+        if (use_box && hit.fraction < 1) {
+            // The distance is of the box's face, along the axis on which the trace runs farthest.
+            const Vec3 way = end - start;
+            int axis = 0;
+            for (int i = 1; i < 3; ++i) {
+                if (std::abs(way[i]) > std::abs(way[axis])) axis = i;
+            }
+            const float face = way[axis] > 0 ? query.box.max[axis] : query.box.min[axis];
+            length += std::abs(face);
+            target[axis] += face;
+        }
+        *ev::target = Vec_FloatToVar(target);
+        distance = hit.fraction < 1 ? Var_FromFloat(length) : 0;
+    }
+    if (hit.fraction < 1 || hit.StartsSolid()) {
+        Collide_SetHit(hit.entity.Get());
+    } else {
+        ev::trace_hit = 0;
+        engine.hit->flags &= ~(kHitLevel | kHitEntity);
+    }
+    *ev::normal = Vec_FloatToVar(hit.plane.normal);
+    if (entity_hit) {
+        if ((mode & SCAN_TEXTURE) && hit.entity && !IsMap(*hit.entity.Get())) {
+            Collide_WriteSurface({.light = 128, .texture = hit.entity->model->file_name});
+        }
+        Collide_SendShot(hit.entity, EntityRef(me), mode);
+        *ev::normal = Vec_FloatToVar(hit.plane.normal);
+    }
+    Collide_SyncHitRecord();
+    ev::result = distance;
+    return distance;
+}
+
+}  // namespace tesmar

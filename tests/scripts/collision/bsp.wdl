@@ -1,0 +1,44 @@
+// The BSP engine, which USE_AABB chooses in a level with a tree: boxes along the axes against the clip hulls.
+//@ fixture rooms.wmb
+//@ fixture cube.mdl
+include <expect.wdl>;
+
+entity* crate;
+var blocks;
+
+function count_block() {
+    if (event_type == event_block) { blocks += 1; }
+}
+
+function main() {
+    level_load("rooms.wmb");
+    wait(1);
+    me = NULL;
+    // A ray stops 1/32 unit before the floor.
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), USE_AABB), 100 - 1 / 32);
+    expect_vec(normal, vector(0, 0, 1), 0.001);
+    expect(trace_hit, 1);
+    // From inside a wall: -1, and TARGET is the start.
+    expect(c_trace(vector(-256, 400, 100), vector(-256, 0, 100), USE_AABB), -1);
+    expect(in_solid, 1);
+    expect_vec(target, vector(-256, 400, 100), 0.01);
+
+    // A NARROW mover stops with its box 1/32 unit from the wall, and is told once.
+    crate = ent_create("cube.mdl", vector(-256, 200, 100), NULL);
+    crate.narrow = on;
+    crate.event = count_block;
+    crate.enable_block = on;
+    expect_near(c_move(crate, vector(0, 100, 0), NULL, USE_AABB), 40 - 1 / 32, 0.002);
+    expect_near(crate.y, 240, 0.04);
+    expect(blocks, 1);
+    // Along the wall with GLIDE it slides, at the speed that MOVE_FRICTION leaves, and a little off the wall.
+    expect_true(c_move(crate, vector(20, 20, 0), NULL, USE_AABB + GLIDE) > 10);
+    expect_near(crate.x, -256 + 15, 0.01);
+    expect_true(crate.y < 240);
+    expect_true(crate.y > 239.7);
+    expect(blocks, 2);
+    // The boxes do not turn, so every rotation is let be.
+    expect(c_rotate(crate, vector(45, 0, 0), USE_AABB), 1);
+    expect(crate.pan, 45);
+    sys_exit(NULL);
+}
