@@ -3,6 +3,7 @@
 
 #include "core/objects/strings.h"
 #include "media/demo/demo.h"
+#include "media/keysim/send_keys.h"
 
 namespace tesmar::api {
 
@@ -14,6 +15,10 @@ var sys_record(const void* file, var flags) {
 var sys_replay(const void* file) {
     const char* name = Str_Arg(file);
     return Var_FromBool(name && Demo_StartReplay(name));
+}
+
+void sys_message(const void* keys) {
+    if (const char* text = Str_Arg(keys)) SendKeys_Message(text);
 }
 
 }  // namespace tesmar::api

@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "media/demo/demo.h"
 #include "media/input/input.h"
+#include "media/keysim/send_keys.h"
 #include "media/sound/device.h"
 #include "media/sound/positional.h"
 #include "media/sound/sound.h"
@@ -44,6 +45,7 @@ bool PlayBeep() {
 void Media_Reset() {
     Sound_Reset();
     Input_Reset();
+    SendKeys_Reset();
     devices = {};
 }
 
@@ -61,7 +63,10 @@ void Devices_Close() {
     if (std::exchange(devices.sound, false)) Snd_ReleaseDevice();
 }
 
-void Media_OpenInput() { Input_Init(Options_Get().input_devices); }
+void Media_OpenInput() {
+    Input_Init(Options_Get().input_devices);
+    ev::sys_winversion = Var_FromInt(OS_GetType());
+}
 
 void Media_FinishStart() {
     Input_Update();
