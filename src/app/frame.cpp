@@ -20,6 +20,7 @@
 #include "gfx/material/material.h"
 #include "net/session.h"
 #include "physics/world/physics_world.h"
+#include "render/frame/frame_render.h"
 #include "render/particle/particles.h"
 #include "script/events/event_slots.h"
 #include "script/host/quill_host.h"
@@ -155,6 +156,11 @@ void DrawLayersBehind() {
     Layers_Draw(true);
 }
 
+void RenderScene() {
+    const Profiled profiled(ev::time_render, Profiled::kFirstOfFrame);
+    Frame_Render();
+}
+
 void DrawLayersInFront() {
     const Profiled profiled(ev::time_panels, Profiled::kFurther);
     Layers_Draw(false);
@@ -181,6 +187,7 @@ void Frame_Client() {
         LogInFirstFrame("Client started");
         PresentLastFrame();
         DrawLayersBehind();
+        RenderScene();
         Frame_UpdateCursors();
         DrawLayersInFront();
         ExchangeAsClient();

@@ -8,10 +8,12 @@
 #include "gfx/draw/frame.h"
 #include "gfx/font/font.h"
 #include "gfx/material/material.h"
+#include "render/view/view_definition.h"
 #include "script/host/quill_host.h"
 #include "ui/overlay.h"
 #include "ui/panel/panel_definition.h"
 #include "ui/text/text_definition.h"
+#include "world/view/view.h"
 
 extern "C" const uint8_t tesmar_builtin_archive[];
 extern "C" const uint32_t tesmar_builtin_archive_size;
@@ -39,6 +41,8 @@ void Quill_DefineGraphicsTypes() {
     Quill_DefineObjectType<MATERIAL, Mtl_Create, Mtl_DefineFromText, EndMaterial>("MATERIAL", 1);
     Quill_DefineObjectType<PANEL, Pan_NewForScript, Pan_DefineFromText, nullptr>("PANEL", 1);
     Quill_DefineObjectType<TEXT, Txt_NewForScript, Txt_DefineFromText, nullptr>("TEXT", 1);
+    // Views name bitmaps, materials and one another, so they are finished last.
+    Quill_DefineObjectType<VIEW, View_NewForQuill, View_DefineFromText, View_FinishQuill>("VIEW", 2);
 }
 
 void Frame_UpdateCursors() {

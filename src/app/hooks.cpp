@@ -17,6 +17,7 @@
 #include "gfx/device/device.h"
 #include "net/session.h"
 #include "physics/world/physics_world.h"
+#include "render/frame/frame_render.h"
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "render/shadow/stencil_shadow.h"
@@ -26,6 +27,7 @@
 #include "world/level/level.h"
 #include "world/model/model_record.h"
 #include "world/save/saved_game.h"
+#include "world/view/view.h"
 #include "world/world_hooks.h"
 
 namespace tesmar {
@@ -56,6 +58,16 @@ void ConnectGraphics() {
     core_hooks.message_box = D3D_MessageBox;
     Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
     Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
+}
+
+void ConnectRendering() {
+    world_hooks.render.place_views = Views_Place;
+    World_AddLevelListener(LevelEvent::kReset, Render_FreeLevel);
+    World_AddLevelListener(LevelEvent::kClosed, [] {
+        Render_FreeLevel();
+        for (VIEW* view : View_List()) view->genius = nullptr;
+    });
+    World_AddRemoveListener(Views_ForgetEntity);
 }
 
 void ConnectPhysics() {
@@ -114,6 +126,7 @@ void Engine_InstallHooks() {
     ConnectLights();
     Media_InstallHooks();
     ConnectNet();
+    ConnectRendering();
 }
 
 }  // namespace tesmar

@@ -27,6 +27,7 @@
 #include "script/script.h"
 #include "script/text/defines.h"
 #include "ui/ui.h"
+#include "world/view/view.h"
 #include "world/world.h"
 
 namespace tesmar {
@@ -60,6 +61,7 @@ void FreeResources() {
     Diag_Printf("\nFree sounds");
     Media_FreeSounds();
     Diag_Printf(",bmaps");
+    Views_FreeAll();
     Bmap_FreeAll();
     Diag_Printf(",fonts");
     Font_FreeAll();

@@ -26,12 +26,15 @@
 #include "gfx/material/material.h"
 #include "net/session.h"
 #include "net/transport.h"
+#include "render/frame/frame_render.h"
+#include "render/view/view_definition.h"
 #include "script/definitions/definition_loop.h"
 #include "script/host/quill_host.h"
 #include "script/script.h"
 #include "script/tasks/scheduler.h"
 #include "script/text/defines.h"
 #include "ui/ui.h"
+#include "world/view/view.h"
 #include "world/world.h"
 
 namespace tesmar {
@@ -81,7 +84,9 @@ bool ResetScriptWorld() {
     Gfx_Open();
     Media_AddKeywords();
     Ui_Open();
+    Render_Init();
     Wdl_Reset();
+    Wdl_AddViewKeywords();
     for (const CommandLineDefine& define : host.defines) Def_Add(define.name, define.value, DefineScope::kEngine);
     Sched_Init(Options_Get().size_setting);
     if (!EngVar_RegisterAll() || !Wdl_CreatePredefined()) return false;
@@ -106,6 +111,7 @@ void CreatePredefinedObjects() {
     if (Engine_InMode(MODE_LEVEL | MODE_SKYCUBE | MODE_TWOPART | MODE_MEDIA)) ev::enable_polycollision = 0;
     ev::max_entities = Var_FromInt(Options_Get().size_setting * kEntitiesPerMegabyte);
     Mtl_InitPredefined();
+    View_CreateCamera();
     Screen_LoadDefaultFont();
 }
 

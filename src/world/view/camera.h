@@ -42,6 +42,8 @@ struct Camera {
     float near_clip, far_clip;
     float center_fraction_x, center_fraction_y;
     float plane_width, plane_height;  ///< Of the picture at depth 1.
+    float fov_y;                      ///< In radians; negative in a picture mirrored top to bottom.
+    float matrix_aspect;              ///< Width over height, for the projection; negative in a mirrored picture.
     bool ortho;                       ///< Never in view space.
     OrthoExtents extents;
 
@@ -81,10 +83,11 @@ Mat4 View_BuildViewMatrix(const Camera& camera);
 Mat4 View_Projection(const Camera& camera, float far_factor = 1);
 
 /// Turns a position into a pixel and its distance behind the view plane, one unit ahead. False if the pixel is outside
-/// the view; if the position is before that plane, x and y become 0 as well.
-bool Vec_ToScreen(VECTOR& vector, const Camera& camera);
+/// the view; if the position is before that plane, x and y become 0 as well. A `relative` vector is an offset in the
+/// camera's own axes (forward, left, up) rather than a world position.
+bool Vec_ToScreen(VECTOR& vector, const Camera& camera, bool relative = false);
 
 /// The inverse of Vec_ToScreen.
-void Vec_ForScreen(VECTOR& vector, const Camera& camera);
+void Vec_ForScreen(VECTOR& vector, const Camera& camera, bool relative = false);
 
 }  // namespace tesmar

@@ -121,6 +121,9 @@ VIEW* View_ForHandle(int32_t handle);
 /// Whether the pointer, which may be anything that a script has stored, is a view of the list.
 bool View_IsListed(const VIEW* view);
 
+/// Whether a script has removed the view while a ViewHold keeps it readable. Such a view is drawn no more.
+bool View_IsDoomed(const VIEW* view);
+
 /// Ends a view and clears the engine's pointers to it. Does nothing for a pointer that is not in the list.
 void View_Remove(VIEW* view);
 

@@ -1,0 +1,329 @@
+// The fixed-function path draws a subset as texture x light x 2, so that a grey of 128 shows a skin as it is; a level
+// mesh lights its lightmap first and lays the texture over it. A material with an effect draws the subset through the
+// effect's passes instead, and falls back to the fixed path when the effect refuses its constants.
+#include "render/entity/mesh_draw.h"
+
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include <algorithm>
+
+#include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "gfx/bitmap/bmap.h"
+#include "gfx/bitmap/texture.h"
+#include "gfx/device/caps.h"
+#include "gfx/device/d3d_error.h"
+#include "gfx/device/device.h"
+#include "gfx/draw/frame.h"
+#include "gfx/material/material.h"
+#include "gfx/state/object_flags.h"
+#include "gfx/state/presets.h"
+#include "gfx/state/render_state.h"
+#include "gfx/state/viewport.h"
+#include "render/entity/effect_pass.h"
+#include "render/entity/material_select.h"
+#include "render/frame/view_passes.h"
+#include "render/view/fog.h"
+#include "render/view/view_setup.h"
+#include "world/entity/entity.h"
+#include "world/entity/placement.h"
+#include "world/level/level.h"
+#include "world/model/mesh_buffers.h"
+#include "world/model/mesh_data.h"
+
+namespace tesmar {
+namespace {
+
+constexpr float kOpaque = 0.999f;
+constexpr int kLevelSkyAmbientBase = 128;
+/// Subsets past the hide mask's width are always drawn.
+constexpr int kHideMaskBits = 32;
+
+/// The four skins that a subset draws with: slot 1 is its own, 2 to 4 are the extra layers.
+struct SkinSlots {
+    BMAP* maps[4] = {};
+    bool lightmapped = false;
+};
+
+int LodOf(const ENTITY& entity) { return static_cast<int>((entity.eflags >> 16) & 3); }
+
+/// The model to draw for the entity's level of detail, or null for nothing at all.
+ModelRecord* ModelForLod(DrawContext& object) {
+    ENTITY& entity = *object.entity;
+    int lod = LodOf(entity);
+    if (object.pass == EntityPass::kShadowVolumes && !entity.shadow_entity) {
+        lod += std::max(Var_ToInt(ev::shadow_lod), 0);
+    }
+    if (lod < 1 || entity.decals) return object.model;
+    if (lod >= 4) return nullptr;
+    return object.model->lod_links[lod - 1];
+}
+
+/// Chooses the skins of a subset; false if the subset has none of its own and is not to be drawn.
+bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlots& slots) {
+    const int count = static_cast<int>(mesh.skins.size());
+    const int k = std::min(subset == 0 ? Var_ToInt(object.entity->skin) - 1 : subset, count - 1);
+    slots = {};
+    if (k < 0) {
+        slots.maps[0] = Bmap_Fallback();
+        Mtl_SelectSkinMaterial(object.view, nullptr);
+        engine.render_map = slots.maps[0];
+        return true;
+    }
+    BMAP* skin = mesh.skins[k];
+    if (subset > 0 && (!skin || !(skin->flags & kBmapSubsetSkin))) return false;
+    slots.maps[0] = skin ? skin : Bmap_Fallback();
+    Mtl_SelectSkinMaterial(object.view, k < std::ssize(mesh.skin_materials) ? mesh.skin_materials[k] : nullptr);
+    const int highest = mesh.highest_skin;
+    if (count > highest + 1) {
+        const int layers = mesh.layer_skin_count;
+        for (int slot = 1; slot < 4; ++slot) {
+            const int number = layers > slot ? subset + slot : highest + slot;
+            if (number < count) slots.maps[slot] = mesh.skins[number];
+        }
+    } else if (count > 2) {
+        int slot = 1;
+        for (BMAP* extra : mesh.skins) {
+            if (slot < 4 && extra && !(extra->flags & kBmapSubsetSkin)) slots.maps[slot++] = extra;
+        }
+    }
+    engine.render_map = slots.maps[0];
+    return true;
+}
+
+bool SkinNeedsBlending(const BMAP* skin) {
+    const auto* colors = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial);
+    return (skin && (skin->flags & kBmapAlpha)) || (colors && colors->ambient.a < kOpaque);
+}
+
+bool SplitsPasses(const ENTITY& entity) {
+    const MATERIAL* material = entity.material;
+    return (entity.eflags & EntState::kTwoPass) &&
+           (!material || !(material->flags & (kMtlTranslucent | kMtlPassSolid)));
+}
+
+bool SubsetIsTranslucent(const ENTITY& entity, const BMAP* skin) {
+    return (entity.flags & EntFlag::TRANSLUCENT) || (entity.material && (entity.material->flags & kMtlTranslucent)) ||
+           (SkinNeedsBlending(skin) && !(entity.flags & EntFlag::OVERLAY));
+}
+
+/// Stage 0 draws the skin with the light, or the light alone for a subset without a skin.
+void SetSkinStage(BMAP* skin, uint32_t flags) {
+    IDirect3DBaseTexture9* texture =
+        skin ? Bmap_GetTexture(skin, (flags & EntFlag::OVERLAY) ? kAlphaColorKey : kAlphaAsIs) : nullptr;
+    D3D_SetTexture(0, texture);
+    D3D_ResetUpperStages();
+    if (!texture) {
+        D3D_SetStage0Args(D3DTA_DIFFUSE, D3DTA_DIFFUSE);
+        D3D_SetStageOps(0, D3DTOP_SELECTARG2, D3DTOP_SELECTARG2);
+    }
+}
+
+void DrawWithEffectOrFixed(DrawContext& object, ID3DXMesh* mesh, int subset) {
+    if (engine.render_d3dxeffect && Effect_DrawSubset(object, mesh, subset)) return;
+    D3D_CheckDraw(mesh->DrawSubset(subset));
+}
+
+void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlots& slots, bool first) {
+    ENTITY& entity = *object.entity;
+    entity.eflags &= ~EntState::CLIPPED;
+    if (first) {
+        const MeshData& data = *object.model->mesh;
+        const var faces = Var_FromInt(data.triangle_counts[std::min(LodOf(entity), data.highest_lod)]);
+        var& count = (object.model->flags & kModelLevelMesh) ? ev::num_vismappolys : ev::num_visentpolys;
+        count = Var_Add(count, faces);
+        ev::num_vistriangles = Var_Add(ev::num_vistriangles, faces);
+        view_passes.pick_mesh(object);
+    }
+    D3D_StateTerrain();
+    Mesh_SetEntityStates(object, slots.maps[0], entity.flags);
+    D3D_SetCullMode(true);
+    if (slots.lightmapped) Stage_SetLightmap(slots.maps[1], slots.maps[0]);
+    if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
+    if (!object.Alive()) return;
+    DrawWithEffectOrFixed(object, mesh, subset);
+    D3D_ResetDepthRange(entity.flags);
+}
+
+/// Texture coordinates of a scrolling skin: U and V are in texels.
+void ScrollTexture(const ENTITY& entity, const BMAP* skin) {
+    if ((entity.u != 0 || entity.v != 0) && skin && !engine.render_d3dxeffect) {
+        D3D_SetTextureTransform(skin, Var_ToFloat(entity.u), Var_ToFloat(entity.v));
+    } else {
+        D3D_SetTextureTransform(nullptr);
+    }
+}
+
+float BlendFor(const DrawContext& object, const BMAP* skin, uint32_t flags) {
+    const ENTITY& entity = *object.entity;
+    const float view_alpha = object.view.alpha;
+    if (flags & EntFlag::TRANSLUCENT) {
+        D3D_SetStageOps(0, D3DTOP_MODULATE2X, D3DTOP_MODULATE);
+        D3D_SetBlendForFlags(flags, object.view.alpha_byte);
+        return std::min(std::clamp(Var_ToFloat(entity.alpha) / 100, 0.0f, 1.0f), view_alpha);
+    }
+    if (SkinNeedsBlending(skin) && !(flags & EntFlag::OVERLAY)) {
+        D3D_SetStageOps(0, D3DTOP_MODULATE2X, D3DTOP_MODULATE);
+        D3D_SetBlendForFlags(flags, object.view.alpha_byte);
+        return view_alpha;
+    }
+    if (view_alpha < kOpaque) {
+        D3D_SetStageOps(0, D3DTOP_MODULATE2X, D3DTOP_MODULATE);
+        D3D_SetBlendMode(BlendMode::Translucent, DepthMode::TestAndWrite);
+        return view_alpha;
+    }
+    D3D_SetStageOps(0, D3DTOP_MODULATE2X, D3DTOP_SELECTARG1);
+    D3D_SetBlendMode(BlendMode::Opaque, DepthMode::TestAndWrite);
+    return 1;
+}
+
+void ApplyMaterial(DrawContext& object, float alpha) {
+    ENTITY& entity = *object.entity;
+    const bool overridden =
+        object.view.material_override && !(entity.material && (entity.material->flags & kMtlOverride));
+    if (overridden) return;
+    MATERIAL* material = entity.material ? entity.material : engine.mat_unlit;
+    if (!material) return;
+    engine.mtl = material;
+    Mtl_Refresh(material);
+    if (!engine.render_material) {
+        engine.render_material = material;
+        engine.render_d3dxeffect = material->effect;
+    }
+    DeviceMaterial colors = material->colors;
+    if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) {
+        colors = *chosen;
+        colors.diffuse.a = std::min(alpha, chosen->ambient.a);
+    } else {
+        colors.diffuse.a = alpha;
+    }
+    D3D_SetMaterial(colors);
+}
+
+}  // namespace
+
+Mat4 Ent_WorldMatrix(ENTITY& entity) {
+    if (entity.model && (entity.model->flags & kModelPlaced)) return Mat4_Identity();
+    Ent_UpdateMatrix(entity);
+    const Vec3 scale = Vec_SwapYZ(Vec_VarToFloat(entity.scale));
+    const bool terrain = entity.model && (entity.model->flags & kModelTerrain);
+    const Mat3 rotation = terrain ? Mat_Identity() : Mat_SwapYZ(entity.matrix);
+    Mat4 world = Mat4_FromRotation(rotation, Vec_SwapYZ(entity.float_pos));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) world.m[row][column] *= scale[row];
+    }
+    return world;
+}
+
+float Mesh_SetEntityStates(DrawContext& object, BMAP* skin, uint32_t flags) {
+    ENTITY& entity = *object.entity;
+    D3D_SetAmbient(view_passes.light_color(object));
+    D3D_SetFog((flags & (EntFlag::NOFOG | EntFlag::kOutsideWorld)) ? kNoFog : Fog_Select(entity.lighting.floor_fog));
+    if (ev::d3d_shadowsonly != 0) skin = Bmap_Fallback();
+    const float alpha = BlendFor(object, skin, flags);
+    ApplyMaterial(object, alpha);
+    D3D_SetFilter(!(entity.flags & EntFlag::NOFILTER));
+    D3D_SetAlphaTest(flags & EntFlag::OVERLAY);
+    if (entity.flags & EntFlag::ZNEAR) {
+        const bool sprite = entity.model && (entity.model->flags & kModelSprite);
+        D3D_SetDepthRangeMax(Var_ToFloat(sprite ? ev::d3d_near_sprites : ev::d3d_near_models));
+    }
+    ScrollTexture(entity, skin);
+    SetSkinStage(skin, flags);
+    return alpha;
+}
+
+void Stage_SetLightmap(BMAP* lightmap, BMAP* texture) {
+    IDirect3DBaseTexture9* light = lightmap ? Bmap_GetTexture(lightmap) : nullptr;
+    if (!light) return;
+    D3D_SetTexture(0, light);
+    D3D_SetTexCoordIndex(0, 1);
+    D3D_SetStage0Args(D3DTA_TEXTURE, D3DTA_TEXTURE);
+    D3D_SetStageOps(0, D3D_HasCap(kCapSignedAdd) ? D3DTOP_ADDSIGNED : D3DTOP_MODULATE2X, D3DTOP_SELECTARG1);
+    D3D_SetTexture(1, texture ? Bmap_GetTexture(texture) : nullptr);
+    D3D_SetTexCoordIndex(1, 0);
+    D3D_SetStageOps(1, D3DTOP_MODULATE2X, D3DTOP_SELECTARG2);
+    D3D_SetTextureAddress(1, AddressMode::Wrap);
+}
+
+void Mesh_DrawEntity(DrawContext& object) {
+    ModelRecord* model = ModelForLod(object);
+    MeshData* data = Model_Mesh(model);
+    if (!data || data->triangle_counts[0] == 0 || data->vertex_count == 0) return;
+    ENTITY& entity = *object.entity;
+    const bool tangents = entity.eflags & EntState::kWantsTangents;
+    const int lod = std::min(model == object.model ? LodOf(entity) : 0, data->highest_lod);
+    ID3DXMesh* mesh = Mesh_UpdateVertices(*model, &entity, lod, tangents).mesh;
+    if (!mesh) return;
+    engine.render_mesh = mesh;
+    Mat_SetWorld(Ent_WorldMatrix(entity));
+    DrawContext part = object;
+    part.model = model;
+    if (object.pass == EntityPass::kShadowVolumes) {
+        D3D_StateShadowVolume();
+        view_passes.shadow_volume(part);
+        return;
+    }
+    view_passes.object_lights(part);
+    const bool split = SplitsPasses(entity);
+    bool first = true;
+    for (int subset = 0; subset <= data->highest_skin && part.Alive(); ++subset) {
+        SkinSlots slots;
+        if (!SelectSkins(part, *data, subset, slots)) continue;
+        if (subset < kHideMaskBits && subset > 0 && (entity.hidden_subsets >> subset & 1)) continue;
+        if (split && (object.pass == EntityPass::kTranslucent) != SubsetIsTranslucent(entity, slots.maps[0])) continue;
+        DrawSubset(part, mesh, subset, slots, first);
+        first = false;
+    }
+    const bool translucent_pass = object.pass == EntityPass::kTranslucent;
+    if (part.Alive() && entity.decals && LodOf(entity) < 3 &&
+        (!(entity.eflags & EntState::kTwoPass) || translucent_pass)) {
+        view_passes.decals(part);
+    }
+    Mat_SetWorld(Mat4_Identity());
+}
+
+void LevelMesh_Draw(DrawContext& object) {
+    ModelRecord& model = *object.model;
+    MeshData* data = Model_Mesh(&model);
+    if (!data || data->triangle_counts[0] == 0) return;
+    ID3DXMesh* mesh = Mesh_UpdateVertices(model, nullptr, 0, false).mesh;
+    if (!mesh) return;
+    engine.render_mesh = mesh;
+    ENTITY* level_entity = Level_State().entity;
+    const bool level_itself = object.entity == level_entity;
+    if (!level_itself) Mat_SetWorld(Ent_WorldMatrix(*object.entity));
+    view_passes.object_lights(object);
+    bool first = true;
+    for (int subset = 0; subset < std::ssize(data->subsets) && object.Alive(); ++subset) {
+        const LevelSubset& surface = data->subsets[subset];
+        if ((surface.flags & kSubsetFlag1) && object.view.Has(ViewFlag::NOFLAG1)) continue;
+        if (surface.flags & kSubsetSky) {
+            object.view.sky.seen = true;
+            continue;
+        }
+        if ((surface.flags & (kSubsetFlat | kSubsetTurbulent)) == (kSubsetFlat | kSubsetTurbulent)) continue;
+        if (!surface.texture) continue;
+        SkinSlots slots;
+        slots.maps[0] = surface.texture;
+        const bool unlit = surface.flags & (kSubsetFlat | kSubsetTurbulent);
+        slots.lightmapped = !unlit && surface.lightmap;
+        slots.maps[1] = unlit ? surface.normal_map : surface.lightmap;
+        if (level_itself) {
+            object.entity->lighting.floor_brightness = static_cast<int16_t>(surface.ambient + kLevelSkyAmbientBase);
+            object.entity->lighting.floor_fog = surface.fog;
+        }
+        Mtl_SelectSkinMaterial(object.view, surface.material);
+        MATERIAL* own = object.entity->material;
+        if (level_itself) object.entity->material = surface.material;
+        engine.render_map = surface.texture;
+        DrawSubset(object, mesh, subset, slots, first);
+        if (level_itself) object.entity->material = own;
+        first = false;
+    }
+    if (object.Alive() && data->decals) view_passes.decals(object);
+    if (!level_itself) Mat_SetWorld(Mat4_Identity());
+}
+
+}  // namespace tesmar

@@ -1,0 +1,273 @@
+// A face's vertices are built once, into the level arena, in the engine's mesh vertex format: the texture on the
+// first coordinate set and the lightmap on the second, whose texels are sampled at their centres. The device's
+// transforms place them, so a map entity's faces only need its world matrix.
+#include "render/level/level_faces.h"
+
+#include <d3d9.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/memory/nexus.h"
+#include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
+#include "core/timer.h"
+#include "formats/level/level_file.h"
+#include "gfx/bitmap/bmap.h"
+#include "gfx/bitmap/texture.h"
+#include "gfx/device/caps.h"
+#include "gfx/device/device.h"
+#include "gfx/material/material.h"
+#include "gfx/mesh/mesh_vertex.h"
+#include "gfx/state/draw_call.h"
+#include "gfx/state/presets.h"
+#include "gfx/state/render_state.h"
+#include "render/entity/effect_pass.h"
+#include "render/entity/material_select.h"
+#include "render/entity/mesh_draw.h"
+#include "render/frame/frame_render.h"
+#include "render/frame/view_passes.h"
+#include "render/view/fog.h"
+#include "render/view/view_setup.h"
+#include "world/entity/entity.h"
+#include "world/level/level.h"
+#include "world/level/level_record.h"
+
+namespace tesmar {
+namespace {
+
+/// How near the eye may be to a face's plane for the face to count as facing it from either side.
+constexpr float kSideSlack = 0.005f;
+constexpr float kNearestDepth = 0.01f;
+constexpr float kOpaque = 0.999f;
+constexpr int kGreyOfTextureAsIs = 128;
+constexpr float kSkyClipLimit = 90;
+
+struct FaceState {
+    bool portal_recorded = false;
+    Vec3 portal_position = {}, portal_normal = {};
+};
+FaceState faces;
+
+Vec3 Corner(const LevelRecord& level, const LevelFace& face, size_t i) { return level.vertices[face.corners[i]]; }
+
+/// The face's vertices, made on first use. Null if the arena is full.
+MeshVertex* BuildVertices(const LevelRecord& level, LevelFace& face) {
+    if (face.mesh_vertices) return face.mesh_vertices;
+    MeshVertex* vertices = Nexus_AllocArray<MeshVertex>(face.corners.size());
+    if (!vertices) return nullptr;
+    const LevelSurface& surface = *face.surface;
+    const BMAP* texture = surface.texture ? &surface.texture->bitmap : nullptr;
+    const float width = texture && texture->width > 0 ? static_cast<float>(texture->width) : 1;
+    const float height = texture && texture->height > 0 ? static_cast<float>(texture->height) : 1;
+    const FaceMapping& map = face.mapping;
+    const float step = static_cast<float>(1 << map.lightmap_shift);
+    const float page = static_cast<float>(std::max<uint32_t>(level.lightmap_size, 1)) * step;
+    Vec3 normal = face.plane->normal;
+    if (face.flags & FaceFlag::kReversed) normal = -normal;
+    for (size_t i = 0; i < face.corners.size(); ++i) {
+        const Vec3 p = Corner(level, face, i);
+        const float s = surface.axes[0].At(p), t = surface.axes[1].At(p);
+        MeshVertex& v = vertices[i];
+        v.position = Vec_SwapYZ(p);
+        v.normal = Vec_SwapYZ(normal);
+        v.u = s / width;
+        v.v = t / height;
+        v.u2 =
+            (s - static_cast<float>(map.minimum[0]) + static_cast<float>(map.lightmap_position[0]) + step / 2) / page;
+        v.v2 =
+            (t - static_cast<float>(map.minimum[1]) + static_cast<float>(map.lightmap_position[1]) + step / 2) / page;
+        v.handedness = 1;
+    }
+    return face.mesh_vertices = vertices;
+}
+
+/// The screen position of a world point, limited to the view's rectangle.
+Vec3 OnScreen(const Camera& camera, Vec3 point) {
+    Vec3 seen = camera.ToView(point);
+    seen.z = std::max(seen.z, kNearestDepth);
+    const Vec3 pixel = camera.ToScreen(seen);
+    const ScreenRect& r = camera.rect;
+    return {std::clamp(pixel.x, static_cast<float>(r.left), static_cast<float>(r.right)),
+            std::clamp(pixel.y, static_cast<float>(r.top), static_cast<float>(r.bottom)), seen.z};
+}
+
+bool FacesEye(const LevelFace& face, Vec3 eye) {
+    const float side = Plane_Distance(*face.plane, eye);
+    return (face.flags & FaceFlag::kReversed) ? side <= kSideSlack : side >= -kSideSlack;
+}
+
+/// Whether some corner lies in front of every side plane and the far plane.
+bool InFrustum(const Frustum& frustum, const LevelRecord& level, const LevelFace& face) {
+    const auto some_in_front = [&](const Plane& plane) {
+        for (size_t i = 0; i < face.corners.size(); ++i) {
+            if (Plane_Distance(plane, Corner(level, face, i)) >= 0) return true;
+        }
+        return false;
+    };
+    return std::ranges::all_of(frustum.sides, some_in_front) && some_in_front(frustum.far_plane) &&
+           (!frustum.clip_plane || some_in_front(*frustum.clip_plane));
+}
+
+void GrowSky(ViewState& view, const LevelRecord& level, const LevelFace& face) {
+    for (size_t i = 0; i < face.corners.size(); ++i) {
+        const Vec3 pixel = OnScreen(view.camera, Corner(level, face, i));
+        view.sky.left = std::min(view.sky.left, pixel.x), view.sky.right = std::max(view.sky.right, pixel.x);
+        view.sky.top = std::min(view.sky.top, pixel.y), view.sky.bottom = std::max(view.sky.bottom, pixel.y);
+    }
+    view.sky.seen = true;
+}
+
+PortalAxis AxisOf(Vec3 n) {
+    if (n.x > 0.9f) return PortalAxis::kPlusX;
+    if (n.x < -0.9f) return PortalAxis::kMinusX;
+    if (n.y > 0.9f) return PortalAxis::kPlusY;
+    if (n.y < -0.9f) return PortalAxis::kMinusY;
+    if (n.z > 0.9f) return PortalAxis::kPlusZ;
+    if (n.z < -0.9f) return PortalAxis::kMinusZ;
+    return PortalAxis::kNone;
+}
+
+/// Notes the portal face's plane, if it is the view's first, and its place on the screen.
+void RecordPortal(ViewState& view, const LevelRecord& level, const LevelFace& face, Vec3 offset) {
+    PortalSighting& seen = view.view->seen_portal;
+    if (seen.axis == PortalAxis::kNone) {
+        Vec3 normal = face.plane->normal;
+        if (face.flags & FaceFlag::kReversed) normal = -normal;
+        const Vec3 position = Corner(level, face, 0) + offset;
+        seen.axis = AxisOf(normal);
+        if (seen.axis != PortalAxis::kNone) seen.coordinate = position[(static_cast<int>(seen.axis) - 1) / 2];
+        faces.portal_recorded = true;
+        faces.portal_position = position;
+        faces.portal_normal = normal;
+    }
+    for (size_t i = 0; i < face.corners.size(); ++i) {
+        const Vec3 pixel = OnScreen(view.camera, Corner(level, face, i) + offset);
+        seen.rect.left = std::min(seen.rect.left, static_cast<int>(pixel.x));
+        seen.rect.top = std::min(seen.rect.top, static_cast<int>(pixel.y));
+        seen.rect.right = std::max(seen.rect.right, static_cast<int>(pixel.x));
+        seen.rect.bottom = std::max(seen.rect.bottom, static_cast<int>(pixel.y));
+    }
+}
+
+MATERIAL* FaceMaterial(const DrawContext& object, const LevelSurface& surface, MATERIAL* fallback) {
+    const bool map_entity = object.entity && object.entity != Level_State().entity;
+    if (map_entity && object.entity->material) return object.entity->material;
+    if (surface.material) return surface.material;
+    if (surface.texture && surface.texture->material) return surface.texture->material;
+    return fallback;
+}
+
+/// The frame of an animated texture that shows now: TEX_CYCLES steps a second, once around the ring at most.
+LevelTexture* AnimationFrame(LevelTexture* texture) {
+    if (!texture || texture->frame_count <= 0 || !texture->next_frame) return texture;
+    const double steps = Var_ToDouble(ev::tex_cycles) * App_Time();
+    const int count = texture->frame_count;
+    const int wanted = ((static_cast<int>(std::fmod(steps, count)) % count) + count) % count;
+    LevelTexture* frame = texture;
+    for (int lap = 0; lap < count && frame->frame != wanted; ++lap) {
+        if (!frame->next_frame) break;
+        frame = frame->next_frame;
+    }
+    return frame->frame == wanted ? frame : texture;
+}
+
+void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, float alpha, bool lightmapped) {
+    const LevelSurface& surface = *face.surface;
+    const int light = std::clamp(kGreyOfTextureAsIs + surface.ambient + object.view.ambient, 0, 255);
+    const uint32_t grey = static_cast<uint32_t>(light) * 0x010101;
+    const bool map_entity = object.entity && object.entity != Level_State().entity;
+    D3D_StateSolid();
+    D3D_SetAmbient(map_entity ? view_passes.light_color(object) : grey);
+    DeviceMaterial colors = {{0, 0, 0, alpha}, {1, 1, 1, alpha}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) colors = *chosen;
+    colors.diffuse.a = alpha;
+    D3D_SetMaterial(colors);
+    const bool overlay = (surface.flags & SurfaceFlag::kOverlay) || (texture->flags & kBmapAlpha);
+    IDirect3DBaseTexture9* image = Bmap_GetTexture(texture, overlay ? kAlphaColorKey : kAlphaAsIs);
+    const uint32_t entity_flags = map_entity ? object.entity->flags : 0;
+    D3D_SetFog((entity_flags & (EntFlag::NOFOG | EntFlag::kOutsideWorld)) ? kNoFog
+               : map_entity ? Fog_Select(object.entity->lighting.floor_fog)
+                            : Fog_Select(surface.fog));
+    D3D_SetFilter(!(entity_flags & EntFlag::NOFILTER));
+    if (lightmapped) {
+        Stage_SetLightmap(face.lightmap, texture);
+    } else {
+        D3D_SetTexture(0, image);
+        D3D_SetTexCoordIndex(0, 0);
+        D3D_SetStageOps(0, D3DTOP_MODULATE2X, D3DTOP_SELECTARG1);
+        D3D_SetStageOps(1, D3DTOP_DISABLE, D3DTOP_DISABLE);
+    }
+    const bool alpha_test = overlay || (entity_flags & EntFlag::OVERLAY);
+    if (alpha < kOpaque) {
+        D3D_SetAlphaTest(false);
+        D3D_SetStageOps(0, kKeepOp, D3DTOP_MODULATE);
+        D3D_SetBlendMode(BlendMode::Translucent, DepthMode::TestAndWrite);
+    } else {
+        D3D_SetAlphaTest(alpha_test);
+        D3D_SetBlendMode(BlendMode::Opaque, DepthMode::TestAndWrite);
+    }
+    D3D_SetTextureTransform(nullptr);
+    D3D_SetFVF(kMeshVertexFormat);
+}
+
+void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture) {
+    const size_t count = face.corners.size();
+    const std::span<const MeshVertex> ring(vertices, count);
+    if (!object.view.Has(ViewFlag::WIREFRAME)) view_passes.pick_fan(object, ring);
+    if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(object.entity)) return;
+    if (!object.Alive()) return;
+    const auto draw = [&] { D3D_DrawFanUP(vertices, count, sizeof(MeshVertex)); };
+    if (engine.render_d3dxeffect && Effect_Run(object, draw, texture, face.lightmap)) return;
+    draw();
+}
+
+}  // namespace
+
+void LevelFaces_BeginView(ViewState&) { faces = {}; }
+
+void LevelFaces_EndView(ViewState& view) {
+    if (!faces.portal_recorded) return;
+    view.view->portal_pos = Vec_FloatToVar(faces.portal_position);
+    view.view->portal_normal = Vec_FloatToVar(faces.portal_normal);
+}
+
+void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
+    ViewState& view = object.view;
+    if (face.flags & FaceFlag::kHidden || face.corners.size() < 3 || !face.surface) return;
+    const LevelSurface& surface = *face.surface;
+    if (view.Has(ViewFlag::NOFLAG1) && (surface.flags & SurfaceFlag::kFlag1)) return;
+    const bool map_entity = object.entity && object.entity != Level_State().entity;
+    const Vec3 eye =
+        map_entity ? Mat_MulVec(view.camera.eye - object.position, object.entity->matrix) : view.camera.eye;
+    if (!FacesEye(face, eye)) return;
+    if (!map_entity && !InFrustum(view.frustum, level, face)) return;
+    LevelTexture* texture = AnimationFrame(surface.texture);
+    if (!texture || !texture->bitmap.pixels) return;
+    const float sky_clip = Var_ToFloat(ev::sky_clip);
+    if ((surface.flags & SurfaceFlag::kSky) && sky_clip != 0 && sky_clip <= kSkyClipLimit) {
+        if (!map_entity) GrowSky(view, level, face);
+        return;
+    }
+    float alpha = view.alpha;
+    if (surface.flags & SurfaceFlag::kPortal) {
+        if (Render_InPortal()) return;
+        RecordPortal(view, level, face, map_entity ? object.position : Vec3{});
+        if (view.view->portal) alpha = std::min(alpha, static_cast<float>(100 - surface.fog) / 100);
+    }
+    ev::num_vismappolys = Var_Add(ev::num_vismappolys, kVarOne);
+    ev::num_vistriangles = Var_Add(ev::num_vistriangles, Var_FromInt(static_cast<int>(face.corners.size())));
+    if (map_entity) object.entity->eflags &= ~EntState::CLIPPED;
+    if (map_entity && (object.entity->flags & EntFlag::TRANSLUCENT)) {
+        alpha = std::min(alpha, Var_ToFloat(object.entity->alpha) / 100);
+    }
+    if ((view.Has(ViewFlag::REMEMBER))) face.flags |= FaceFlag::kSeen;
+    MeshVertex* vertices = BuildVertices(level, face);
+    if (!vertices || !D3D_HasDevice()) return;
+    const bool lightmapped = !(face.flags & FaceFlag::kFlat) && face.lightmap;
+    Mtl_SelectSkinMaterial(view, FaceMaterial(object, surface, lightmapped ? engine.mat_shaded : engine.mat_flat));
+    SetFaceStates(object, face, &texture->bitmap, alpha, lightmapped);
+    DrawFan(object, face, vertices, &texture->bitmap);
+}
+
+}  // namespace tesmar
