@@ -18,8 +18,10 @@
 #include "net/session.h"
 #include "physics/world/physics_world.h"
 #include "render/frame/frame_render.h"
+#include "render/frame/view_passes.h"
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
+#include "render/pick/pick.h"
 #include "render/shadow/stencil_shadow.h"
 #include "script/hooks.h"
 #include "ui/text/text.h"
@@ -62,6 +64,11 @@ void ConnectGraphics() {
 
 void ConnectRendering() {
     world_hooks.render.place_views = Views_Place;
+    view_passes.pick_begin = Pick_Begin;
+    view_passes.pick_mesh = Pick_TestMesh;
+    view_passes.pick_fan = Pick_TestFan;
+    view_passes.pick_sprite = Pick_TestSprite;
+    view_passes.pick_result = Pick_Result;
     World_AddLevelListener(LevelEvent::kReset, Render_FreeLevel);
     World_AddLevelListener(LevelEvent::kClosed, [] {
         Render_FreeLevel();
