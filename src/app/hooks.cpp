@@ -69,6 +69,11 @@ void ConnectRendering() {
     view_passes.pick_fan = Pick_TestFan;
     view_passes.pick_sprite = Pick_TestSprite;
     view_passes.pick_result = Pick_Result;
+    view_passes.frame_lights = Light_FrameStart;
+    view_passes.finish_lights = Light_FrameEnd;
+    view_passes.object_lights = Light_SetupObject;
+    view_passes.light_color = Light_ObjectColor;
+    view_passes.light_boxes = Light_DrawBoxes;
     World_AddLevelListener(LevelEvent::kReset, Render_FreeLevel);
     World_AddLevelListener(LevelEvent::kClosed, [] {
         Render_FreeLevel();

@@ -316,8 +316,10 @@ bool Frame_Render() {
     }
     view_passes.frame_lights();
     frame.views_drawn = 0;
+    const uint32_t first_view_stamp = Render_Stamp() + 1;
     if (!DrawViewList()) return false;
-    view_passes.finish_lights();
+    const ViewState* light_view = Render_LightView();
+    view_passes.finish_lights(light_view ? &light_view->frustum : nullptr, first_view_stamp);
     D3D_DisableClipPlane();
     D3D_SetViewportScreen();
     EndFrame();

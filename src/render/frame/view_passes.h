@@ -19,8 +19,9 @@ struct BMAP;
 struct ViewPasses {
     /// Before the first view of a frame: the sun, the dynamic lights and the level's lights.
     void (*frame_lights)() = [] {};
-    /// After the last view: gives the device lights of the frame back and fills the light lists for the next one.
-    void (*finish_lights)() = [] {};
+    /// After the last view: gives the device lights of the frame back and fills the light lists for the next one,
+    /// within the frustum of `light_view` if that was drawn. The frame's first view had `first_view_stamp`.
+    void (*finish_lights)(const Frustum* light_view, uint32_t first_view_stamp) = [](const Frustum*, uint32_t) {};
     /// The boxes around the ranges of the dynamic lights, in a WIREFRAME view or with an odd D3D_LINES.
     void (*light_boxes)(ViewState& view) = [](ViewState&) {};
     /// Sets the device lights of the object that is about to be drawn.
