@@ -107,7 +107,8 @@ var pan_setbutton(PANEL* panel, var number, var type, var x, var y, BMAP* on, BM
 
 var pan_setslider(PANEL* panel, var number, var x, var y, BMAP* track, BMAP* knob, var min, var max, var* variable) {
     // The track gives the slider its length and orientation, so there is no slider without one.
-    if (!ValidPanel(panel) || !ValidObject(knob, ObjectKind::kBmap) || !ValidObject(track, ObjectKind::kBmap)) return 0;
+    if (!track || !ValidPanel(panel) || !ValidObject(knob, ObjectKind::kBmap) || !ValidObject(track, ObjectKind::kBmap))
+        return 0;
     return NumberOf(Pan_AddSlider(panel, NewOrIndex(number), Var_ToInt(x), Var_ToInt(y), false, track, knob, min, max,
                                   variable, 0));
 }

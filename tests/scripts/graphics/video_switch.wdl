@@ -1,11 +1,13 @@
-// Opening the device and switching modes: the events run, and bitmaps keep what was painted into them.
+// Opening the device and switching modes: the events run, bitmaps keep what was painted into them, and panels still
+// show.
 //@ video
 //@ log D3D_Init Window: 800x600
 //@ log D3D_Resize Window: 640x480
 //@ log lost
 //@ log reset
 //@ size small.bmp 640 480
-//@ area small.bmp 0 0 640 480 all 10 20 30 0
+//@ area small.bmp 16 0 624 480 all 10 20 30 0
+//@ area small.bmp 0 0 16 16 all 255 0 0 0
 //@ size odd.png 333 222
 include <expect.wdl>;
 
@@ -15,6 +17,7 @@ var red[3] = 0, 0, 255;
 var color[3];
 bmap painted = "#16x16x32";
 bmap canvas = "#32x32x32";
+panel marker { bmap = painted; flags = SHOW; }
 
 function device_lost() { diag("\nlost"); }
 function device_reset() {
