@@ -153,6 +153,8 @@ void WriteButtons(bool focused) {
     const uint32_t newly = buttons & ~input.previous_buttons;
     const std::pair<uint32_t, int> codes[] = {
         {kLeftButton, kMouseLeftCode}, {kRightButton, kMouseRightCode}, {kMiddleButton, kMouseMiddleCode}};
+    if (newly & kLeftButton) state.mouse_presses |= kMousePressLeft;
+    if (newly & kRightButton) state.mouse_presses |= kMousePressRight;
     for (const auto& [bit, code] : codes) {
         if (!(newly & bit)) continue;
         *state.pressed.ByCode(code) = true;

@@ -40,9 +40,12 @@ PANEL* buttons = {
 
 PANEL* clickable = { pos_x = 400; pos_y = 100; bmap = on_map; event = on_panel; flags = SHOW; }
 
-// A function that waits returns to its caller at once, so these are macros.
+// A function that waits returns to its caller at once, so these are macros. The buttons are set anew in each frame,
+// because the input layer reads them from the device before the scripts run.
 #define POINT_AT(px, py) mouse_pos.x = px; mouse_pos.y = py; wait(1)
+#define DRAG_TO(px, py) mouse_left = 1; POINT_AT(px, py)
 #define CLICK_AT(px, py) POINT_AT(px, py); mouse_left = 1; wait(1); mouse_left = 0; wait(1)
+#define RIGHT_CLICK_AT(px, py) mouse_right = 1; POINT_AT(px, py); mouse_right = 0; POINT_AT(px, py)
 
 void main() {
     mouse_mode = 1;
@@ -62,10 +65,9 @@ void main() {
 
     // The knob's centre follows the mouse along the track, and the value never leaves 0..10.
     POINT_AT(104, 152);
-    mouse_left = 1;
-    POINT_AT(154, 152);
+    DRAG_TO(154, 152);
     expect_near(slid, 5, 0.2);
-    POINT_AT(208, 152);
+    DRAG_TO(208, 152);
     expect(slid, 10);
     mouse_left = 0;
     POINT_AT(10, 10);
@@ -73,15 +75,10 @@ void main() {
     CLICK_AT(410, 110);
     expect(panel_events, 1);
     expect(events[2], EVENT_CLICK);
-    mouse_right = 1;
-    POINT_AT(410, 110);
-    mouse_right = 0;
-    POINT_AT(410, 110);
+    RIGHT_CLICK_AT(410, 110);
     expect(panel_events, 1);
     enable_mouse = 2;
-    mouse_right = 1;
-    POINT_AT(410, 110);
-    mouse_right = 0;
+    RIGHT_CLICK_AT(410, 110);
     expect(panel_events, 2);
     expect(events[3], EVENT_RIGHTCLICK);
 
