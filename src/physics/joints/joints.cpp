@@ -27,7 +27,7 @@ constexpr float kCorrectionRange = 100000;
 constexpr float kDefaultSuspensionErp = 0.9f, kDefaultSuspensionCfm = 0.0001f;
 constexpr float kParallel = 1e-4f;
 
-/// Bytes of a joint's state in a saved game, by kind.
+/// Bytes of a joint's state in a saved game, by kind. What a joint writes is less; the rest is zeros.
 constexpr size_t kStateSize[] = {0, 116, 208, 268, 284};
 constexpr size_t kRecordHead = 20;
 
@@ -343,21 +343,30 @@ void Constraint::StepUpdate() {
     dBodySetRotation(Ode2(), turned);
 }
 
-void WriteCall(ByteWriter& out, const RecordedCall& call) {
+/// An anchor call has one point, an axis call two.
+void WriteCall(ByteWriter& out, const RecordedCall& call, bool two_points) {
     out.U32(call.order);
     out.Write(call.first);
-    out.Write(call.second);
+    if (two_points) out.Write(call.second);
     out.Write(call.poses);
 }
 
-RecordedCall ReadCall(ByteReader& in) {
+RecordedCall ReadCall(ByteReader& in, bool two_points) {
     RecordedCall call;
     call.order = in.U32();
     call.first = in.Read<Vec3>();
-    call.second = in.Read<Vec3>();
+    if (two_points) call.second = in.Read<Vec3>();
     call.poses = in.Read<Poses>();
     return call;
 }
+
+/// A hinge and a slider have one motor and no suspension: the first four values.
+constexpr size_t LimitsSize(JointType type) { return type == JointType::kWheel ? sizeof(Limits) : 4 * sizeof(float); }
+
+constexpr size_t kStateHead = 12, kAnchorCall = 4 + 12 + sizeof(Poses), kAxesCall = kAnchorCall + 12;
+static_assert(kStateHead + kAnchorCall <= kStateSize[1]);
+static_assert(kStateHead + kAnchorCall + kAxesCall + LimitsSize(JointType::kHinge) <= kStateSize[2]);
+static_assert(kStateHead + kAnchorCall + kAxesCall + LimitsSize(JointType::kWheel) <= kStateSize[4]);
 
 void Constraint::Save(ByteWriter& out) const {
     out.I32(static_cast<int32_t>(type_));
@@ -369,10 +378,10 @@ void Constraint::Save(ByteWriter& out) const {
     out.U32(static_cast<uint32_t>(dJointGetType(joint_)));
     out.Write(erp_);
     out.Write(cfm_);
-    WriteCall(out, anchor_);
+    WriteCall(out, anchor_, false);
     if (type_ != JointType::kBall) {
-        WriteCall(out, axes_);
-        out.Write(limits_);
+        WriteCall(out, axes_, true);
+        out.Append(&limits_, LimitsSize(type_));
     }
     out.Zeros(kStateSize[static_cast<int>(type_)] - (out.Size() - start));
 }
@@ -384,11 +393,11 @@ bool Constraint::Load(ByteReader& in, PhysicsBody* (*find_body)(uint32_t)) {
     ByteReader state = in.Sub(kStateSize[static_cast<int>(type_)]);
     const uint32_t ode_type = state.U32();
     const float erp = state.F32(), cfm = state.F32();
-    RecordedCall anchor = ReadCall(state), axes;
+    RecordedCall anchor = ReadCall(state, false), axes;
     Limits limits;
     if (type_ != JointType::kBall) {
-        axes = ReadCall(state);
-        limits = state.Read<Limits>();
+        axes = ReadCall(state, true);
+        state.ReadInto(&limits, LimitsSize(type_));
     }
     if (!in.Ok() || !state.Ok() || id_ == 0) return false;
 
