@@ -136,6 +136,10 @@ bool DecalBuilder::Collect(const DecalSource& source) {
             const std::byte* vertex = source.first + triangle[i] * source.stride;
             polygon.positions[i] = ReadVec3(vertex);
             polygon.normals[i] = ReadVec3(vertex + sizeof(Vec3));
+            if (source.swap_yz) {
+                polygon.positions[i] = Vec_SwapYZ(polygon.positions[i]);
+                polygon.normals[i] = Vec_SwapYZ(polygon.normals[i]);
+            }
             Box_AddPoint(box, polygon.positions[i]);
         }
         const bool overlaps = box.min.x < reach_box_.max.x && box.max.x > reach_box_.min.x &&

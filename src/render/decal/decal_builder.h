@@ -61,6 +61,7 @@ struct DecalSource {
     size_t stride;
     size_t count;
     std::span<const DecalTriangle> triangles;
+    bool swap_yz = false;  ///< The vertices are in the other axis order, engine or Direct3D, than the decal.
 };
 
 class DecalBuilder {

@@ -14,6 +14,7 @@
 #include "gfx/device/caps.h"
 #include "gfx/device/d3d_error.h"
 #include "gfx/device/device.h"
+#include "gfx/draw/frame.h"
 #include "gfx/draw/line.h"
 #include "gfx/font/font.h"
 #include "gfx/state/draw_call.h"
@@ -70,7 +71,8 @@ bool DrawnInPass(const ParticleRecord& r) {
 BMAP* BitmapOf(const ParticleRecord& r) {
     if (r.bmap) return r.bmap;
     BMAP* sprite = Bmap_DefaultSprite();
-    if (sprite) Bmap_GetTexture(sprite, kSpriteAlphaMode);
+    if (!sprite) return Bmap_Fallback();
+    Bmap_GetTexture(sprite, kSpriteAlphaMode);
     return sprite;
 }
 

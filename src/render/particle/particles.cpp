@@ -14,6 +14,7 @@
 #include "core/objects/engine_vars.h"
 #include "core/state.h"
 #include "gfx/device/caps.h"
+#include "gfx/draw/frame.h"
 #include "platform/fault_guard.h"
 #include "script/operands/pointers.h"
 #include "script/run/calls.h"
@@ -212,6 +213,7 @@ ParticleRecord* Particle_Alloc() {
     if (!record) return nullptr;
     Particle_FreeMesh(*record);
     ClearFromChain(*record);
+    ev::num_particles = Var_FromInt(static_cast<int32_t>(state.pool.in_use));
     return record;
 }
 
