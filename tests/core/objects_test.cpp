@@ -52,6 +52,25 @@ TEST_F(Objects, NamesFollowTheRulesEvenWhileErrorsAreSilenced) {
     EXPECT_NE(Create("@1"), Create("@1"));
 }
 
+// Thousands of names collide in the table: removing some, by name or by kind, must leave every other one reachable.
+TEST_F(Objects, NamesStayFoundWhileOthersComeAndGo) {
+    constexpr int kNames = 3000;
+    const auto name = [](int i) { return "n" + std::to_string(i); };
+    const auto kind = [](int i) { return i % 2 ? ObjectKind::kFont : ObjectKind::kPanel; };
+    for (int i = 0; i < kNames; ++i) ASSERT_TRUE(ObjName_Add(name(i), kind(i), this).is_new);
+    for (int i = 0; i < kNames; i += 3) ASSERT_TRUE(ObjName_Remove(name(i)));
+    for (int i = 0; i < kNames; ++i) ASSERT_EQ(ObjName_Peek(name(i)) != nullptr, i % 3 != 0) << name(i);
+
+    ObjName_Clear(kClearResourceNames);
+    for (int i = 0; i < kNames; ++i) {
+        const NameEntry* entry = ObjName_Peek(name(i));
+        ASSERT_EQ(entry != nullptr, i % 3 != 0 && kind(i) == ObjectKind::kPanel) << name(i);
+        if (entry) {
+            EXPECT_EQ(entry->name, name(i));
+        }
+    }
+}
+
 TEST_F(Objects, StaticMemoryTakesANameOverAndIsNeverFreed) {
     ObjectHeader* first = Create("badge");
     ObjectHeader memory{};

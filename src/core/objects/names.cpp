@@ -1,7 +1,14 @@
 // The registry is one hash table. Only valid names get in, so a lookup checks the rules only when it finds nothing.
+//
+// The table is open, with linear probing, and at most half full. Each slot keeps the hash beside the entry, so that a
+// lookup reads a short run of adjacent slots and follows a pointer only where the hash agrees: its cost stays the same
+// however many names the table holds, where a chained table would also touch its neighbours' nodes.
 #include "core/objects/names.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "core/diag/script_errors.h"
@@ -11,7 +18,101 @@ namespace {
 
 constexpr size_t kLongestName = 63;
 
-NoCaseMap<NameEntry> entries;
+class NameTable {
+public:
+    NameEntry* Find(std::string_view name) const {
+        const Slot* slot = SlotOf(name);
+        return slot ? &slot->stored->entry : nullptr;
+    }
+
+    /// The entry of a name that the table does not hold yet.
+    NameEntry& Add(std::string_view name) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        auto stored = std::make_unique<Stored>(std::string(name));
+        stored->entry.name = stored->name.c_str();
+        NameEntry& entry = stored->entry;
+        Place({NoCaseHash{}(name), std::move(stored)});
+        ++count_;
+        return entry;
+    }
+
+    bool Remove(std::string_view name) {
+        const Slot* slot = SlotOf(name);
+        if (!slot) return false;
+        Erase(static_cast<size_t>(slot - slots_.data()));
+        return true;
+    }
+
+    template <class Predicate>
+    void RemoveIf(Predicate doomed) {
+        std::vector<Slot> kept = std::exchange(slots_, std::vector<Slot>(slots_.size()));
+        count_ = 0;
+        for (Slot& slot : kept) {
+            if (!slot.stored || doomed(slot.stored->entry)) continue;
+            Place(std::move(slot));
+            ++count_;
+        }
+    }
+
+    void Clear() { *this = {}; }
+
+private:
+    struct Stored {
+        std::string name;
+        NameEntry entry{};
+    };
+    struct Slot {
+        size_t hash = 0;
+        std::unique_ptr<Stored> stored;  // Null in a free slot.
+    };
+
+    size_t Mask() const { return slots_.size() - 1; }
+
+    /// Fibonacci hashing spreads hashes that differ only in their low bits.
+    size_t Home(size_t hash) const {
+        const uint32_t mixed = static_cast<uint32_t>(hash) * 0x9E3779B9u;
+        return static_cast<size_t>(uint64_t{mixed} * slots_.size() >> 32);
+    }
+
+    const Slot* SlotOf(std::string_view name) const {
+        if (slots_.empty()) return nullptr;
+        const size_t hash = NoCaseHash{}(name);
+        for (size_t at = Home(hash); slots_[at].stored; at = (at + 1) & Mask()) {
+            if (slots_[at].hash == hash && Str_EqualNoCase(slots_[at].stored->name, name)) return &slots_[at];
+        }
+        return nullptr;
+    }
+
+    void Place(Slot slot) {
+        size_t at = Home(slot.hash);
+        while (slots_[at].stored) at = (at + 1) & Mask();
+        slots_[at] = std::move(slot);
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 256 : 2 * slots_.size()));
+        for (Slot& slot : old) {
+            if (slot.stored) Place(std::move(slot));
+        }
+    }
+
+    /// Closes the gap by moving back every later slot of the run that would otherwise become unreachable.
+    void Erase(size_t gap) {
+        slots_[gap] = {};
+        --count_;
+        for (size_t at = (gap + 1) & Mask(); slots_[at].stored; at = (at + 1) & Mask()) {
+            if (((at - Home(slots_[at].hash)) & Mask()) >= ((at - gap) & Mask())) {
+                slots_[gap] = std::move(slots_[at]);
+                gap = at;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;  // A power of two in size.
+    size_t count_ = 0;
+};
+
+NameTable entries;
 
 /// These errors are shown even where the reader has asked for silence while it tries a word.
 void Report(std::string_view title, std::string_view name, std::string_view text1 = {}, std::string_view text2 = {}) {
@@ -55,8 +156,8 @@ AddedName ObjName_Add(std::string_view name, ObjectKind kind, void* object, Name
         return {conflict ? nullptr : entry, false};
     }
     if (!CheckName(name)) return {};
-    auto& [stored_name, entry] = *entries.try_emplace(std::string(name)).first;
-    entry = {stored_name.c_str(), kind, false, object};
+    NameEntry& entry = entries.Add(name);
+    entry = {entry.name, kind, false, object};
     return {&entry, true};
 }
 
@@ -74,22 +175,14 @@ NameEntry* ObjName_Find(std::string_view name, ObjectKind kind) {
     return nullptr;
 }
 
-NameEntry* ObjName_Peek(std::string_view name) {
-    const auto found = entries.find(name);
-    return found == entries.end() ? nullptr : &found->second;
-}
+NameEntry* ObjName_Peek(std::string_view name) { return entries.Find(name); }
 
-bool ObjName_Remove(std::string_view name) {
-    const auto found = entries.find(name);
-    if (found == entries.end()) return false;
-    entries.erase(found);
-    return true;
-}
+bool ObjName_Remove(std::string_view name) { return entries.Remove(name); }
 
 void ObjName_Clear(uint32_t flags) {
-    std::erase_if(entries, [flags](const auto& item) { return IsCleared(item.second.kind, flags); });
+    entries.RemoveIf([flags](const NameEntry& entry) { return IsCleared(entry.kind, flags); });
 }
 
-void ObjName_Reset() { entries = {}; }
+void ObjName_Reset() { entries.Clear(); }
 
 }  // namespace tesmar
