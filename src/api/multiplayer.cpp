@@ -70,21 +70,23 @@ var SendInEntity(var* skill, int mode) {
 }  // namespace
 
 var session_open(const void* name) {
+    const char* text = Str_ArgOrNull(name);
+    const std::string session_name(text ? std::string_view(text).substr(0, kLongestSessionName) : "");
     net::Session_Disconnect();
-    if (const char* text = Str_ArgOrNull(name); text && *text) {
-        Str_Copy(engine_texts.session_name, std::string_view(text).substr(0, kLongestSessionName));
-    }
+    if (!session_name.empty()) Str_Copy(engine_texts.session_name, session_name);
     return Connect(kNetServer | kNetClient);
 }
 
 var session_connect(const void* name, const void* server) {
     const char* session = Str_ArgOrNull(name);
     if (!ValidPointers(session)) return 0;
+    // Either text may be one of the engine's own, which the disconnect empties.
+    const std::string session_name(std::string_view(session).substr(0, kLongestSessionName));
+    const char* host = Str_ArgOrNull(server);
+    const std::string server_name(host ? std::string_view(host).substr(0, kLongestServerName) : "");
     net::Session_Disconnect();
-    Str_Copy(engine_texts.session_name, std::string_view(session).substr(0, kLongestSessionName));
-    if (const char* host = Str_ArgOrNull(server); host && *host) {
-        Str_Copy(engine_texts.server_name, std::string_view(host).substr(0, kLongestServerName));
-    }
+    Str_Copy(engine_texts.session_name, session_name);
+    if (!server_name.empty()) Str_Copy(engine_texts.server_name, server_name);
     if (Level_IsLoaded()) Level_Free();
     return Connect(kNetClient);
 }

@@ -31,10 +31,7 @@ public:
     }
 
     void Close() override {
-        if (server_) {
-            enet_peer_disconnect(server_, 0);
-            enet_host_flush(host_);
-        }
+        if (server_) SayGoodbye();
         DestroyHost();
         if (std::exchange(initialised_, false)) enet_deinitialize();
     }
@@ -66,15 +63,10 @@ public:
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (!packet) return;
         ENetPeer* target = peer != 0 ? Find(peer) : server_;
-        if (target) {
-            latency_sum_ += target->roundTripTime;
-            ++latency_samples_;
-            if (enet_peer_send(target, 0, packet) < 0) enet_packet_destroy(packet);
-        } else if (peer == 0) {
-            enet_host_broadcast(host_, 0, packet);
-        } else {
-            enet_packet_destroy(packet);
-        }
+        if (!target) return enet_packet_destroy(packet);
+        latency_sum_ += target->roundTripTime;
+        ++latency_samples_;
+        if (enet_peer_send(target, 0, packet) < 0) enet_packet_destroy(packet);
     }
 
     void Flush() override {
@@ -119,6 +111,20 @@ public:
     }
 
 private:
+    /// Lets what is still on its way to the server arrive, lost packets sent again, before the disconnect; a server
+    /// that does not answer within a second is left.
+    void SayGoodbye() {
+        constexpr uint32_t kLongestGoodbye = 1000;
+        enet_peer_disconnect_later(server_, 0);
+        const DWORD end = GetTickCount() + kLongestGoodbye;
+        ENetEvent event;
+        for (DWORD now = GetTickCount(); server_ && now < end; now = GetTickCount()) {
+            if (enet_host_service(host_, &event, end - now) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == server_) server_ = nullptr;
+        }
+    }
+
     /// Keeps a peer from sending or piling up more than a receive queue can take.
     void Limit() {
         if (!host_) return;

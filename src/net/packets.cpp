@@ -21,13 +21,6 @@ namespace {
 constexpr size_t kQueueLimit = 4 * kLargestPacket;
 constexpr size_t kLongestModelName = 31;
 
-/// Counts what leaves: a broadcast goes to every used record but the local player's.
-void CountSent(int32_t peer, size_t size, bool reliable) {
-    size_t copies = 1;
-    if (peer == 0 && Net_IsServer()) copies = Net().clients.size() > 0 ? Net().clients.size() - 1 : 0;
-    (reliable ? Net().reliable_sent : Net().unreliable_sent) += static_cast<uint32_t>(size * copies);
-}
-
 /// DPLAY_UNRELIABLE above 0 makes every packet unreliable, below 0 every one reliable.
 bool Reliable(int32_t flags) {
     if (ev::dplay_unreliable > 0) return false;
@@ -38,8 +31,18 @@ void Net_Send(int32_t peer, ByteSpan packet, int32_t flags) {
     NetTransport* transport = Net_Transport();
     if (!transport || !Net_InSession()) return;
     const bool reliable = Reliable(flags);
-    transport->Send(peer, packet, reliable);
-    CountSent(peer, packet.size(), reliable);
+    uint32_t& counter = reliable ? Net().reliable_sent : Net().unreliable_sent;
+    if (peer != 0 || !Net_IsServer()) {
+        transport->Send(peer, packet, reliable);
+        counter += static_cast<uint32_t>(packet.size());
+        return;
+    }
+    // Every client that has joined, and no connection that has not: a stranger hears nothing of the game.
+    for (const ClientRecord& record : Net().clients) {
+        if (!record.Active() || record.id == 0) continue;
+        transport->Send(record.id, packet, reliable);
+        counter += static_cast<uint32_t>(packet.size());
+    }
 }
 
 void FlushPacket(int32_t peer, int32_t flags, ByteSpan raw) {

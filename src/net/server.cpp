@@ -169,7 +169,10 @@ void BroadcastEntities() {
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (!Net_IsReplicated(*entity) || !(due || (entity->smask & EntSend::kSendNow))) continue;
         EntityChanges changes = Ent_Place(*entity, PlaceMode::kBroadcast);
+        const bool send_now = entity->smask & EntSend::kSendNow;
         last = Net_FilterDirty(changes, entity->smask);
+        // What clients cannot foresee, such as an entity coming to rest, must not be lost on the way.
+        if (send_now && last) last |= kReliable;
         entity->smask &= ~EntSend::kSendNow;
         if (!last) continue;
         Net_ToClients().Aim(0, last & kReliable, Net_PacketSize());

@@ -30,7 +30,7 @@ public:
     virtual bool Host(uint16_t port, int peer_limit, uint32_t bandwidth) = 0;
     /// Connects to a server and waits up to `wait_ms` for it to answer; on failure nothing is left open.
     virtual bool Join(uint16_t port, const std::string& host, uint32_t bandwidth, uint32_t wait_ms) = 0;
-    /// Queues a packet for a peer; 0 is the server on a client, every peer on a server. An unknown peer gets nothing.
+    /// Queues a packet for a peer, or for 0 the server of a client. An unknown peer gets nothing.
     virtual void Send(int32_t peer, ByteSpan packet, bool reliable) = 0;
     /// Lets what has been sent leave now.
     virtual void Flush() = 0;

@@ -140,6 +140,11 @@ void ScriptTest::Finish() {
 
 void ScriptTest::Kill() { process_.reset(); }
 
+ScriptTest& ScriptTest::PlaysOneRole() {
+    one_role_ = true;
+    return *this;
+}
+
 /// The functions of common/expect.* log "[held LINE]" or "[failed LINE] reason".
 void ScriptTest::CheckExpectations(const std::string& log) {
     auto place_of = [this](int line) { return Place{source_.file, source_.line + std::max(line, 1) - 1}; };
@@ -153,7 +158,7 @@ void ScriptTest::CheckExpectations(const std::string& log) {
         }
         std::erase(lines_not_reached_, line);
     }
-    if (runs_.empty() && !lines_not_reached_.empty()) {
+    if (runs_.empty() && !lines_not_reached_.empty() && !one_role_) {
         place_of(lines_not_reached_[0]).Fail(Str_Format("never reached (%zu such lines)", lines_not_reached_.size()));
         lines_not_reached_.clear();
     }

@@ -33,6 +33,10 @@ public:
     /// Adds a directive, without its "//@", to the run that starts next.
     ScriptTest& With(std::string_view directive, std::source_location where = std::source_location::current());
 
+    /// For one engine of several that share a script and take its roles: the expectations of the other roles need not
+    /// be reached in this one. Those that are reached must still hold.
+    ScriptTest& PlaysOneRole();
+
     /// Starts and finishes every run that is left: one, and another for each "again".
     void Run();
 
@@ -67,6 +71,7 @@ private:
     std::deque<std::vector<Directive>> runs_;
     std::vector<Directive> checks_;
     std::vector<int> lines_not_reached_;
+    bool one_role_ = false;
     std::unique_ptr<Process> process_;
 };
 

@@ -1,7 +1,9 @@
 // Sessions between engines in processes of their own, on the loopback address.
 #include <gtest/gtest.h>
 
+#include "../harness/run_folder.h"
 #include "../harness/script_test.h"
+#include "relay.h"
 
 namespace tesmar {
 namespace {
@@ -68,6 +70,46 @@ TEST(Session, AClientJoinsSeesTheServersEntityAndLeaves) {
     client.With("fixture room.wmb").With("fixture cube.mdl");
     client.With("options -CL -IP 127.0.0.1 -PORT 24101 -SN ARENA -PL Red").Run();
     server.Finish();
+}
+
+/// Runs one program of data/ as a server and as a client of it, which joins from the start or from its script.
+void RunBoth(const std::string& file, const std::string& server_options, const std::string& client_options) {
+    const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / file).value();
+    const std::string extension = std::filesystem::path(file).extension().string();
+    ScriptTest server("server" + extension, script), client("client" + extension, script);
+    server.PlaysOneRole();
+    client.PlaysOneRole();
+    server.With("options -SV " + server_options).With("log server done").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    client.With("options -IP 127.0.0.1 -PL Blue " + client_options).Run();
+    server.Finish();
+}
+
+TEST(Session, ValuesSkillsAndCreationBetweenQuillPrograms) {
+    RunBoth("values.c", "-SN duel -PORT 24102", "-SN duel -PORT 24102");
+}
+
+TEST(Session, ValuesArrivePackedWhenBothEndsHaveTheKey) {
+    RunBoth("values.c", "-SN sealed -PORT 24103", "-SN sealed -PORT 24103");
+}
+
+TEST(Session, ALateJoinerAndALevelChange) {
+    const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / "late_joiner.wdl").value();
+    ScriptTest server("server.wdl", script), first("first.wdl", script), second("second.wdl", script);
+    for (ScriptTest* engine : {&server, &first, &second}) engine->PlaysOneRole();
+    server.With("options -SV -SN duel -PORT 24105").With("log server done").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    first.With("options -CL -IP 127.0.0.1 -SN duel -PL One -PORT 24105").Start();
+    ASSERT_TRUE(server.WaitForLog("moved"));
+    second.With("options -CL -IP 127.0.0.1 -SN duel -PL Two -PORT 24105").Run();
+    first.Finish();
+    server.Finish();
+}
+
+TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
+    const Relay relay({.listen_port = 24107, .server_port = 24106, .drop_percent = 20, .delay_ms = 40});
+    RunBoth("relay.wdl", "-SN duel -PORT 24106", "-CL -SN duel -PORT 24107");
+    EXPECT_GT(relay.Dropped(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// What a server frame costs as the entities that move grow in number, and what it sends for each of them.
+#include "base/text.h"
+#include "core/files/files.h"
+#include "core/objects/engine_vars.h"
+#include "core/state.h"
+#include "net/session.h"
+#include "net/transport.h"
+#include "support/bench.h"
+#include "support/level_builder.h"
+#include "support/model_builder.h"
+#include "world/entity/entity_pool.h"
+#include "world/entity/lifecycle.h"
+#include "world/level/level.h"
+#include "world/world.h"
+
+namespace tesmar {
+namespace {
+
+/// A network with one client, which joins at the first poll; it takes every packet and counts its bytes.
+class CountingTransport final : public net::NetTransport {
+public:
+    bool Init() override { return true; }
+    void Close() override {}
+    bool Host(uint16_t, int, uint32_t) override { return true; }
+    bool Join(uint16_t, const std::string&, uint32_t, uint32_t) override { return false; }
+    void Send(int32_t, ByteSpan packet, bool) override {
+        bytes += packet.size();
+        ++packets;
+    }
+    void Flush() override {}
+    void DropPeer(int32_t) override {}
+    void Poll(const net::TransportEvents& events) override {
+        constexpr uint8_t kJoin[] = {2, 'R', 'e', 'd', 0, 'b', 'e', 'n', 'c', 'h', 0};
+        if (!std::exchange(joined, true)) events.receive(kClient, kJoin);
+    }
+    double Latency() override { return 0; }
+
+    static constexpr int32_t kClient = 7;
+    size_t bytes = 0, packets = 0;
+    bool joined = false;
+};
+
+CountingTransport* counter = nullptr;
+
+void Fill(int entities) {
+    if (!Level_Load("rooms.wmb")) std::abort();
+    for (int i = 0; i < entities; ++i) {
+        Ent_CreateCore(
+            {.file = "cube.mdl",
+             .position = {Var_FromInt(i * 7 % 900 - 450), Var_FromInt(i * 13 % 400 - 200), Var_FromInt(64)}});
+    }
+}
+
+void ServerFrame(bool move) {
+    for (ENTITY* entity = Ent_Next(nullptr); move && entity; entity = Ent_Next(entity)) {
+        entity->pos.x += kVarOne;
+        entity->angle.pan += kVarOne;
+    }
+    World_UpdateEntities();
+    net::Net_ParseServer();
+    net::Net_ServerFrame();
+}
+
+constexpr int kFrames = 20;
+
+bench::Timing TimeFrames(int entities) {
+    Fill(entities);
+    ServerFrame(true);
+    counter->bytes = 0;
+    constexpr int kRuns = 5;
+    const double seconds = bench::Seconds(
+        [] {
+            for (int frame = 0; frame < kFrames; ++frame) ServerFrame(true);
+        },
+        kRuns);
+    const double updates = double{kRuns} * kFrames * entities;
+    bench::ReportFigure(Str_Format("bytes for each moving entity and update, %d entities", entities),
+                        static_cast<double>(counter->bytes) / updates, "bytes");
+    return {Str_Format("%d server frames of %d moving entities", kFrames, entities), seconds};
+}
+
+void MeasureRest(int entities) {
+    Fill(entities);
+    for (int frame = 0; frame < 3; ++frame) ServerFrame(false);
+    counter->bytes = 0;
+    for (int frame = 0; frame < kFrames; ++frame) ServerFrame(false);
+    bench::ReportFigure(Str_Format("bytes of %d frames of %d resting entities", kFrames, entities),
+                        static_cast<double>(counter->bytes), "bytes");
+}
+
+}  // namespace
+}  // namespace tesmar
+
+int main() {
+    using namespace tesmar;
+    engine_state.video = false;
+    Res_Init();
+    if (!EngVar_RegisterAll() || !World_Open(64)) return 1;
+    ev::max_entities = Var_FromInt(4100);
+    ev::time_step = kVarOne;
+    ev::dplay_pingrate = Var_FromInt(1000);  // time stamps would blur the bytes of the entities
+    Bytes cube = ModelBuilder::Cube().Build(), rooms = LevelBuilder::TwoRooms().Build();
+    Res_AddBuffer("cube.mdl", cube.data(), cube.size());
+    Res_AddBuffer("rooms.wmb", rooms.data(), rooms.size());
+
+    auto transport = std::make_unique<CountingTransport>();
+    counter = transport.get();
+    net::Net_BindTransport(std::move(transport));
+    engine_state.net_mode = kNetServer;
+    Str_Copy(engine_texts.session_name, "bench");
+    if (!net::Session_Start()) return 1;
+    net::Net_ParseServer();
+    if (ev::num_clients == 0 && (net::Net_ParseServer(), ev::num_clients == 0)) return 1;
+
+    bench::Report(TimeFrames(4000), TimeFrames(400), 11);
+    MeasureRest(4000);
+    net::Session_Disconnect();
+}
