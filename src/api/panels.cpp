@@ -10,8 +10,10 @@
 #include "generated/api/materials.h"
 #include "generated/api/strings.h"
 #include "generated/api/texts.h"
+#include "ui/layers/layer_entity.h"
 #include "ui/panel/panel.h"
 #include "ui/panel/panel_definition.h"
+#include "world/view/view.h"
 
 namespace tesmar::api {
 namespace {
@@ -127,6 +129,10 @@ var pan_setneedle(PANEL* panel, var number, var x, var y, BMAP* bitmap, var cent
                                   Var_ToInt(center_y), angle, min, max, variable));
 }
 
+ENTITY* ent_createlayer(const void* model, long flags2, var layer) {
+    return Layer_CreateEntity(Str_ArgOrNull(model), static_cast<uint32_t>(flags2), layer);
+}
+
 var ptr_remove(void* object) {
     if (!object) return 0;
     switch (Obj_Kind(object)) {
@@ -137,6 +143,7 @@ var ptr_remove(void* object) {
         case ObjectKind::kLocalEntity:
         case ObjectKind::kLayerEntity: ent_remove(static_cast<ENTITY*>(object)); break;
         case ObjectKind::kPanel: pan_remove(static_cast<PANEL*>(object)); break;
+        case ObjectKind::kView: View_Remove(static_cast<VIEW*>(object)); break;
         case ObjectKind::kText: txt_remove(static_cast<TEXT*>(object)); break;
         case ObjectKind::kMaterial: mtl_remove(static_cast<MATERIAL*>(object)); break;
         default: return 0;

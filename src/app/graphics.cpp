@@ -10,6 +10,7 @@
 #include "gfx/material/material.h"
 #include "render/view/view_definition.h"
 #include "script/host/quill_host.h"
+#include "ui/layers/layer_entity.h"
 #include "ui/overlay.h"
 #include "ui/panel/panel_definition.h"
 #include "ui/text/text_definition.h"
@@ -41,6 +42,7 @@ void Quill_DefineGraphicsTypes() {
     Quill_DefineObjectType<MATERIAL, Mtl_Create, Mtl_DefineFromText, EndMaterial>("MATERIAL", 1);
     Quill_DefineObjectType<PANEL, Pan_NewForScript, Pan_DefineFromText, nullptr>("PANEL", 1);
     Quill_DefineObjectType<TEXT, Txt_NewForScript, Txt_DefineFromText, nullptr>("TEXT", 1);
+    Quill_DefineObjectType<ENTITY, Layer_EntityCreateEmpty, nullptr, Layer_EntityDefine>("ENTITY", 2);
     // Views name bitmaps, materials and one another, so they are finished last.
     Quill_DefineObjectType<VIEW, View_NewForQuill, View_DefineFromText, View_FinishQuill>("VIEW", 2);
 }

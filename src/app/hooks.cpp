@@ -22,8 +22,10 @@
 #include "render/light/lights.h"
 #include "render/particle/particles.h"
 #include "render/pick/pick.h"
+#include "render/render_hooks.h"
 #include "render/shadow/stencil_shadow.h"
 #include "script/hooks.h"
+#include "ui/layers/layer_entity.h"
 #include "ui/text/text.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
@@ -60,6 +62,8 @@ void ConnectGraphics() {
     core_hooks.message_box = D3D_MessageBox;
     Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
     Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
+    world_hooks.layers.remove_entity = Layer_RemoveEntity;
+    render_hooks.draw_script_skies = Layers_DrawLateEntities;
 }
 
 void ConnectRendering() {

@@ -4,11 +4,13 @@
 
 #include "gfx/bitmap/bmap.h"
 #include "gfx/font/font.h"
+#include "ui/layers/layer_entity.h"
 #include "ui/mouse/mouse.h"
 #include "ui/panel/panel.h"
 #include "ui/panel/panel_definition.h"
 #include "ui/text/text.h"
 #include "ui/text/text_definition.h"
+#include "world/model/bones.h"
 #include "world/world_hooks.h"
 
 namespace tesmar {
@@ -16,6 +18,11 @@ namespace {
 
 void OnLayerObjectRemoved(LayerHead& object) {
     if (object.kind == kLayerKindPanel) Mouse_ForgetPanel(reinterpret_cast<PANEL*>(&object));
+    if (object.kind == kLayerKindEntity) {
+        ENTITY& entity = reinterpret_cast<LayerEntity&>(object).body;
+        Mouse_ForgetEntity(&entity);
+        Ent_FreeBones(entity);
+    }
 }
 
 void OnBitmapRemoved(BMAP* bitmap) { Pans_ForgetBitmap(bitmap); }
@@ -36,6 +43,7 @@ void Ui_Open() {
     Pan_ResetDefinition();
     Wdl_AddPanelKeywords();
     Wdl_AddTextKeywords();
+    Wdl_AddLayerEntityKeywords();
     Layer_AddRemoveListener(OnLayerObjectRemoved);
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Font_AddRemoveListener(OnFontRemoved);
@@ -43,6 +51,7 @@ void Ui_Open() {
 }
 
 void Ui_FreeAll() {
+    Layer_PurgeRemovedEntities();
     for (LayerHead* object : Layer_List()) {
         if (object->kind == kLayerKindPanel) Pan_Remove(reinterpret_cast<PANEL*>(object));
         if (object->kind == kLayerKindText) Txt_Remove(reinterpret_cast<TEXT*>(object));

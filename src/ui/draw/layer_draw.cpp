@@ -11,9 +11,12 @@
 #include "gfx/draw/quad.h"
 #include "gfx/draw/video_texture.h"
 #include "gfx/state/draw_call.h"
+#include "render/entity/layer_entities.h"
+#include "ui/layers/layer_entity.h"
 #include "ui/mouse/mouse.h"
 #include "ui/panel/panel.h"
 #include "ui/text/text.h"
+#include "world/entity/entity_flags.h"
 
 namespace tesmar {
 namespace {
@@ -47,7 +50,13 @@ var TextTargetHeight(const TEXT& text) {
 }  // namespace
 
 void Layer_DrawObject(LayerHead& object) {
-    if (object.kind == kLayerKindPanel) {
+    if (object.kind == kLayerKindEntity) {
+        ENTITY& entity = reinterpret_cast<LayerEntity&>(object).body;
+        if (!(entity.flags2 & EntFlag2::SKY)) {
+            D3D_DrawPrimitive();
+            Ent_Render(entity, object.layer);
+        }
+    } else if (object.kind == kLayerKindPanel) {
         PANEL& panel = AsPanel(object);
         if (!(object.flags & kLayerVisible)) Pan_ResetButtonCounters(panel);
         DrawIntoTarget(panel.target_map, object.pos_x, object.pos_y, panel.size_x, panel.size_y,
@@ -64,6 +73,7 @@ void Layers_Draw(bool behind) {
     if (!engine_state.video || !D3D_HasDevice()) return;
     engine.me = engine.you = nullptr;
     Mouse_Update();
+    Layer_PurgeRemovedEntities();
     const QuadBatch batch;
     bool video_drawn = false;
     for (LayerHead* object : Layer_List()) {

@@ -7,6 +7,7 @@
 #include "core/memory/heap.h"
 #include "core/objects/names.h"
 #include "script/definitions/keywords.h"
+#include "world/view/view.h"
 
 namespace tesmar {
 namespace {
@@ -44,6 +45,21 @@ bool Layer_Sort(void* object, var layer) {
             if (!layers.list.Contains(head)) return false;
             head->layer = layer;
             Layer_Insert(*head);
+            return true;
+        }
+        case ObjectKind::kLayerEntity: {
+            // Scripts hold the entity inside the record.
+            auto* head = reinterpret_cast<LayerHead*>(static_cast<std::byte*>(object) - kLayerEntityHeadSize);
+            if (!layers.list.Contains(head) || head->kind != kLayerKindEntity) return false;
+            head->layer = layer;
+            Layer_Insert(*head);
+            return true;
+        }
+        case ObjectKind::kView: {
+            auto* view = static_cast<VIEW*>(object);
+            if (!View_IsListed(view)) return false;
+            view->layer = layer;
+            View_InsertByLayer(*view);
             return true;
         }
         default: return false;

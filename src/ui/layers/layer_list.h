@@ -18,6 +18,9 @@ enum LayerKind : int32_t {
     kLayerKindPanel = 21,
 };
 
+/// The bytes of a layer entity's record in front of its entity: the head and the pointer to the entity.
+inline constexpr size_t kLayerEntityHeadSize = 36;
+
 /// Head flags that panels and texts share.
 enum LayerFlag : uint32_t {
     kLayerVisible = 0x4000,

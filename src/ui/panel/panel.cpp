@@ -12,6 +12,7 @@
 #include "core/objects/strings.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/font/font.h"
+#include "script/operands/pointers.h"
 
 namespace tesmar {
 namespace {
@@ -414,6 +415,7 @@ void Pan_Remove(PANEL* panel) {
     const auto [first, last] = panels.held_bitmaps.equal_range(panel);
     for (auto it = first; it != last; ++it) held.push_back(it->second);
     panels.held_bitmaps.erase(panel);
+    Syn_ClearRefs(panel);
     Layer_Remove(panel->head);
     for (BMAP* bitmap : held) Bmap_Release(bitmap);
 }
