@@ -98,6 +98,7 @@ bool StartGame() {
     OpenVideoOrConsole();
     if (Engine_InMode(MODE_LEVEL)) Level_Load(Options_Get().main_file);
     if (Engine_InMode(MODE_WDL)) Wdl_StartScript();
+    Media_OpenMainFile();
     frame_clock.first = true;
     return true;
 }

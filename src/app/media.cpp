@@ -10,9 +10,12 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/options.h"
+#include "core/state.h"
+#include "gfx/bitmap/bmap.h"
 #include "media/demo/demo.h"
 #include "media/input/input.h"
 #include "media/keysim/send_keys.h"
+#include "media/player/media.h"
 #include "media/sound/device.h"
 #include "media/sound/positional.h"
 #include "media/sound/sound.h"
@@ -101,7 +104,16 @@ void Media_CreateBeep() {
     if (made && beep && beep->record) Sound_SetBeep(beep);
 }
 
-void Media_FrameUpdate() { Sound_UpdateVolumes(); }
+void Media_FrameUpdate() {
+    Media_Update();
+    Sound_UpdateVolumes();
+}
+
+void Media_OpenMainFile() {
+    if (Engine_InMode(MODE_MEDIA)) Media_Open(Options_Get().main_file.c_str(), nullptr, Var_FromInt(100), true);
+}
+
+void Media_FreeStreams() { Media_FreeAll(); }
 
 void Media_FreeSounds() {
     Snd_StopAllBuffers();
@@ -111,6 +123,7 @@ void Media_FreeSounds() {
 void Media_InstallHooks() {
     core_hooks.play_beep = PlayBeep;
     Demo_Hooks().dispatch = Win_Dispatch;
+    Bmap_AddRemoveListener([](BMAP* bitmap) { Media_ForgetBitmap(bitmap); });
     world_hooks.sound.load = LoadLevelSound;
     world_hooks.sound.remove = Sound_Remove;
     World_AddRemoveListener([](ENTITY& entity) { EntSound_StopFor(entity); });

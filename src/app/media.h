@@ -32,6 +32,12 @@ void Media_CreateBeep();
 /// The frame's step for media and sound.
 void Media_FrameUpdate();
 
+/// A media file as the main file plays at the first frame, over the screen, looping.
+void Media_OpenMainFile();
+
+/// Ends every media stream, while the level closes.
+void Media_FreeStreams();
+
 /// Stops every sound and removes the SOUND objects.
 void Media_FreeSounds();
 

@@ -35,6 +35,7 @@ namespace {
 
 void CloseLevel() {
     Diag_Printf("\nClose level");
+    Media_FreeStreams();
     Plugins_Close();
     SaveBuf_Free();
     World_Close();

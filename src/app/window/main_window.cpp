@@ -22,6 +22,7 @@
 #include "gfx/device/device.h"
 #include "media/demo/demo.h"
 #include "media/input/input.h"
+#include "media/player/media.h"
 #include "platform/fault_guard.h"
 #include "platform/foreign_call.h"
 #include "script/events/event_slots.h"
@@ -158,7 +159,7 @@ bool HandleEngineMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case kMsgFieldText4:
             StartWin_AppendText(message - kMsgFieldText1, reinterpret_cast<const char*>(lparam), wparam);
             break;
-        case kMsgMediaEvent: break;
+        case kMsgMediaEvent: Media_DrainEvents(); break;
         case kMsgIgnored: break;
         default: return false;
     }

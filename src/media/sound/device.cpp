@@ -13,6 +13,7 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "media/sound/sound_state.h"
+#include "platform/com_ptr.h"
 
 namespace tesmar {
 namespace {
@@ -29,12 +30,6 @@ constexpr std::array<int16_t, kLoudestIndex + 1> kAttenuation = {
     -677,   -646,  -616,  -587,  -559,  -532,  -505,  -479,  -454,  -429,  -405,  -381,  -358,  -336,  -314,  -292,
     -271,   -251,  -231,  -211,  -191,  -172,  -154,  -135,  -117,  -100,  -82,   -65,   -48,   -32,   -16,   0};
 
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
 /// The first device with a GUID, which is not the primary driver, is the one to use.
 BOOL CALLBACK EnumerateDevice(GUID* guid, const char* description, const char*, void*) {
     SoundDevice& device = sound_device;
@@ -48,7 +43,7 @@ BOOL CALLBACK EnumerateDevice(GUID* guid, const char* description, const char*, 
 bool CreateDevice() {
     SoundDevice& device = sound_device;
     if (SUCCEEDED(DirectSoundCreate(device.chosen ? &device.guid : nullptr, &device.sound, nullptr))) return true;
-    Release(device.sound);
+    ReleaseAndClear(device.sound);
     device.name = kFallbackName;
     device.chosen = false;
     return SUCCEEDED(DirectSoundCreate(nullptr, &device.sound, nullptr));
@@ -122,9 +117,9 @@ int Snd_Init(HWND window) {
 void Snd_ReleaseDevice() {
     SoundDevice& device = sound_device;
     Snd_ReleaseChannels();
-    Release(device.listener);
-    Release(device.primary);
-    Release(device.sound);
+    ReleaseAndClear(device.listener);
+    ReleaseAndClear(device.primary);
+    ReleaseAndClear(device.sound);
     device.buffers_created = device.hardware_buffers = device.free_hardware_buffers = device.channel_count = 0;
     device.default_flags = kDefaultBufferFlags;
     engine.pds = engine.pdsb = engine.pdsbs = nullptr;
