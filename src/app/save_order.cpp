@@ -9,6 +9,7 @@
 #include "script/tasks/scheduler.h"
 #include "world/save/level_sections.h"
 #include "world/save/variable_sections.h"
+#include "world/view/view_save.h"
 
 namespace tesmar {
 namespace {
@@ -35,7 +36,7 @@ void Engine_SetSaveOrder() {
         {.mode = SV_KEYS, .save = Event_SaveSlots, .load = Unfailing<Event_LoadSlots>, .has_marker = false},
         {.mode = SV_FUNCTIONS, .save = Sched_SaveTasks, .load = Sched_LoadTasks},
         {.mode = SV_PANELS},
-        {.mode = SV_VIEWS},
+        {.mode = SV_VIEWS, .save = Views_Save, .load = Views_Load},
         {.mode = SV_SKY},
         {.mode = SV_MATERIAL, .save = Mtl_SaveAll, .load = Mtl_LoadAll},
         Save_PathSection(),

@@ -120,6 +120,14 @@ void SetSkinStage(BMAP* skin, uint32_t flags) {
     }
 }
 
+/// A lightmap holds all the light that falls on its surface, the sun's included, so the device adds nothing but the
+/// surface's own ambient offset: at 128 the lightmap shows as it is.
+void LightOnlyByLightmap(const ENTITY& entity) {
+    const int grey = std::clamp<int>(entity.lighting.floor_brightness, 0, 255);
+    D3D_SetAmbient(static_cast<uint32_t>(grey) * 0x010101);
+    D3D_SetMaterial({{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0});
+}
+
 void DrawWithEffectOrFixed(DrawContext& object, ID3DXMesh* mesh, int subset) {
     if (engine.render_d3dxeffect && Effect_DrawSubset(object, mesh, subset)) return;
     D3D_CheckDraw(mesh->DrawSubset(subset));
@@ -138,6 +146,7 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
     }
     D3D_StateTerrain();
     Mesh_SetEntityStates(object, slots.maps[0], entity.flags);
+    if (slots.lightmapped && !engine.render_d3dxeffect) LightOnlyByLightmap(entity);
     D3D_SetCullMode(true);
     if (slots.lightmapped) Stage_SetLightmap(slots.maps[1], slots.maps[0]);
     if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;

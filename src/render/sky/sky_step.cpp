@@ -56,7 +56,7 @@ SkyGrid PrepareGrid(const ViewState& view) {
     // A level that shows its sky through surfaces limits it to their rectangle; otherwise all of the view is sky.
     SkyArea area = view.sky;
     const LevelRecord* level = Level_State().record;
-    const bool limited = level && level->has_sky && ev::sky_clip != 0;
+    const bool limited = level && !level->faces.empty() && level->meshes.empty() && ev::sky_clip != 0;
     if (!limited || !area.seen)
         area = {0, 0, static_cast<float>(Video_Width() - 1), static_cast<float>(Video_Height() - 1), true};
     if (grid.cell_w > 0 && grid.cell_h > 0) {
