@@ -4,6 +4,7 @@
 
 #include "api/arguments.h"
 #include "core/objects/engine_block.h"
+#include "net/session.h"
 #include "render/particle/particles.h"
 #include "world/entity/entity_pool.h"
 
@@ -27,8 +28,12 @@ var Emit(void* function, var number, const VECTOR* position, const VECTOR* veloc
 
 }  // namespace
 
+/// In a session the server's clients emit the same particles.
 var effect(void* particle, var number, VECTOR* position, VECTOR* velocity) {
-    return Emit(particle, number, position, velocity);
+    const var emitted = Emit(particle, number, position, velocity);
+    if (position)
+        net::Net_SendEffect(particle, -std::abs(Var_ToInt(number)), *position, velocity ? *velocity : VECTOR{});
+    return emitted;
 }
 
 var effect_local(void* particle, var number, VECTOR* position, VECTOR* velocity) {

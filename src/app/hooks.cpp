@@ -15,6 +15,7 @@
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
+#include "media/sound/positional.h"
 #include "net/session.h"
 #include "physics/world/physics_world.h"
 #include "render/frame/frame_render.h"
@@ -126,6 +127,7 @@ void ConnectNet() {
     hooks.announce_bones = net::Net_SendAnimate;
     hooks.send_now = net::Net_SendNow;
     hooks.note_motion = net::Net_NoteMotion;
+    EntSound_Hooks().forward = net::Net_SendSound;
     World_AddLevelListener(LevelEvent::kReady, net::Net_OnLevelLoaded);
     World_AddLevelListener(LevelEvent::kCleared, net::Net_ClearBuffers);
 }

@@ -8,12 +8,15 @@
 #include "core/state.h"
 #include "core/timer.h"
 #include "generated/constants/events.h"
+#include "media/sound/positional.h"
+#include "media/sound/sound.h"
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
 #include "net/transport.h"
 #include "net/values.h"
 #include "net/wire/quantise.h"
+#include "render/particle/particles.h"
 #include "script/events/event_slots.h"
 #include "script/function.h"
 #include "script/run/calls.h"
@@ -55,6 +58,31 @@ void HandleTimeStamp(const TimeStampMsg& stamp) {
     Net_Log("(ts%6.3f)", net.session_time);
 }
 
+void HandleSound(const SoundMsg& message) {
+    ENTITY* entity = Net_ReadEntityRef(message.id, RefMode::kKnown);
+    SOUND* sound = message.sound > 0 ? Sound_ForHandle(static_cast<uint32_t>(message.sound)) : nullptr;
+    if (!entity || !sound) return;
+    constexpr float kQuietest = 7;
+    const float volume = std::max(message.volume * static_cast<float>(kVolumeMax) / 255.5f, kQuietest);
+    EntSound_Play(entity, sound, volume, message.play);
+}
+
+void HandleEffect(const EffectMsg& message) {
+    void* function = Func_FromHandle(message.function);
+    if (!function || !Level_IsLoaded()) return;
+    const ParticleEmission emission = {
+        .kind = EmitKind::kEffect,
+        .function = function,
+        .count = -std::abs(int32_t{message.count}),
+        .position = {Wire_CoordinateValue(message.position[0]), Wire_CoordinateValue(message.position[1]),
+                     Wire_CoordinateValue(message.position[2])},
+        .velocity = {message.velocity[0], message.velocity[1], message.velocity[2]},
+        .creator = nullptr,
+        .data = {},
+    };
+    Particle_Emit(emission);
+}
+
 void HandleRemove(const RemoveMsg& remove) {
     ENTITY* entity = Net_ReadEntityRef(remove.id, RefMode::kKnown);
     if (!entity) return;
@@ -71,6 +99,10 @@ bool Handle(const Message& message) {
         HandleCreateAnswer(*answer);
     } else if (const auto* remove = std::get_if<RemoveMsg>(&message)) {
         HandleRemove(*remove);
+    } else if (const auto* sound = std::get_if<SoundMsg>(&message)) {
+        HandleSound(*sound);
+    } else if (const auto* effect = std::get_if<EffectMsg>(&message)) {
+        HandleEffect(*effect);
     } else if (const auto* join = std::get_if<JoinAnswerMsg>(&message)) {
         Client_HandleJoinAnswer(*join);
     } else if (std::holds_alternative<LevelCompleteMsg>(message)) {

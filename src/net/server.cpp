@@ -7,6 +7,8 @@
 #include "core/state.h"
 #include "generated/constants/events.h"
 #include "generated/errors.h"
+#include "media/sound/positional.h"
+#include "media/sound/sound.h"
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
@@ -246,6 +248,28 @@ void Net_SendNow(ENTITY& entity) {
 }
 
 void Net_NoteMotion() {}
+
+int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop) {
+    const int32_t play = EntSound_PlayHere(entity, sound, volume, loop);
+    if (!Net_IsServer() || !Ent_IsGlobal(*entity) || (entity->smask & (EntSend::NOSEND_SOUND | EntSend::NOSEND))) {
+        return play;
+    }
+    const auto index = static_cast<int16_t>(std::min(Handle_Index(sound->handle), 32767u));
+    const auto scaled = static_cast<uint8_t>(Wire_ScaledByte(volume, kVolumeMax));
+    Net_ToClient(0, 0, SoundMsg{Net_EntityId(*entity), index, scaled, play});
+    return play;
+}
+
+void Net_SendEffect(void* function, int32_t count, const VECTOR& position, const VECTOR& velocity) {
+    if (!Net_IsServer()) return;
+    const int32_t handle = Func_ToHandle(function);
+    if (handle == 0) return;
+    Net_ToClient(0, 0,
+                 EffectMsg{handle,
+                           static_cast<int16_t>(std::clamp(count, -32768, 32767)),
+                           {Wire_Coordinate(position.x), Wire_Coordinate(position.y), Wire_Coordinate(position.z)},
+                           {velocity.x, velocity.y, velocity.z}});
+}
 
 var Net_SendRemoteCall(void* function, ENTITY* entity, int mode) {
     if (!Net_IsServer() || !function || !entity) return 0;

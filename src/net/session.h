@@ -13,7 +13,9 @@
 
 namespace tesmar {
 struct ENTITY;
+struct SOUND;
 struct STRING;
+struct VECTOR;
 }  // namespace tesmar
 
 namespace tesmar::net {
@@ -53,6 +55,11 @@ void Net_RequestCreation(ENTITY& placeholder, std::string_view file, void* actio
 void Net_AnnounceRemoval(ENTITY& entity);
 /// For the world: an animation of the entity, as frame and next frame; a negated frame poses bones.
 void Net_SendAnimate(ENTITY& entity, var frame, var next_frame);
+/// ent_playsound and ent_playloop in a session: the sound plays here, unless this is a dedicated server, and a server
+/// has the clients play it at their copy of a global entity. The play handle, negative for a loop.
+int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop);
+/// A server has the clients emit the particles of an effect that it has emitted. `count` as the emitter takes it.
+void Net_SendEffect(void* function, int32_t count, const VECTOR& position, const VECTOR& velocity);
 /// Sends the entity in full at the end of this frame, and has its receivers start their smoothing over.
 void Net_SendNow(ENTITY& entity);
 /// The flag of the server step that says an update goes out this frame.

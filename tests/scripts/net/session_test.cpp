@@ -106,6 +106,66 @@ TEST(Session, ALateJoinerAndALevelChange) {
     server.Finish();
 }
 
+TEST(Session, AnEntityHearsThatItsClientHasGone) {
+    RunBoth("departures.wdl", "-SN duel -PORT 24108", "-CL -SN duel -PORT 24108");
+}
+
+TEST(Session, ASilentServerIsReportedEveryFrame) {
+    ScriptTest server("server.wdl", R"(
+        function main() { level_load("room.wmb"); diag("\nready"); })");
+    ScriptTest client("client.wdl", R"(
+        include <expect.wdl>;
+        var joined;
+        var leaves;
+        function client_event(object) {
+            if (event_type == event_join) { joined = 1; }
+            if (event_type == event_leave) { leaves += 1; }
+        }
+        function main() {
+            dplay_timeout = 16;
+            on_client = client_event;
+            while (joined == 0) { wait(1); }
+            level_load(level_name);
+            while (dplay_status < 6) { wait(1); }
+            diag("\nwaiting");
+            while (leaves < 3) { wait(1); }
+            expect_true(total_ticks > 16);
+            sys_exit(NULL);
+        })");
+    server.With("fixture room.wmb").With("options -SV -SN duel -PORT 24109").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    client.With("fixture room.wmb").With("options -CL -IP 127.0.0.1 -SN duel -PORT 24109").Start();
+    ASSERT_TRUE(client.WaitForLog("waiting"));
+    server.Kill();
+    client.Finish();
+}
+
+TEST(Session, PeersWithUnequalKeysCannotJoin) {
+    ScriptTest server("server.wdl", R"(
+        //@ no-log joined
+        include <expect.wdl>;
+        var dplay_encrypt = 5;
+        function main() {
+            level_load("room.wmb");
+            diag("\nready");
+            while (total_ticks < 48) { wait(1); }
+            expect(num_clients, 0);
+            sys_exit(NULL);
+        })");
+    ScriptTest client("client.wdl", R"(
+        include <expect.wdl>;
+        var dplay_encrypt = 6;
+        function main() {
+            while (total_ticks < 32) { wait(1); }
+            expect(dplay_status, 1);
+            sys_exit(NULL);
+        })");
+    server.With("fixture room.wmb").With("options -SV -SN duel -PORT 24110").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red -PORT 24110").Run();
+    server.Finish();
+}
+
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
     const Relay relay({.listen_port = 24107, .server_port = 24106, .drop_percent = 20, .delay_ms = 40});
     RunBoth("relay.wdl", "-SN duel -PORT 24106", "-CL -SN duel -PORT 24107");

@@ -1,0 +1,37 @@
+// The multiplayer functions of a game that plays alone, a session it opens itself, and their argument checks.
+//@ fixture room.wmb
+//@ fixture cube.mdl
+//@ log Malfunction W1519: Invalid entity in main
+//@ box ok Error E1515: Invalid arguments in main
+//@ log no server found
+include <expect.wdl>;
+
+var plain;
+var scratch[3];
+
+function main() {
+    warn_level = 0;
+    level_load("room.wmb");
+    you = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    expect(send_skill(you.skill1, 0), 1);
+    expect(send_var(plain), 1);
+    expect(SEND(scratch), 0);
+    expect(send_var_to(NULL, you.skill1), 0);
+    expect(client_drop(NULL), 0);
+    expect_true(ent_sendnow(you) == you);
+
+    dplay_port = 24111;
+    expect(session_open("a session whose name is forty characters"), 3);
+    expect(str_len(session_name), 31);
+    expect(dplay_status, 8);
+    expect(num_clients, 0);
+    expect(client_drop(NULL), 0);
+    session_close();
+    expect(connection, 0);
+    expect(dplay_status, 0);
+
+    dplay_timeout = 16;
+    expect(session_connect("nobody", "127.0.0.1"), 0);
+    expect(connection, 0);
+    sys_exit(NULL);
+}
