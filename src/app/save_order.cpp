@@ -7,6 +7,7 @@
 #include "script/events/event_slots.h"
 #include "script/operands/pointers.h"
 #include "script/tasks/scheduler.h"
+#include "ui/layers/layer_save.h"
 #include "world/save/level_sections.h"
 #include "world/save/variable_sections.h"
 #include "world/view/view_save.h"
@@ -35,9 +36,19 @@ void Engine_SetSaveOrder() {
         Save_EngineVariableSection(),
         {.mode = SV_KEYS, .save = Event_SaveSlots, .load = Unfailing<Event_LoadSlots>, .has_marker = false},
         {.mode = SV_FUNCTIONS, .save = Sched_SaveTasks, .load = Sched_LoadTasks},
-        {.mode = SV_PANELS},
+        {.mode = SV_PANELS,
+         .save = Layers_SaveScreenObjects,
+         .load = Layers_LoadScreenObjects,
+         .check = Layers_CheckScreenObjects},
         {.mode = SV_VIEWS, .save = Views_Save, .load = Views_Load},
-        {.mode = SV_SKY},
+        {.mode = SV_VIEWS,
+         .save = Layers_SaveViewEntities,
+         .load = Layers_LoadViewEntities,
+         .check = Layers_CheckViewEntities},
+        {.mode = SV_SKY,
+         .save = Layers_SaveSkyEntities,
+         .load = Layers_LoadSkyEntities,
+         .check = Layers_CheckSkyEntities},
         {.mode = SV_MATERIAL, .save = Mtl_SaveAll, .load = Mtl_LoadAll},
         Save_PathSection(),
         Save_StructSection(),
