@@ -47,7 +47,7 @@ TEST(FrameCopy, EachFormatKeepsItsAlphaAndItsEdges) {
     const Case cases[] = {
         {VideoTextureFormat::kR8G8B8, 3, 0xF79C12, 0, 0xFFFFFF},
         {VideoTextureFormat::kA8R8G8B8, 4, 0xAAF79C12, 0xAA000000, 0xFFFFFFFF},  // the alpha byte stays 0xAA
-        {VideoTextureFormat::kX8R8G8B8, 4, 0xAAF79C12, 0xAA000000, 0xFFFFFFFF},
+        {VideoTextureFormat::kX8R8G8B8, 4, 0x00F79C12, 0, 0xFFFFFFFF},  // no alpha to keep: whole words are written
         {VideoTextureFormat::kR5G6B5, 2, (0xF7 >> 3) << 11 | (0x9C >> 2) << 5 | 0x12 >> 3, 0, 0xFFFF},
         {VideoTextureFormat::kX1R5G5B5, 2, 0x8000 | (0xF7 >> 3) << 10 | (0x9C >> 3) << 5 | 0x12 >> 3, 0x8000, 0xFFFF},
         {VideoTextureFormat::kA1R5G5B5, 2, 0x8000 | (0xF7 >> 3) << 10 | (0x9C >> 3) << 5 | 0x12 >> 3, 0x8000, 0xFFFF},

@@ -18,6 +18,33 @@ void EachPixel(const BgrPicture& picture, uint8_t* texture, size_t texture_pitch
     }
 }
 
+uint32_t Load32(const uint8_t* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+/// Four pixels at a time out of three words; with `kKeepAlpha` the target's top byte stays, and otherwise it is
+/// written, without reading the texture.
+template <bool kKeepAlpha>
+void CopyTo32(const BgrPicture& picture, uint8_t* texture, size_t texture_pitch, int columns, int rows) {
+    constexpr uint32_t keep = kKeepAlpha ? 0xFF000000 : 0;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* source = picture.rows + y * picture.pitch;
+        auto* target = reinterpret_cast<uint32_t*>(texture + y * texture_pitch);
+        int x = 0;
+        for (; x + 4 <= columns; x += 4, source += 12) {
+            const uint32_t a = Load32(source), b = Load32(source + 4), c = Load32(source + 8);
+            const uint32_t pixels[4] = {a & 0xFFFFFF, a >> 24 | (b & 0xFFFF) << 8, b >> 16 | (c & 0xFF) << 16, c >> 8};
+            for (int i = 0; i < 4; ++i) target[x + i] = kKeepAlpha ? (target[x + i] & keep) | pixels[i] : pixels[i];
+        }
+        for (; x < columns; ++x, source += 3) {
+            const uint32_t pixel = source[0] | source[1] << 8 | source[2] << 16;
+            target[x] = kKeepAlpha ? (target[x] & keep) | pixel : pixel;
+        }
+    }
+}
+
 void Store16(uint8_t* target, int x, uint32_t pixel) {
     const auto value = static_cast<uint16_t>(pixel);
     std::memcpy(target + x * 2, &value, 2);
@@ -50,10 +77,8 @@ void Frame_CopyToTexture(const BgrPicture& picture, uint8_t* texture, size_t tex
                 std::memcpy(texture + y * texture_pitch, picture.rows + y * picture.pitch, size_t(columns) * 3);
             }
             return;
-        case VideoTextureFormat::kA8R8G8B8:
-        case VideoTextureFormat::kX8R8G8B8:
-            return EachPixel(picture, texture, texture_pitch, columns, rows,
-                             [](const uint8_t* bgr, uint8_t* row, int x) { std::memcpy(row + x * 4, bgr, 3); });
+        case VideoTextureFormat::kA8R8G8B8: return CopyTo32<true>(picture, texture, texture_pitch, columns, rows);
+        case VideoTextureFormat::kX8R8G8B8: return CopyTo32<false>(picture, texture, texture_pitch, columns, rows);
         case VideoTextureFormat::kR5G6B5:
             return EachPixel(picture, texture, texture_pitch, columns, rows,
                              [](const uint8_t* bgr, uint8_t* row, int x) {

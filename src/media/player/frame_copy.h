@@ -32,8 +32,8 @@ constexpr size_t Frame_DibPitch(int width) { return (static_cast<size_t>(width) 
 /// from the top.
 void Frame_CopyDib(const uint8_t* dib, int width, int height, uint8_t* top_down);
 
-/// Writes as much of the picture as fits into a locked texture. Alpha bytes are left as they are, and 16-bit formats
-/// with one are written opaque.
+/// Writes as much of the picture as fits into a locked texture. A8R8G8B8 keeps its alpha bytes, X8R8G8B8 gets 0 in
+/// its unused ones, and the 16-bit formats with a top bit get it set.
 void Frame_CopyToTexture(const BgrPicture& picture, uint8_t* texture, size_t texture_pitch, int texture_width,
                          int texture_height, VideoTextureFormat format);
 
