@@ -169,7 +169,6 @@ void DrawLayersInFront() {
 
 void ExchangeAsClient() {
     const Profiled profiled(ev::time_client, Profiled::kFurther);
-    net::Net_UpdateStats();
     net::Net_ClientFrame();
 }
 
@@ -184,6 +183,7 @@ void StepPhysics() {
 void Frame_Client() {
     Frame_UpdateCursors();
     SendAsServer();
+    net::Net_UpdateStats();
     if (!Engine_IsDedicatedServer()) {
         LogInFirstFrame("Client started");
         PresentLastFrame();
@@ -198,6 +198,8 @@ void Frame_Client() {
 void Frame_ShowProgress(int step) {
     constexpr double kShortestInterval = 1.0 / 30;
     static float percent = 0, increment = 0;
+    // A peer that hears nothing for long gives up on us, so the network is served while a level loads.
+    net::Net_Poll();
     if (!Events().on_level) return;
     if (step > 1) increment = 100.0f / static_cast<float>(step);
     percent = step == 1 ? 100 : step > 1 ? 0 : percent + increment * static_cast<float>(std::max(-step, 1));

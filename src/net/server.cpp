@@ -39,7 +39,9 @@ void SendLevelContent(int32_t client) {
     SendTimeStamp();
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (!Net_IsReplicated(*entity)) continue;
+        const EntityGuard guard(*entity);
         EntityChanges changes = Ent_Place(*entity, PlaceMode::kJoining);
+        if (!guard.SamePool()) return;
         // An entity that the level did not place must be created, whatever it shows.
         if (!(entity->eflags & EntState::kFromLevel)) changes.model |= EntityGroupMsg::kFile;
         if (!Net_FilterDirty(changes, entity->smask | EntSend::kSendNow)) continue;
@@ -170,7 +172,10 @@ void BroadcastEntities() {
     int32_t last = 0;
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (!Net_IsReplicated(*entity) || !(due || (entity->smask & EntSend::kSendNow))) continue;
+        // A material's event may run, and even it cannot be allowed to pull the list away.
+        const EntityGuard guard(*entity);
         EntityChanges changes = Ent_Place(*entity, PlaceMode::kBroadcast);
+        if (!guard.SamePool()) break;
         const bool send_now = entity->smask & EntSend::kSendNow;
         last = Net_FilterDirty(changes, entity->smask);
         // What clients cannot foresee, such as an entity coming to rest, must not be lost on the way.

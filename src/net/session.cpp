@@ -282,7 +282,8 @@ void Client_HandleJoin(int32_t sender, const JoinMsg& join) {
     if (!Str_EqualNoCase(join.session, engine_texts.session_name)) return Net_Transport()->DropPeer(sender);
     ClientRecord* record = Client_Join(join.player, sender);
     if (!record) {
-        if (state.clients.size() >= state.capacity && ev::warn_level >= Var_FromInt(3)) Err_Raise(kErrTooManyClients);
+        // A stranger must not be able to halt the server with a box: the error goes to the log alone.
+        if (state.clients.size() >= state.capacity) Diag_Printf("\nToo many clients");
         return Net_Transport()->DropPeer(sender);
     }
     record->id = sender;

@@ -103,5 +103,33 @@ TEST(Strangers, HostilePacketsChangeNothingAndAnHonestClientPlaysOn) {
     server.Finish();
 }
 
+TEST(Strangers, AFullServerTurnsTheNextClientAway) {
+    ScriptTest server("server.wdl", R"(
+        //@ fixture room.wmb
+        //@ log Red joined
+        //@ log Too many clients
+        include <expect.wdl>;
+        var dplay_maxclients = 1;
+        function main() {
+            level_load("room.wmb");
+            diag("\nready");
+            while (num_clients < 1) { wait(1); }
+            while (total_ticks < 48) { wait(1); }
+            expect(num_clients, 1);
+            sys_exit(NULL);
+        })");
+    server.With("options -SV -SN Arena -PORT 24112").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    BarePeer first(24112), second(24112);
+    ASSERT_TRUE(first.Connected() && second.Connected());
+    first.Send(Bytes{2, 'R', 'e', 'd', 0, 'A', 'r', 'e', 'n', 'a', 0});
+    const std::optional<Bytes> answer = first.Receive();
+    ASSERT_TRUE(answer && !answer->empty());
+    EXPECT_EQ((*answer)[0], kJoinAnswer);
+    second.Send(Bytes{2, 'B', 'l', 'u', 'e', 0, 'A', 'r', 'e', 'n', 'a', 0});
+    EXPECT_TRUE(second.WaitForDisconnect());
+    server.Finish();
+}
+
 }  // namespace
 }  // namespace tesmar
