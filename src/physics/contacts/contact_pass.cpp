@@ -35,16 +35,6 @@ struct GeomPair {
     bool operator==(const GeomPair&) const = default;
 };
 
-/// Kept from step to step, so that a pass allocates nothing once it has seen its largest pile.
-struct Pass {
-    std::vector<PendingContact> contacts;
-    std::vector<ContactGroup> groups;
-    std::vector<GeomPair> group_pairs;
-    std::unordered_set<const Body*> done;
-    std::vector<ENTITY*> near;
-    std::unordered_set<ENTITY*> met;
-} pass;
-
 /// The contacts of one collision, copied out of the shared buffer before any event can run another.
 struct Touch {
     std::vector<dContactGeom> geoms;
@@ -55,15 +45,60 @@ struct Touch {
     Vec3 Normal(size_t i) const { return Ode_ToVec(geoms[i].normal); }
 };
 
-Touch TakeContacts(size_t count) {
+/// Kept from step to step, so that a pass allocates nothing once it has seen its largest pile.
+struct Pass {
+    std::vector<PendingContact> contacts;
+    std::vector<ContactGroup> groups;
+    std::vector<GeomPair> group_pairs;
+    std::unordered_set<const Body*> done;
+    std::vector<ENTITY*> near;
+    std::unordered_set<ENTITY*> met;
+    std::vector<Touch> spare_touches;
+} pass;
+
+/// Takes a Touch from the pool, and gives it back when it goes.
+class PooledTouch {
+public:
+    PooledTouch() {
+        if (!pass.spare_touches.empty()) {
+            touch_ = std::move(pass.spare_touches.back());
+            pass.spare_touches.pop_back();
+        }
+    }
+    PooledTouch(PooledTouch&& other) = default;
+    ~PooledTouch() {
+        touch_.geoms.clear();
+        touch_.first.clear();
+        touch_.second.clear();
+        pass.spare_touches.push_back(std::move(touch_));
+    }
+    const Touch& operator*() const { return touch_; }
+    const Touch* operator->() const { return &touch_; }
+    Touch& Get() { return touch_; }
+
+private:
+    Touch touch_;
+};
+
+PooledTouch TakeContacts(size_t count) {
     const std::span<dContactGeom> buffer = Phys_ContactBuffer().first(std::min(count, Phys_ContactBuffer().size()));
-    Touch touch;
+    PooledTouch pooled;
+    Touch& touch = pooled.Get();
     touch.geoms.assign(buffer.begin(), buffer.end());
     for (const dContactGeom& geom : touch.geoms) {
         touch.first.push_back(geom.g1 ? dGeomGetBody(geom.g1) : nullptr);
         touch.second.push_back(geom.g2 ? dGeomGetBody(geom.g2) : nullptr);
     }
-    return touch;
+    return pooled;
+}
+
+/// Whether the boxes that ODE keeps of two geoms meet; a geom that is missing meets nothing.
+bool BoxesMeet(dGeomID a, dGeomID b) {
+    if (!a || !b) return false;
+    dReal p[6], q[6];
+    dGeomGetAABB(a, p);
+    dGeomGetAABB(b, q);
+    return p[0] <= q[1] && q[0] <= p[1] && p[2] <= q[3] && q[2] <= p[3] && p[4] <= q[5] && q[4] <= p[5];
 }
 
 bool Alive(const Body& body) { return !body.IsOrphan(); }
@@ -137,8 +172,9 @@ void CollideLevel(Body& body) {
     entity.emask &= ~EntEvent::kBlockReported;
     const std::optional<PlacedMesh> level = LevelColl_Solid();
     if (!level) return;
-    const Touch touch =
+    const PooledTouch pooled =
         TakeContacts(Ode_Collide(level->Geom(), body.GetContainer()->GetActiveShape().GetGeom(), Phys_ContactBuffer()));
+    const Touch& touch = *pooled;
     if (touch.Empty()) return;
     const float f = body.GetFriction(), b = body.GetElasticity(), m = body.GetMinBounceSpeed();
     const int mode = dContactApprox1 | kSoftModes | (b > 0 ? dContactBounce : 0);
@@ -166,7 +202,9 @@ void CollideBodyStatic(Body& body, ENTITY& other) {
     ModelContainer& container = *other.shape;
     const ModelMDL& target =
         (other.flags & EntFlag::POLYGON) ? container.GetPolygonShape() : container.GetActiveShape();
-    const Touch touch = TakeContacts(body.GetContainer()->GetActiveShape().Collide(target, Phys_ContactBuffer()));
+    const PooledTouch pooled =
+        TakeContacts(body.GetContainer()->GetActiveShape().Collide(target, Phys_ContactBuffer()));
+    const Touch& touch = *pooled;
     if (touch.Empty()) return;
     ENTITY& entity = *body.GetEntity();
     const float mu = body.GetFriction(), bounce = body.GetElasticity(), speed = body.GetMinBounceSpeed();
@@ -194,8 +232,10 @@ void CollideBodyStatic(Body& body, ENTITY& other) {
 
 void CollideBodyBody(Body& a, Body& b) {
     if (SameGroup(a.GetGroup(), b.GetGroup())) return;
-    const Touch touch = TakeContacts(
+    if (!BoxesMeet(a.GetContainer()->GetActiveShape().GetGeom(), b.GetContainer()->GetActiveShape().GetGeom())) return;
+    const PooledTouch pooled = TakeContacts(
         a.GetContainer()->GetActiveShape().Collide(b.GetContainer()->GetActiveShape(), Phys_ContactBuffer()));
+    const Touch& touch = *pooled;
     if (touch.Empty()) return;
     ENTITY* ea = a.GetEntity();
     ENTITY* eb = b.GetEntity();

@@ -19,6 +19,11 @@ function on_block() {
     if (event_type == EVENT_IMPACT && you == box) { impacts += 1; }
 }
 
+// Removes its entity, and with it the body, from the middle of the collision pass.
+function vanish() {
+    if (event_type == EVENT_BLOCK) { ent_remove(me); }
+}
+
 // Puts my at a height, at rest.
 function drop(height) {
     my.z = height;
@@ -80,6 +85,17 @@ function main() {
     me = box;
     drop(60);
     wait(140);
+    expect_near(box.z, 5, 0.2);
+
+    you = ent_create("cube.mdl", vector(300, 300, 50), NULL);
+    wait(1);
+    phent_settype(you, PH_RIGID, PH_BOX);
+    you.enable_block = on;
+    you.event = vanish;
+    wait(1);
+    expect(ph_num_bodies, 3);
+    wait(100);
+    expect(ph_num_bodies, 2);
     expect_near(box.z, 5, 0.2);
     sys_exit(NULL);
 }

@@ -1,0 +1,134 @@
+// What a physics step costs beside bare ODE on the same scene, how it grows with the bodies, what each solver makes of
+// a pile, and how a water update grows with its grid.
+#include <ode/ode.h>
+
+#include "base/text.h"
+#include "collision/shapes/container.h"
+#include "collision/shapes/level_meshes.h"
+#include "core/files/files.h"
+#include "core/objects/engine_vars.h"
+#include "core/state.h"
+#include "physics/bodies/body.h"
+#include "physics/water/wave.h"
+#include "physics/world/physics_world.h"
+#include "support/bench.h"
+#include "support/level_builder.h"
+#include "support/model_builder.h"
+#include "support/terrain_builder.h"
+#include "world/entity/lifecycle.h"
+#include "world/level/level.h"
+#include "world/world.h"
+#include "world/world_hooks.h"
+
+namespace tesmar {
+namespace {
+
+constexpr int kSteps = 35;
+constexpr float kStep = 1.0f / 70;
+
+void Load(const char* level) {
+    if (!Level_Load(level)) std::abort();
+    Phys_SetGravity({0, 0, -386});
+}
+
+/// Boxes on the floor of the rooms, apart from each other; or stacked in a pile of `pile` per column.
+void AddBoxes(int count, int pile = 1) {
+    for (int i = 0; i < count; ++i) {
+        const int column = i / pile, level = i % pile;
+        const VECTOR place = {Var_FromInt(column % 20 * 40 - 400), Var_FromInt(column / 20 * 40 - 200),
+                              Var_FromInt(17 + level * 33)};
+        ENTITY* entity = Ent_CreateCore({.file = "cube.mdl", .position = place});
+        if (!entity || !Phys_MakeRigid(*entity, 0)) std::abort();
+    }
+    Phys_Frame(kStep);
+}
+
+bench::Timing TimeEngine(int bodies, int pile = 1, int iterations = 0) {
+    Load("rooms.wmb");
+    AddBoxes(bodies, pile);
+    ev::ph_iterations = Var_FromInt(iterations);
+    const std::string what = pile > 1 ? Str_Format("a step of a %d-box pile, %d iterations", bodies, iterations)
+                                      : Str_Format("a step of %d bodies", bodies);
+    return {what, bench::Seconds([] {
+                      for (int i = 0; i < kSteps; ++i) Phys_Frame(kStep);
+                  }) / kSteps};
+}
+
+/// The same scene through ODE alone: each body against the level's mesh, contact joints, and the solver.
+bench::Timing TimeBareOde(int bodies) {
+    Load("rooms.wmb");
+    AddBoxes(bodies);
+    std::vector<dGeomID> geoms;
+    for (PhysicsBody* body : Phys_Bodies()) geoms.push_back(body->GetContainer()->GetActiveShape().GetGeom());
+    const dGeomID level = LevelColl_Solid()->Geom();
+    const dWorldID world = Phys_GetWorld();
+    const dJointGroupID group = dJointGroupCreate(0);
+    std::vector<dContactGeom> buffer(128);
+    const double seconds = bench::Seconds([&] {
+        for (int i = 0; i < kSteps; ++i) {
+            for (dGeomID geom : geoms) {
+                const int count = dCollide(level, geom, int(buffer.size()), buffer.data(), sizeof(dContactGeom));
+                for (int c = 0; c < count; ++c) {
+                    dContact contact = {};
+                    contact.surface.mode = dContactApprox1 | dContactSoftERP | dContactSoftCFM;
+                    contact.surface.soft_erp = 0.2f;
+                    contact.surface.soft_cfm = 1e-6f;
+                    contact.geom = buffer[c];
+                    dJointAttach(dJointCreateContact(world, group, &contact), nullptr, dGeomGetBody(geom));
+                }
+            }
+            dWorldStep(world, kStep);
+            dJointGroupEmpty(group);
+        }
+    });
+    dJointGroupDestroy(group);
+    return {Str_Format("a step of %d bodies in bare ODE", bodies), seconds / kSteps};
+}
+
+bench::Timing TimeWater(int side) {
+    const std::string name = Str_Format("water%d_0.hmp", side);
+    static std::vector<Bytes> files;
+    files.push_back(TerrainBuilder(side, side).Build());
+    Res_AddBuffer(name, files.back().data(), files.back().size());
+    Load("");
+    ENTITY* entity = Ent_CreateCore({.file = name});
+    Wave* wave = entity ? static_cast<Wave*>(Phys_MakeWave(*entity)) : nullptr;
+    if (!wave) std::abort();
+    return {Str_Format("a water update of %d x %d", side, side), bench::Seconds([&] {
+                                                                     for (int i = 0; i < 10; ++i) {
+                                                                         wave->AddRelForceAtRelPos({0, 0, 1}, {});
+                                                                         wave->Update(kStep);
+                                                                     }
+                                                                 }) / 10};
+}
+
+void InstallHooks() {
+    CollisionHooks& hooks = world_hooks.collision;
+    hooks.open_world = [] { Phys_Open(); };
+    hooks.close_world = Phys_Close;
+    hooks.open_shape = Phys_OpenEntity;
+    hooks.close_shape = Phys_CloseEntity;
+    hooks.move_shape = [](ENTITY& entity) { entity.shape->PlaceGeoms(); };
+}
+
+}  // namespace
+}  // namespace tesmar
+
+int main() {
+    using namespace tesmar;
+    engine_state.video = false;
+    Res_Init();
+    if (!EngVar_RegisterAll() || !World_Open(64)) return 1;
+    InstallHooks();
+    ev::max_entities = Var_FromInt(1000);
+    ev::terrain_chunk = 0;
+    Bytes cube = ModelBuilder::Cube().Build(), rooms = LevelBuilder::TwoRooms().Build();
+    Res_AddBuffer("cube.mdl", cube.data(), cube.size());
+    Res_AddBuffer("rooms.wmb", rooms.data(), rooms.size());
+
+    bench::Report(TimeEngine(200), TimeBareOde(200), 1.5);
+    bench::Report(TimeEngine(400), TimeEngine(200), 2.3);
+    bench::Report(TimeEngine(50, 50), TimeEngine(50, 50, 20));
+    bench::Report(TimeWater(129), TimeWater(65), 4.6);
+    World_Close();
+}
