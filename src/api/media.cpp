@@ -7,6 +7,7 @@
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/texture.h"
 #include "media/player/media.h"
+#include "media/system/cd_audio.h"
 
 namespace tesmar::api {
 namespace {
@@ -47,5 +48,19 @@ var media_tune(var handle, var volume, var speed, var balance) {
     if (Engine_IsDedicatedServer()) return 0;
     return static_cast<var>(Media_Tune(static_cast<uint32_t>(handle), volume, speed, balance));
 }
+
+var cd_play(var first, var last) { return Var_FromInt(CD_Play(Var_ToInt(first), Var_ToInt(last))); }
+
+var cd_pause() {
+    CD_Pause();
+    return kDone;
+}
+
+var cd_start() {
+    CD_Resume();
+    return kDone;
+}
+
+var cd_track() { return Var_FromInt(CD_Track()); }
 
 }  // namespace tesmar::api

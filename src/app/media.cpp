@@ -19,6 +19,8 @@
 #include "media/sound/device.h"
 #include "media/sound/positional.h"
 #include "media/sound/sound.h"
+#include "media/system/cd_audio.h"
+#include "media/system/mixer.h"
 #include "render/render_hooks.h"
 #include "script/host/quill_host.h"
 #include "world/world_hooks.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr char kDemoFile[] = "tape.rec";
 
 struct Devices {
+    bool mixer = false;
     bool sound = false;
     bool input = false;
 } devices;
@@ -54,6 +57,7 @@ void Media_Reset() {
 
 void Devices_Open() {
     if (Options_Get().sound) {
+        devices.mixer = Mixer_Open() == 0;
         devices.sound = Snd_Init(engine.hWnd) == 0;
     }
     if (Sound_CheckEnabled()) Diag_Printf("\n%s opened", Snd_DeviceName());
@@ -63,7 +67,10 @@ void Devices_Open() {
 void Devices_Close() {
     Demo_Stop();
     if (std::exchange(devices.input, false)) DI_Close();
+    CD_Pause();
+    CD_Close();
     if (std::exchange(devices.sound, false)) Snd_ReleaseDevice();
+    if (std::exchange(devices.mixer, false)) Mixer_Close();
 }
 
 void Media_OpenInput() {
@@ -123,6 +130,7 @@ void Media_FreeSounds() {
 void Media_InstallHooks() {
     core_hooks.play_beep = PlayBeep;
     Demo_Hooks().dispatch = Win_Dispatch;
+    Sound_MixerLines() = {Mixer_SetMaster, Mixer_SetCD, Mixer_SetMidi};
     Bmap_AddRemoveListener([](BMAP* bitmap) { Media_ForgetBitmap(bitmap); });
     world_hooks.sound.load = LoadLevelSound;
     world_hooks.sound.remove = Sound_Remove;

@@ -23,6 +23,7 @@
 #include "media/demo/demo.h"
 #include "media/input/input.h"
 #include "media/player/media.h"
+#include "media/system/cd_audio.h"
 #include "platform/fault_guard.h"
 #include "platform/foreign_call.h"
 #include "script/events/event_slots.h"
@@ -244,7 +245,7 @@ bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_SYSCHAR: OnChar(wparam); break;
         case WM_COMMAND: return OnCommand(LOWORD(wparam));
         case WM_MOUSEMOVE: Mouse_SetHardwareCursor(); break;
-        case MM_MCINOTIFY: break;
+        case MM_MCINOTIFY: CD_OnNotify(); break;
         case WM_HOTKEY: break;
         default: return false;
     }

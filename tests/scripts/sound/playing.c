@@ -5,6 +5,8 @@
 //@ fixture tone.ogg
 //@ fixture stereo.wav
 //@ fixture stereo.ogg
+//@ log MM mixer opened
+//@ log CD_Open
 //@ log "Can't play sound  (mono wav/ogg only)"
 //@ log "Can't play sound  (mono wav/ogg only)"
 #include "expect.h"
@@ -36,6 +38,11 @@ void main() {
     expect(snd_buffer(ogg, &description, &samples), 1);
     expect(description[0], 36);
     expect_true(*samples != 0);
+
+    master_vol = 50;  // the mixer's line, put back when the engine closes
+    wait(1);
+    expect(cd_play(1, 2), 0);  // there is no drive
+    expect(cd_track(), 0);
 
     expect(snd_play(snd_create("stereo.wav"), 100, 0), 0);
     expect(snd_play(snd_create("stereo.ogg"), 100, 0), 0);
