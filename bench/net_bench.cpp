@@ -63,7 +63,7 @@ void ServerFrame(bool move) {
 
 constexpr int kFrames = 20;
 
-bench::Timing TimeFrames(int entities) {
+bench::Timing TimeFrames(int entities, const char* kind = "") {
     Fill(entities);
     ServerFrame(true);
     counter->bytes = 0;
@@ -74,9 +74,9 @@ bench::Timing TimeFrames(int entities) {
         },
         kRuns);
     const double updates = double{kRuns} * kFrames * entities;
-    bench::ReportFigure(Str_Format("bytes for each moving entity and update, %d entities", entities),
+    bench::ReportFigure(Str_Format("bytes for each moving entity and update, %d%s entities", entities, kind),
                         static_cast<double>(counter->bytes) / updates, "bytes");
-    return {Str_Format("%d server frames of %d moving entities", kFrames, entities), seconds};
+    return {Str_Format("%d server frames of %d moving%s entities", kFrames, entities, kind), seconds};
 }
 
 void MeasureRest(int entities) {
@@ -114,5 +114,7 @@ int main() {
 
     bench::Report(TimeFrames(4000), TimeFrames(400), 11);
     MeasureRest(4000);
+    ev::dplay_encrypt = kVarOne;
+    bench::Report(TimeFrames(4000, ", packed"), TimeFrames(400, ", packed"));
     net::Session_Disconnect();
 }

@@ -15,6 +15,7 @@
 #include "net/session.h"
 #include "net/transport.h"
 #include "net/values.h"
+#include "net/wire/clock.h"
 #include "net/wire/quantise.h"
 #include "render/particle/particles.h"
 #include "script/events/event_slots.h"
@@ -158,14 +159,11 @@ void RequestLevel() {
 
 void CorrectClock() {
     NetState& net = Net();
-    const auto d = static_cast<float>(net.client_clock - net.session_time);
-    if (d > 1 || d < -0.5f) {
-        net.client_clock = net.session_time;
-        Net_Log("(sync)");
-    } else if (d > 0.5f || d < 0) {
-        net.client_clock -= 0.01 * d;
-        Net_Log(d > 0 ? "(adj-)" : "(adj+)");
+    const double corrected = Net_CorrectClock(net.client_clock, net.session_time);
+    if (corrected != net.client_clock) {
+        Net_Log(corrected == net.session_time ? "(sync)" : corrected < net.client_clock ? "(adj-)" : "(adj+)");
     }
+    net.client_clock = corrected;
 }
 
 void WatchForSilence() {

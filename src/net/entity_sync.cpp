@@ -8,6 +8,7 @@
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
+#include "net/wire/clock.h"
 #include "net/wire/quantise.h"
 #include "world/entity/animation.h"
 #include "world/entity/appearance.h"
@@ -258,10 +259,7 @@ namespace {
 
 float Extrapolation(float t1, float t0) {
     const NetState& net = Net();
-    if (net.client_clock - net.last_stamp > 1.0 || t1 <= t0) return 0;
-    const auto known = [&](float t) { return t == net.last_stamp || t == net.previous_stamp; };
-    if (!known(t1) && !known(t0)) return 0;
-    return static_cast<float>((net.client_clock - t1) / (t1 - t0));
+    return Net_Extrapolation({net.client_clock, net.last_stamp, net.previous_stamp}, t1, t0);
 }
 
 void SmoothPosition(ENTITY& entity, bool reset) {
