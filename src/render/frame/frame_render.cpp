@@ -247,7 +247,10 @@ bool View_Render(ViewState& state) {
     const CurrentView current(state);
     const VIEW& view = *state.view;
     View_Setup(state);
-    if (!View_ApplyMaterial(state, view.material)) return false;
+    if (!View_ApplyMaterial(state, view.material)) {
+        View_ReleaseMaterial(state);
+        return false;
+    }
     Mtl_RunEvents();
     if (state.Interrupted()) return true;
     const bool world = !state.Has(ViewFlag::NOWORLD);

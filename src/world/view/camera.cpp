@@ -19,6 +19,7 @@ namespace {
 constexpr float kMinArc = 1;
 constexpr float kMaxArc = 175;
 constexpr float kMinNear = 1;
+constexpr float kEdgeFraction = 0.001f;
 /// Below this `compatibility`, full-screen pixels are corrected as if every mode had the shape of 320 x 240.
 constexpr var kModernPixelCorrection = Var_FromInt(8);
 
@@ -111,8 +112,9 @@ Camera Camera_ForView(const VIEW& view, const ViewSurface& surface, CameraSpace 
     camera.arc = Var_ToFloat(view.arc);
     camera.near_clip = std::max(Var_ToFloat(view.clip_near), kMinNear);
     camera.far_clip = std::max(Var_ToFloat(view.clip_far), camera.near_clip + 1);
-    camera.center_fraction_x = Var_ToFloat(view.offset_x) + 0.5f;
-    camera.center_fraction_y = Var_ToFloat(view.offset_y) + 0.5f;
+    // A centre on the rectangle's edge would leave one side plane without a slope.
+    camera.center_fraction_x = std::clamp(Var_ToFloat(view.offset_x) + 0.5f, kEdgeFraction, 1 - kEdgeFraction);
+    camera.center_fraction_y = std::clamp(Var_ToFloat(view.offset_y) + 0.5f, kEdgeFraction, 1 - kEdgeFraction);
     ComputeProjection(camera, view, surface);
     return camera;
 }
