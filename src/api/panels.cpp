@@ -95,8 +95,9 @@ var digits_set(PANEL* panel, var number, var* variable) {
 
 var pan_setdigits(PANEL* panel, var number, var x, var y, const void* format, FONT* font, var factor, var* variable) {
     if (!ValidPanel(panel)) return 0;
-    PanelDigits* digits = Pan_AddDigits(panel, NewOrIndex(number), Var_ToInt(x), Var_ToInt(y), Str_ArgOrNull(format),
-                                        font, Var_ToFloat(factor), variable);
+    // A STRING is kept as it is, since its buffer may be replaced later.
+    PanelDigits* digits = Pan_AddDigits(panel, NewOrIndex(number), Var_ToInt(x), Var_ToInt(y), format, font,
+                                        Var_ToFloat(factor), variable);
     return NumberOf(digits);
 }
 

@@ -2,6 +2,8 @@
 // script in between, so that quads of equal state share draw calls.
 #include "ui/draw/layer_draw.h"
 
+#include <vector>
+
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/state.h"
@@ -23,6 +25,9 @@ namespace {
 
 /// Playing video lies under the objects of this layer and above, or under the last object.
 constexpr var kMediaLayer = 900 * kVarOne;
+
+/// Kept between passes, so that a pass allocates nothing.
+std::vector<LayerHead*> walk;
 
 PANEL& AsPanel(LayerHead& head) { return reinterpret_cast<PANEL&>(head); }
 TEXT& AsText(LayerHead& head) { return reinterpret_cast<TEXT&>(head); }
@@ -76,10 +81,15 @@ void Layers_Draw(bool behind) {
     Layer_PurgeRemovedEntities();
     const QuadBatch batch;
     bool video_drawn = false;
-    for (LayerHead* object : Layer_List()) {
+    // Material events of layer entities may remove objects, so the walk goes over a copy and asks before each one.
+    std::vector<LayerHead*>& objects = walk;
+    objects.clear();
+    for (LayerHead* object : Layer_List()) objects.push_back(object);
+    for (LayerHead* object : objects) {
+        if (!Layer_IsListed(object)) continue;
         if (behind && object->layer >= 0) break;
         if (!behind && object->layer < 0) continue;
-        if (!video_drawn && (object->layer >= kMediaLayer || !object->next)) {
+        if (!video_drawn && (object->layer >= kMediaLayer || object == objects.back())) {
             D3D_DrawPrimitive();
             VideoTex_DrawFullscreen();
             video_drawn = true;
