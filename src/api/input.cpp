@@ -3,6 +3,7 @@
 
 #include "core/objects/strings.h"
 #include "media/demo/demo.h"
+#include "media/input/wii.h"
 #include "media/keysim/send_keys.h"
 
 namespace tesmar::api {
@@ -20,5 +21,7 @@ var sys_replay(const void* file) {
 void sys_message(const void* keys) {
     if (const char* text = Str_Arg(keys)) SendKeys_Message(text);
 }
+
+var wiimote_handle(var index) { return Wii_Handle(Var_ToInt(index)); }
 
 }  // namespace tesmar::api

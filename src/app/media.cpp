@@ -14,6 +14,7 @@
 #include "gfx/bitmap/bmap.h"
 #include "media/demo/demo.h"
 #include "media/input/input.h"
+#include "media/input/navigation.h"
 #include "media/keysim/send_keys.h"
 #include "media/player/media.h"
 #include "media/sound/device.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr char kDemoFile[] = "tape.rec";
 
 struct Devices {
+    bool navigation = false;
     bool mixer = false;
     bool sound = false;
     bool input = false;
@@ -62,10 +64,12 @@ void Devices_Open() {
     }
     if (Sound_CheckEnabled()) Diag_Printf("\n%s opened", Snd_DeviceName());
     devices.input = DI_Init(Options_Get().input_devices) == 0;
+    if (Options_Get().joysticks && (Options_Get().input_devices & kInputNav3D)) devices.navigation = Nav3D_Open();
 }
 
 void Devices_Close() {
     Demo_Stop();
+    if (std::exchange(devices.navigation, false)) Nav3D_Close();
     if (std::exchange(devices.input, false)) DI_Close();
     CD_Pause();
     CD_Close();

@@ -9,8 +9,10 @@
 #include "base/path.h"
 #include "core/diag/log.h"
 #include "core/files/files.h"
+#include "core/options.h"
 #include "core/plugins.h"
 #include "core/state.h"
+#include "media/input/wii.h"
 
 namespace tesmar {
 namespace {
@@ -45,8 +47,14 @@ void Plugins_Load(std::string_view folder) {
     const std::string path = ResolveFolder(folder);
     for (const std::string& name : ListFiles(path, "dll")) {
         if (Plugins_Full()) return;
-        if (Str_EqualNoCase(name, kPortLibraryName) || !Plugin_Open(path + name, PluginReport::kSilent)) continue;
+        if (Str_EqualNoCase(name, kPortLibraryName)) continue;
+        const PluginHandle plugin = Plugin_Open(path + name, PluginReport::kSilent);
+        if (!plugin) continue;
         Status_Print("\n%s opened", name.c_str());
+        if (Str_EqualNoCase(name, kWiiLibraryName) && Options_Get().joysticks && Wii_Open(plugin) == 1) {
+            Diag_Printf(" - Bluetooth input device found");
+            Wii_Status();
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "gfx/font/font.h"
 #include "gfx/graphics.h"
 #include "gfx/material/material.h"
+#include "media/input/wii.h"
 #include "net/session.h"
 #include "platform/com.h"
 #include "script/definitions/definition_loop.h"
@@ -35,6 +36,7 @@ namespace {
 
 void CloseLevel() {
     Diag_Printf("\nClose level");
+    Wii_Close();
     Media_FreeStreams();
     Plugins_Close();
     SaveBuf_Free();

@@ -21,6 +21,8 @@
 #include "media/demo/demo.h"
 #include "media/input/axes.h"
 #include "media/input/joystick.h"
+#include "media/input/navigation.h"
+#include "media/input/wii.h"
 #include "script/events/input_state.h"
 
 namespace tesmar {
@@ -274,6 +276,8 @@ int Input_Update() {
         if (Held(kEsc)) Demo_Stop();
     }
     Input_ReadDevices();
+    if (input.enabled & kInputNav3D) Nav3D_Poll();
+    Wii_Status();
     WriteKeyShift();
     WriteKeyForce();
     return 0;
