@@ -15,10 +15,10 @@
 #include "support/level_builder.h"
 #include "support/model_builder.h"
 #include "support/terrain_builder.h"
+#include "support/windows/physics_hooks.h"
 #include "world/entity/lifecycle.h"
 #include "world/level/level.h"
 #include "world/world.h"
-#include "world/world_hooks.h"
 
 namespace tesmar {
 namespace {
@@ -102,15 +102,6 @@ bench::Timing TimeWater(int side) {
                                                                  }) / 10};
 }
 
-void InstallHooks() {
-    CollisionHooks& hooks = world_hooks.collision;
-    hooks.open_world = [] { Phys_Open(); };
-    hooks.close_world = Phys_Close;
-    hooks.open_shape = Phys_OpenEntity;
-    hooks.close_shape = Phys_CloseEntity;
-    hooks.move_shape = [](ENTITY& entity) { entity.shape->PlaceGeoms(); };
-}
-
 }  // namespace
 }  // namespace tesmar
 
@@ -119,7 +110,7 @@ int main() {
     engine_state.video = false;
     Res_Init();
     if (!EngVar_RegisterAll() || !World_Open(64)) return 1;
-    InstallHooks();
+    Test_ConnectPhysics();
     ev::max_entities = Var_FromInt(1000);
     ev::terrain_chunk = 0;
     Bytes cube = ModelBuilder::Cube().Build(), rooms = LevelBuilder::TwoRooms().Build();

@@ -1,0 +1,121 @@
+// A saved physics world moves on as the unsaved one does, and a damaged section is refused without a crash or a body
+// that has gone astray.
+#include <cmath>
+#include <random>
+
+#include "collision/shapes/container.h"
+#include "core/files/save_buffer.h"
+#include "physics/bodies/body.h"
+#include "physics/joints/joints.h"
+#include "physics/save/physics_section.h"
+#include "physics/world/physics_world.h"
+#include "support/level_builder.h"
+#include "support/terrain_builder.h"
+#include "support/windows/physics_hooks.h"
+#include "world/model/model_test.h"
+
+namespace tesmar {
+namespace {
+
+constexpr float kStep = 1.0f / 70;
+
+class SavedWorldTest : public ModelTest {
+protected:
+    void SetUp() override {
+        Open();
+        Test_ConnectPhysics();
+        AddFile("cube.mdl", ModelBuilder::Cube().Build());
+        AddFile("rooms.wmb", LevelBuilder::TwoRooms().Build());
+        ASSERT_TRUE(Level_Load("rooms.wmb"));
+        Phys_SetGravity({0, 0, -386});
+        for (int i = 0; i < 3; ++i) {
+            ENTITY& entity = Create("cube.mdl", {}, {Var_FromInt(i * 40 - 40), 0, Var_FromInt(60 + 20 * i)});
+            bodies_.push_back(&entity);
+            ASSERT_TRUE(Phys_MakeRigid(entity, i % 3));
+        }
+        ASSERT_GT(Joint_Add(2, Body_RigidOf(*bodies_[0]), Body_Of(*bodies_[1])), 0);
+        ASSERT_GT(Joint_Add(1, Body_RigidOf(*bodies_[2]), nullptr), 0);
+        Body_RigidOf(*bodies_[1])->AddForce({500, 0, 0});
+        ev::terrain_chunk = 0;
+        AddFile("pond.hmp", TerrainBuilder(9, 9).Build());
+        pond_ = &Create("pond.hmp", {}, {0, Var_FromInt(200), 0});
+        Phys_OpenEntity(*pond_);
+        PhysicsBody* wave = Phys_MakeWave(*pond_);
+        ASSERT_TRUE(wave);
+        wave->AddRelForceAtRelPos({0, 0, 1}, {});
+        Run(20);
+    }
+
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) Phys_Frame(kStep);
+    }
+
+    std::vector<Vec3> Positions() const {
+        std::vector<Vec3> positions;
+        for (ENTITY* entity : bodies_) positions.push_back(Body_RigidOf(*entity)->GetPosition());
+        return positions;
+    }
+
+    static Bytes Save() {
+        SaveBuf_Alloc();
+        Phys_SaveSection().save();
+        return SaveBuf_Writer().Release();
+    }
+
+    /// As a game load does: a new world, the entities' shapes, then the section.
+    bool Load(const Bytes& section) const {
+        Phys_Close();
+        Phys_Open();
+        for (ENTITY* entity : bodies_) Phys_OpenEntity(*entity);
+        Phys_OpenEntity(*pond_);
+        SaveBuf_Alloc();
+        SaveBuf_Writer().Append(section);
+        SaveBuf_Rewind();
+        return Phys_SaveSection().load() && SaveBuf_Ok();
+    }
+
+    std::vector<ENTITY*> bodies_;
+    ENTITY* pond_ = nullptr;
+};
+
+TEST_F(SavedWorldTest, MovesOnAsTheUnsavedWorld) {
+    const Bytes saved = Save();
+    Run(30);
+    const std::vector<Vec3> unsaved = Positions();
+    const float accumulator = Phys_GetAccumulator();
+
+    ASSERT_TRUE(Load(saved));
+    EXPECT_EQ(Phys_Bodies().size(), 4u);
+    EXPECT_EQ(Joint_Count(), 2u);
+    Run(30);
+    const std::vector<Vec3> loaded = Positions();
+    for (size_t i = 0; i < loaded.size(); ++i) EXPECT_LT(Vec_Distance(loaded[i], unsaved[i]), 0.01f) << i;
+    EXPECT_FLOAT_EQ(Phys_GetAccumulator(), accumulator);
+    EXPECT_EQ(Save(), [&] {
+        Load(saved);
+        return Save();
+    }()) << "a loaded world saves as it was saved";
+}
+
+TEST_F(SavedWorldTest, RefusesDamageWithoutLosingTheWay) {
+    const Bytes good = Save();
+    std::mt19937 random(7);
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        Bytes section = good;
+        for (int i = 0; i <= round % 3; ++i) section[random() % section.size()] = round % 2 ? random() : 0xFF;
+        refused += !Load(section);
+        Run(3);
+        for (PhysicsBody* body : Phys_Bodies()) {
+            const Vec3 p = body->GetEntity() ? Vec_VarToFloat(body->GetEntity()->pos) : Vec3{};
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << round;
+        }
+        TakeErrors();
+    }
+    EXPECT_GT(refused, 10);
+    EXPECT_TRUE(Load(good));
+    EXPECT_EQ(Phys_Bodies().size(), 4u);
+}
+
+}  // namespace
+}  // namespace tesmar
