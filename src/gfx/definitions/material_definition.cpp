@@ -75,11 +75,7 @@ constexpr WdlFieldDesc kFields[] = {
 
 MATERIAL* being_defined = nullptr;
 
-const WdlFieldDesc* FindField(std::string_view name) {
-    const auto found =
-        std::ranges::find_if(kFields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
-    return found != std::end(kFields) ? found : nullptr;
-}
+const WdlFieldDesc* FindField(std::string_view name) { return Wdl_FindField(kFields, name); }
 
 template <typename Value>
 Value& ValueOf(const WdlFieldDesc& field) {

@@ -110,11 +110,7 @@ constexpr const char* kNumberItems[] = {"POS_X",   "POS_Y",     "SIZE_X",  "SIZE
 
 VIEW* being_defined = nullptr;
 
-const WdlFieldDesc* FindField(std::string_view name) {
-    const auto found =
-        std::ranges::find_if(kFields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
-    return found != std::end(kFields) ? found : nullptr;
-}
+const WdlFieldDesc* FindField(std::string_view name) { return Wdl_FindField(kFields, name); }
 
 var& NumberAt(size_t place) { return *reinterpret_cast<var*>(reinterpret_cast<std::byte*>(being_defined) + place); }
 

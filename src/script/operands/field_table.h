@@ -8,9 +8,13 @@
 //     Wdl_SetFieldTable(WdlType::kPanel, kPanelFields);
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
+
+#include "base/text.h"
 
 namespace tesmar {
 
@@ -71,6 +75,13 @@ constexpr WdlFieldDesc PointerField(const char* name, size_t place, WdlType type
 constexpr WdlFieldDesc ReadOnly(WdlFieldDesc field) {
     field.sub |= kFieldReadOnly;
     return field;
+}
+
+/// The field of a table that has this name in any case, or null.
+inline const WdlFieldDesc* Wdl_FindField(std::span<const WdlFieldDesc> fields, std::string_view name) {
+    const auto found =
+        std::ranges::find_if(fields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
+    return found != fields.end() ? &*found : nullptr;
 }
 
 /// Sets the fields of objects of `type`. The table must be static; its first match for a word wins.
