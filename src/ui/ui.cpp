@@ -48,6 +48,8 @@ void Ui_Open() {
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Font_AddRemoveListener(OnFontRemoved);
     World_AddRemoveListener(OnEntityRemoved);
+    // A loaded game brings other entities, and the panel under the mouse is found again in the next pass.
+    World_AddLevelListener(LevelEvent::kCleared, Mouse_ResetPointers);
 }
 
 void Ui_FreeAll() {
