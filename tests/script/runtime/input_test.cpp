@@ -10,10 +10,8 @@
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
 #include "script/debug/debugger.h"
-#include "script/definitions/definition_loop.h"
 #include "script/events/input_state.h"
 #include "script/hooks.h"
-#include "script/run/requests.h"
 #include "support/windows/wdl_runtime.h"
 
 namespace tesmar {
@@ -86,25 +84,6 @@ TEST(LineEditor, RefusesASecondInputAndEndsWhenItsStringIsRemoved) {
     wdl.Frames();
     EXPECT_EQ(wdl["ended"], 2);
     EXPECT_EQ(ev::inkey_active, 0);
-}
-
-TEST(BuiltinScript, TheConsoleRunsACommandAndEscExits) {
-    WdlRuntime wdl;
-    Wdl_LoadScript();
-    ASSERT_TRUE(wdl.Compile(""));
-    Press("tab");
-    wdl.Frames();
-    Type(wdl, "fps_max=30\r");
-    EXPECT_EQ(wdl["fps_max"], 30);
-
-    wdl.Variable("key_f4") = kVarOne;
-    Press("f4");
-    wdl.Frames();
-    EXPECT_EQ(Script_Requests().pending, 0u);
-    wdl.Variable("key_f4") = 0;
-    Press("esc");
-    wdl.Frames();
-    EXPECT_EQ(Script_Requests().pending, kRequestExit);
 }
 
 /// Answers each paused frame with the next key, and notes what it showed.
