@@ -95,6 +95,7 @@ public:
 
     /// Lets go of the shape's geom, and forgets the container.
     void Orphan() override;
+    void ForgetOdeBody() override { ode_ = nullptr; }
 
     /// The distribution of mass 1 as a box, or a sphere, ...; for tests and the polygon fallback.
     static dMass DistributionFor(int type, const ModelContainer& container, float mass);

@@ -99,6 +99,8 @@ public:
     /// Forgets the container, which is about to go or to be another's: the body is out of the world.
     virtual void Orphan() { container_ = nullptr; }
     bool IsOrphan() const { return container_ == nullptr; }
+    /// The ODE world has gone, and with it the ODE body.
+    virtual void ForgetOdeBody() {}
 
 protected:
     void SetContainer(ModelContainer* container) { container_ = container; }

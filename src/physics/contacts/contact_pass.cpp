@@ -148,8 +148,11 @@ void Record(const dContact& contact, dBodyID first, dBodyID second) {
 /// A body removed by an event keeps its ODE body until the pass ends, but gets no more joints.
 bool Joinable(dBodyID body) { return !body || !static_cast<const Body*>(dBodyGetData(body))->IsOrphan(); }
 
-void MakeContactJoints() {
+/// Makes the joints of the groups, unless the world has closed since the pass began.
+void MakeContactJoints(uint32_t generation) {
+    const bool world_stands = Phys_Generation() == generation;
     for (ContactGroup& group : pass.groups) {
+        if (!world_stands) break;
         ContactGroup_Reduce(group);
         for (const ContactPoint& point : group.points) {
             const PendingContact& pending = pass.contacts[point.contact];
@@ -304,13 +307,15 @@ void CollideNeighbours(Body& body) {
 void Phys_CollideAll(std::span<Body* const> bodies) {
     ev::scope_1 = 0;
     pass.done.clear();
+    const uint32_t generation = Phys_Generation();
     for (Body* body : bodies) {
+        if (Phys_Generation() != generation) break;
         if (!Alive(*body) || !body->IsEnabled() || body->GetMass() == 0) continue;
         if (body->GetContainer()->GetActiveShape().IsPassable()) continue;
         CollideLevel(*body);
         pass.done.insert(body);
         if (Alive(*body)) CollideNeighbours(*body);
-        MakeContactJoints();
+        MakeContactJoints(generation);
     }
 }
 

@@ -41,6 +41,7 @@ struct PhysWorld {
     std::vector<std::unique_ptr<PhysicsBody>> removed;
     std::vector<dContactGeom> contact_buffer;
     bool in_pass = false;
+    uint32_t generation = 0;  ///< Raised by every close, also one that an event causes in the middle of a pass.
 };
 
 PhysWorld world;
@@ -176,6 +177,8 @@ bool Phys_Open() {
     return true;
 }
 
+// An event in the collision pass may load a level or a game, and so close the world under the pass. Then the bodies
+// wait for the end of the pass like removed ones, without their ODE bodies, which went with the ODE world.
 void Phys_Close() {
     solver.Stop();
     Joint_RemoveAll();
@@ -183,16 +186,25 @@ void Phys_Close() {
         if (ENTITY* entity = body->GetEntity()) entity->body = nullptr;
         body->Orphan();
     }
+    const bool in_pass = world.in_pass;
+    std::vector<std::unique_ptr<PhysicsBody>> waiting = std::move(world.removed);
+    if (in_pass) std::ranges::move(world.bodies, std::back_inserter(waiting));
     world.bodies.clear();
-    DeleteRemoved();
-    world.contact_buffer = {};
     MassCache_Clear();
     if (world.contact_group) dJointGroupDestroy(world.contact_group);
     if (world.world) dWorldDestroy(world.world);
+    for (std::unique_ptr<PhysicsBody>& body : waiting) body->ForgetOdeBody();
+    if (!in_pass) waiting.clear();
+    const uint32_t generation = world.generation + 1;
     world = {};
+    world.generation = generation;
+    world.in_pass = in_pass;
+    world.removed = std::move(waiting);
     LevelColl_Close();
     Phys_FreeContainers();
 }
+
+uint32_t Phys_Generation() { return world.generation; }
 
 void Phys_SetWorldCorrections(float erp, float cfm) {
     if (!world.world) return;

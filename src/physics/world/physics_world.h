@@ -26,6 +26,9 @@ void Phys_Close();
 
 bool Phys_IsOpen();
 
+/// Changes whenever the world closes: what holds ODE objects of the world from before must let go of them.
+uint32_t Phys_Generation();
+
 /// Whether scripts may use the world: ENABLE_POLYCOLLISION is set and a level is loaded.
 bool Phys_IsEnabled();
 

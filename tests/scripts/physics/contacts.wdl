@@ -9,6 +9,7 @@ entity* other;
 var blocked;
 var met_block;
 var impacts;
+var left;
 
 function on_box() {
     if (event_type == EVENT_BLOCK) { blocked += 1; }
@@ -22,6 +23,14 @@ function on_block() {
 // Removes its entity, and with it the body, from the middle of the collision pass.
 function vanish() {
     if (event_type == EVENT_BLOCK) { ent_remove(me); }
+}
+
+// Loads another level, and so closes the physics world, from the middle of the collision pass.
+function leave() {
+    if (event_type == EVENT_BLOCK) {
+        left += 1;
+        level_load("room.wmb");
+    }
 }
 
 // Puts my at a height, at rest.
@@ -97,5 +106,16 @@ function main() {
     wait(100);
     expect(ph_num_bodies, 2);
     expect_near(box.z, 5, 0.2);
+
+    box.enable_block = on;
+    box.event = leave;
+    me = box;
+    drop(10);
+    // A task whose me is removed ends at its next wait.
+    me = NULL;
+    wait(30);
+    expect(left, 1);
+    expect(ph_num_bodies, 0);
+    expect_true(ent_next(NULL) == NULL);
     sys_exit(NULL);
 }
