@@ -18,12 +18,15 @@
 #include "media/sound/positional.h"
 #include "net/session.h"
 #include "physics/world/physics_world.h"
+#include "render/decal/decals.h"
 #include "render/frame/frame_render.h"
 #include "render/frame/view_passes.h"
 #include "render/light/lights.h"
+#include "render/particle/particle_draw.h"
 #include "render/particle/particles.h"
 #include "render/pick/pick.h"
 #include "render/render_hooks.h"
+#include "render/shadow/floor.h"
 #include "render/shadow/stencil_shadow.h"
 #include "script/hooks.h"
 #include "ui/layers/layer_entity.h"
@@ -106,6 +109,8 @@ void ConnectParticles() {
     World_AddLevelListener(LevelEvent::kClosed, Particle_Close);
     World_AddRemoveListener(Particle_ForgetCreator);
     world_hooks.render.kill_particles = Particle_KillChain;
+    view_passes.particles = Particle_DrawAll;
+    view_passes.decals = Decal_DrawObject;
 }
 
 void ConnectLights() {
@@ -115,7 +120,17 @@ void ConnectLights() {
     World_AddRemoveListener(Light_RemoveEntity);
     world_hooks.render.init_lighting = Light_InitEntity;
     world_hooks.render.update_light = Light_UpdateEntity;
+}
+
+void ConnectShadows() {
+    Shadow_Reset();
+    world_hooks.render.init_shadow = Shadow_InitEntity;
+    world_hooks.render.keep_shadow = Shadow_DecalKeep;
+    world_hooks.render.release_shadow = Shadow_DecalRelease;
     World_AddLevelListener(LevelEvent::kClosed, Shadow_FreeVolumeBuffer);
+    view_passes.shadow_mode = Shadow_SelectMode;
+    view_passes.shadow_volume = ShadowVolume_RenderObject;
+    view_passes.stencil_shade = [](ViewState& view) { Shadow_ShadeStencil(view); };
 }
 
 void ConnectNet() {
@@ -142,6 +157,7 @@ void Engine_InstallHooks() {
     ConnectGraphics();
     ConnectParticles();
     ConnectLights();
+    ConnectShadows();
     Media_InstallHooks();
     ConnectNet();
     ConnectRendering();

@@ -3,6 +3,7 @@
 #include <d3dx9.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "core/diag/errors.h"
@@ -14,10 +15,12 @@
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/texture.h"
 #include "gfx/device/d3d_error.h"
+#include "gfx/device/device.h"
 #include "gfx/draw/frame.h"
 #include "gfx/mesh/mesh_vertex.h"
 #include "gfx/state/render_state.h"
 #include "render/decal/decal_builder.h"
+#include "render/entity/mesh_draw.h"
 #include "render/particle/particles.h"
 #include "world/entity/entity.h"
 #include "world/entity/placement.h"
@@ -31,6 +34,13 @@ namespace {
 
 constexpr uint32_t kDecalModels = kModelMesh | kModelTerrain | kModelLevelMesh;
 constexpr uint32_t kForceWhole = 0x1000, kForceCut = 0x2000;  // PARTICLE_MODE 4 and 8
+constexpr float kDecalDepthBias = -0.00002f, kDecalSlopeBias = -1.0f;
+
+DWORD FloatBits(float value) {
+    DWORD bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 DecalBuilder& Builder() {
     static DecalBuilder builder;
@@ -204,21 +214,40 @@ bool Decal_RefreshFromMesh(ParticleRecord& record, ENTITY& entity) {
 }
 
 void Decal_DrawObject(DrawContext& object) {
-    ParticleRecord* chains[2] = {
-        object.entity && object.model == object.entity->model ? object.entity->decals : nullptr,
-        Model_Mesh(object.model) ? Model_Mesh(object.model)->decals : nullptr};
+    IDirect3DDevice9* device = engine_state.video ? D3D_GetDevice() : nullptr;
+    if (!device) return;
     ENTITY* entity = object.entity;
+    ParticleRecord* chains[2] = {entity && object.model == entity->model ? entity->decals : nullptr,
+                                 Model_Mesh(object.model) ? Model_Mesh(object.model)->decals : nullptr};
     for (ParticleRecord* first : chains) {
-        for (ParticleRecord* r = first; r; r = r->chain_next) {
+        for (ParticleRecord* r = first; r && object.Alive(); r = r->chain_next) {
             if (!r->mesh || (r->flags & ParticleFlag::kHidden)) continue;
             if (entity && (entity->eflags & EntState::kMeshChanged)) Decal_RefreshFromMesh(*r, *entity);
             engine.render_map = r->bmap;
             engine.render_mesh = r->mesh;
-            D3D_SetTexture(0, r->bmap ? Bmap_GetTexture(r->bmap) : nullptr);
-            const bool translucent = r->flags & ParticleFlag::TRANSLUCENT;
-            const int alpha = std::clamp(Var_ToInt(r->alpha) * 255 / 100, 0, 255);
-            D3D_SetBlendForFlags(translucent ? EntFlag::TRANSLUCENT : 0, translucent ? alpha : 255);
+            // The decal is drawn as its owner would be, with the decal's own transparency and material.
+            ENTITY stand_in{};
+            ENTITY& drawn = entity ? *entity : stand_in;
+            const var alpha = drawn.alpha;
+            const uint32_t flags = drawn.flags;
+            MATERIAL* const material = drawn.material;
+            if (r->flags & ParticleFlag::TRANSLUCENT) {
+                drawn.alpha = r->alpha;
+                drawn.flags |= EntFlag::TRANSLUCENT;
+            }
+            if (r->material) drawn.material = r->material;
+            DrawContext decal = object;
+            decal.entity = &drawn;
+            Mesh_SetEntityStates(decal, r->bmap, drawn.flags);
+            // A decal lies in the plane of what it covers, so it is pulled a little toward the camera.
+            device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(kDecalDepthBias));
+            device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, FloatBits(kDecalSlopeBias));
             D3D_CheckDraw(r->mesh->DrawSubset(0));
+            device->SetRenderState(D3DRS_DEPTHBIAS, 0);
+            device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
+            drawn.alpha = alpha;
+            drawn.flags = flags;
+            drawn.material = material;
         }
     }
     if (entity) entity->eflags &= ~EntState::kMeshChanged;

@@ -19,6 +19,7 @@
 #include "gfx/material/material.h"
 #include "render/light/light_list.h"
 #include "render/light/light_values.h"
+#include "render/shadow/floor.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
 #include "world/level/level_record.h"
@@ -543,6 +544,7 @@ void Light_FrameEnd(const Frustum* light_view, uint32_t first_view_stamp) {
 }
 
 void Light_SetupObject(DrawContext& object) {
+    Shadow_UpdateEntity(object);
     ENTITY* entity = object.entity;
     if (entity) {
         entity->lighting.ambient =

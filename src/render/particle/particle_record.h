@@ -51,7 +51,7 @@ struct ParticleRecord {
     var alpha;
     void* owner;  ///< The creating entity; the entity or model that an attached record lies on.
     COLOR color;  ///< A line segment has its start colour word in `red` and its end colour word in `blue`.
-    var skill_a, skill_b, skill_c, skill_d;
+    var skill_a, skill_b, skill_c, skill_d;  ///< A shadow decal keeps its caster in `skill_a`.
     ID3DXMesh* mesh;
     MATERIAL* material;
 };

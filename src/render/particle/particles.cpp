@@ -19,6 +19,7 @@
 #include "script/operands/pointers.h"
 #include "script/run/calls.h"
 #include "world/entity/entity.h"
+#include "world/entity/entity_pool.h"
 #include "world/level/level.h"
 #include "world/model/mesh_data.h"
 
@@ -253,6 +254,9 @@ ParticleRecord* Particle_First() { return state.records ? AsRecord(state.pool.us
 void Particle_KillChain(ParticleRecord* first) {
     while (first) {
         ParticleRecord* next = first->chain_next;
+        // A shadow decal knows its caster, which must not keep pointing at it.
+        ENTITY* caster = Ent_Containing(reinterpret_cast<void*>(static_cast<intptr_t>(first->skill_a)));
+        if (caster && caster->shadow_decal == first) caster->shadow_decal = nullptr;
         first->lifespan = 0;
         first->flags |= ParticleFlag::kHidden;
         first->flags &= ~ParticleFlag::kAttached;

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Of the stage, what a game has beside it.
-constexpr const char* kRunTimeFiles[] = {"script_host.exe", "tesmar.exe", "tesmar.dll", "api.def", "PE.DAT", "include"};
+constexpr const char* kRunTimeFiles[] = {"script_host.exe", "tesmar.exe", "tesmar.dll", "api.def",
+                                         "PE.DAT",          "include",    "shadow.dds"};
 
 void Copy(const fs::path& from, const fs::path& to) {
     if (fs::is_directory(from)) {
