@@ -112,6 +112,9 @@ void TakeFloorLight(ENTITY& entity) {
         return;
     }
     const COLOR& color = *ev::tex_color;
+    // A level surface that the trace knows no light of (no lightmap value, no colour) says nothing about the floor;
+    // the entity keeps the light it has rather than turning black.
+    if (!floor && ev::tex_light == 0 && color.blue == 0 && color.green == 0 && color.red == 0) return;
     const var average = (color.blue + color.green + color.red) / 3;
     light.floor_brightness = static_cast<int16_t>(Var_ToInt(ev::tex_light));
     light.floor_fog = static_cast<uint8_t>(std::clamp(Var_ToInt(ev::tex_fog), 0, 255));

@@ -7,6 +7,7 @@ var runs;
 var moved;
 var last_runs;
 var start;
+var longest_step;
 var creator_seen;
 var orphan_runs;
 
@@ -45,8 +46,13 @@ function main() {
     start = total_ticks;
     wait(1);
     expect(runs, 10);
-    while (num_particles > 0) { wait(1); }
-    expect_near(total_ticks - start, 80, 2);  // aged by the frame of their emission too
+    longest_step = time_step;
+    while (num_particles > 0) {
+        wait(1);
+        longest_step = max(longest_step, time_step);
+    }
+    // Aged by the frame of their emission too, so they go within a frame of 80 ticks, either way.
+    expect_near(total_ticks - start, 80, longest_step + 0.01);
 
     // A particle whose life is over runs once more, and is gone in the next frame.
     effect(ends_at_once, -3, nullvector, nullvector);
