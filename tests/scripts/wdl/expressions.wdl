@@ -82,7 +82,21 @@ function evaluation_order() {
     expect(order, 321);
 }
 
+// A function that answers a double gives a var, and leaves nothing behind on the processor's number stack, which
+// holds eight.
+function double_results() {
+    var i;
+    while (i < 20) {
+        a = str_to_float("2.25");
+        i += 1;
+    }
+    expect(a, 2.25);
+    expect_near(sqrt(2) * 1000, 1414.214, 0.5);
+    expect(sinv(90), 1);
+}
+
 function main() {
+    double_results();
     arithmetic();
     products_truncate();
     bits_and_truth();

@@ -19,6 +19,9 @@ TEST(WdlHostCalls, FindsVariablesFunctionsAndTasks) {
     const auto find = EXPORTED(engine_getobj);
 
     EXPECT_EQ(EXPORTED(engine_callname4)("WEIGH", VAR_FROM(1), VAR_FROM(2), VAR_FROM(3), VAR_FROM(4)), VAR_FROM(4321));
+    EXPECT_EQ(EXPORTED(engine_callscript4)(EXPORTED(engine_getscript)("weigh"), VAR_FROM(4), VAR_FROM(3), VAR_FROM(2),
+                                           VAR_FROM(1)),
+              VAR_FROM(1234));
     EXPECT_EQ(*static_cast<var*>(find("score.z")), VAR_FROM(3));
     EXPECT_EQ(find("fps_max"), engine.vars->fps_max);
     ASSERT_NE(find("title"), nullptr);
