@@ -9,6 +9,7 @@
 #include "net/net_state.h"
 #include "net/session.h"
 #include "net/wire/clock.h"
+#include "net/wire/peer_checks.h"
 #include "net/wire/quantise.h"
 #include "world/entity/animation.h"
 #include "world/entity/appearance.h"
@@ -128,7 +129,7 @@ namespace {
 
 /// Loads a model that a peer has named, if it is a plain file of the game's that exists.
 ModelRecord* LoadPeerModel(std::string_view name) {
-    const std::string file = Net_SafeModelName(name);
+    const std::string file = Wire_SafeModelName(name);
     if (file.empty() || !File_Locate(file)) {
         Net_Log(" model?%.31s", std::string(name).c_str());
         return nullptr;
@@ -233,7 +234,7 @@ void ApplyLook(ENTITY& entity, const G& group) {
 ENTITY* Net_ReadEntityRef(int32_t id, RefMode mode) {
     if (!Level_IsLoaded()) return nullptr;
     if (ENTITY* entity = Net_GlobalEntity(id)) return entity;
-    if (mode != RefMode::kCreate || id < 0) return nullptr;
+    if (mode != RefMode::kCreate || id < 0 || Ent_Count() >= Ent_Capacity()) return nullptr;
     ENTITY* entity = Ent_Alloc(id);
     if (!entity) return nullptr;
     entity->emask |= EntEvent::DYNAMIC;

@@ -95,9 +95,6 @@ int16_t Net_EntityId(const ENTITY& entity);
 /// The global entity of a received id, or null.
 ENTITY* Net_GlobalEntity(int32_t id);
 
-/// A model name from a peer, reduced to a file name of this game's folders; empty when it may not be used.
-std::string Net_SafeModelName(std::string_view name);
-
 /// Calls a script's event function with a type, an argument and a client id, as the handlers of on_server and
 /// on_client want them.
 void Net_CallEvent(void* function, int32_t event, var argument, int32_t id);

@@ -19,7 +19,6 @@ namespace {
 
 /// A server that receives more than this in one frame stops polling until it has parsed it; ENet keeps the rest.
 constexpr size_t kQueueLimit = 4 * kLargestPacket;
-constexpr size_t kLongestModelName = 31;
 
 /// DPLAY_UNRELIABLE above 0 makes every packet unreliable, below 0 every one reliable.
 bool Reliable(int32_t flags) {
@@ -152,15 +151,6 @@ ENTITY* Net_GlobalEntity(int32_t id) {
     if (id < 0 || id > static_cast<int32_t>(kHandleIndexMask)) return nullptr;
     ENTITY* entity = Obj_Find(Handle_Make(ObjectKind::kEntity, static_cast<uint32_t>(id)));
     return entity && !Ent_IsRemoved(*entity) ? entity : nullptr;
-}
-
-std::string Net_SafeModelName(std::string_view name) {
-    const std::string_view file = Path_FileName(name);
-    if (file.empty() || file.size() > kLongestModelName || file.find(':') != std::string_view::npos ||
-        file.front() == '*' || file.front() == '^') {
-        return {};
-    }
-    return std::string(file);
 }
 
 void Net_CallEvent(void* function, int32_t event, var argument, int32_t id) {

@@ -14,6 +14,7 @@
 #include "net/net_state.h"
 #include "net/session.h"
 #include "net/values.h"
+#include "net/wire/peer_checks.h"
 #include "script/events/event_slots.h"
 #include "script/host/globals.h"
 #include "script/run/calls.h"
@@ -25,22 +26,9 @@ namespace {
 constexpr int kLargestSent = 32767;
 constexpr size_t kDataBlock = 65536;
 
-/// The fields of an ENTITY that a peer may write: no links, names, pointers to models, materials or functions.
-struct FieldRange {
-    int begin, end;
-};
-constexpr FieldRange kWritableFields[] = {{16, 100}, {104, 144}, {148, 548}, {556, 572}};
-constexpr int kString1 = 592, kString2 = 596;
-
-bool Writable(int offset, int size) {
-    if (offset % 4 != 0) return false;
-    return std::ranges::any_of(kWritableFields,
-                               [&](FieldRange range) { return offset >= range.begin && offset + size <= range.end; });
-}
-
 /// The live STRING that a field holds, found by its address among the strings; null for anything else.
 STRING* StringInField(ENTITY& entity, int offset) {
-    if (offset != kString1 && offset != kString2 && !Writable(offset, 4)) return nullptr;
+    if (!Wire_StringField(offset)) return nullptr;
     const void* held;
     std::memcpy(&held, reinterpret_cast<const uint8_t*>(&entity) + offset, sizeof held);
     for (STRING* string : Str_List()) {
@@ -180,7 +168,7 @@ void Net_ReadSkill(ENTITY* entity, const SkillMsg& message) {
         if (!string) return;
         String_SetText(string, message.text);
     } else {
-        if (!Writable(message.offset, size)) return;
+        if (!Wire_WritableField(message.offset, size)) return;
         std::memcpy(reinterpret_cast<uint8_t*>(entity) + message.offset, message.values.data(),
                     static_cast<size_t>(size));
     }

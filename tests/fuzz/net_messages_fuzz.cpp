@@ -5,6 +5,7 @@
 #include "fuzz.h"
 #include "net/wire/messages.h"
 #include "net/wire/packing.h"
+#include "net/wire/peer_checks.h"
 
 namespace tesmar {
 namespace {
@@ -26,8 +27,22 @@ std::vector<Message> DecodeAll(ByteSpan packet, Receiver receiver, const WireOpt
     return messages;
 }
 
+/// What a receiver asks of the names and offsets in a message before it uses them.
+void CheckNames(const Message& message) {
+    if (const auto* skill = std::get_if<SkillMsg>(&message)) {
+        Wire_WritableField(skill->offset, skill->kind == kVectorSkill ? 12 : 4);
+        Wire_StringField(skill->offset);
+    }
+    const std::string* name = nullptr;
+    if (const auto* request = std::get_if<CreateRequestMsg>(&message)) name = &request->file;
+    if (const auto* group = std::get_if<EntityGroupMsg>(&message)) name = &group->file;
+    if (name && Wire_SafeModelName(*name).find_first_of("\\/:") != std::string::npos) std::abort();
+}
+
 void CheckStable(ByteSpan packet, Receiver receiver, const WireOptions& options) {
-    const Bytes once = Encoded(DecodeAll(packet, receiver, options), options);
+    const std::vector<Message> messages = DecodeAll(packet, receiver, options);
+    for (const Message& message : messages) CheckNames(message);
+    const Bytes once = Encoded(messages, options);
     if (Encoded(DecodeAll(once, receiver, options), options) != once) std::abort();
 }
 
