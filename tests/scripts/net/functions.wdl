@@ -20,7 +20,7 @@ function main() {
     expect(client_drop(NULL), 0);
     expect_true(ent_sendnow(you) == you);
 
-    dplay_port = 24111;
+    dplay_port = 0;  // any free port
     expect(session_open("a session whose name is forty characters"), 3);
     expect(str_len(session_name), 31);
     expect(dplay_status, 8);

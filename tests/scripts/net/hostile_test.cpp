@@ -6,13 +6,12 @@
 #include "bare_peer.h"
 #include "base/text.h"
 #include "net/wire/messages.h"
+#include "relay.h"
 
 namespace tesmar {
 namespace {
 
 using namespace net;
-
-constexpr uint16_t kPort = 24104;
 
 Bytes Encoded(std::initializer_list<Message> messages) {
     MsgWriter writer;
@@ -58,12 +57,13 @@ TEST(Strangers, HostilePacketsChangeNothingAndAnHonestClientPlaysOn) {
     ScriptTest server("server.wdl", script), client("client.wdl", script);
     server.PlaysOneRole();
     client.PlaysOneRole();
-    server.With("options -SV -SN Arena -PORT 24104").With("log server done").Start();
+    const uint16_t port = FreeUdpPort();
+    server.With(Str_Format("options -SV -SN Arena -PORT %u", port)).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
 
-    BarePeer stranger(kPort);
+    BarePeer stranger(port);
     ASSERT_TRUE(stranger.Connected());
-    BarePeer intruder(kPort);
+    BarePeer intruder(port);
     ASSERT_TRUE(intruder.Connected());
     const int id = JoinAndFind(stranger, "cube.mdl");
     ASSERT_GE(id, 0);
@@ -94,12 +94,12 @@ TEST(Strangers, HostilePacketsChangeNothingAndAnHonestClientPlaysOn) {
     intruder.Send(Encoded({SkillMsg{kSkill, mover, 148, {99 * 1024}, {}}}));
     intruder.Send(Bytes{kRemoteCall, 1, 0, 0, 0, kRemove, static_cast<uint8_t>(mover), 0});
 
-    BarePeer other_session(kPort);
+    BarePeer other_session(port);
     ASSERT_TRUE(other_session.Connected());
     other_session.Send(Bytes{2, 'R', 'e', 'd', 0, 'O', 't', 'h', 'e', 'r', 0});
     EXPECT_TRUE(other_session.WaitForDisconnect());
 
-    client.With("options -CL -IP 127.0.0.1 -PORT 24104 -SN arena -PL Blue").Run();
+    client.With(Str_Format("options -CL -IP 127.0.0.1 -SN arena -PL Blue -PORT %u", port)).Run();
     server.Finish();
 }
 
@@ -118,9 +118,10 @@ TEST(Strangers, AFullServerTurnsTheNextClientAway) {
             expect(num_clients, 1);
             sys_exit(NULL);
         })");
-    server.With("options -SV -SN Arena -PORT 24112").Start();
+    const uint16_t port = FreeUdpPort();
+    server.With(Str_Format("options -SV -SN Arena -PORT %u", port)).Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    BarePeer first(24112), second(24112);
+    BarePeer first(port), second(port);
     ASSERT_TRUE(first.Connected() && second.Connected());
     first.Send(Bytes{2, 'R', 'e', 'd', 0, 'A', 'r', 'e', 'n', 'a', 0});
     const std::optional<Bytes> answer = first.Receive();

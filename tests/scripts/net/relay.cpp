@@ -107,6 +107,20 @@ struct Relay::State {
     }
 };
 
+uint16_t FreeUdpPort() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    const SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in address = Loopback(0);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(probe);
+    WSACleanup();
+    return ntohs(address.sin_port);
+}
+
 Relay::Relay(const RelaySettings& settings) : state_(std::make_unique<State>()) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);

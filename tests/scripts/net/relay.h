@@ -7,6 +7,9 @@
 
 namespace tesmar {
 
+/// A UDP port that nobody holds at the moment, so that test runs beside each other do not meet.
+uint16_t FreeUdpPort();
+
 struct RelaySettings {
     uint16_t listen_port, server_port;
     int drop_percent = 20;

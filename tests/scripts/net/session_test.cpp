@@ -3,10 +3,14 @@
 
 #include "../harness/run_folder.h"
 #include "../harness/script_test.h"
+#include "base/text.h"
 #include "relay.h"
 
 namespace tesmar {
 namespace {
+
+/// The -PORT option for a port of its own.
+std::string PortOption(uint16_t port) { return Str_Format(" -PORT %u", port); }
 
 constexpr const char* kServer = R"(
 //@ fixture room.wmb
@@ -65,50 +69,50 @@ function main() {
 
 TEST(Session, AClientJoinsSeesTheServersEntityAndLeaves) {
     ScriptTest server("server.wdl", kServer), client("client.wdl", kClient);
-    server.With("options -SV -SN Arena -PORT 24101").Start();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("options -SV -SN Arena" + port).Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
     client.With("fixture room.wmb").With("fixture cube.mdl");
-    client.With("options -CL -IP 127.0.0.1 -PORT 24101 -SN ARENA -PL Red").Run();
+    client.With("options -CL -IP 127.0.0.1 -SN ARENA -PL Red" + port).Run();
     server.Finish();
 }
 
-/// Runs one program of data/ as a server and as a client of it, which joins from the start or from its script.
-void RunBoth(const std::string& file, const std::string& server_options, const std::string& client_options) {
+/// Runs one program of data/ as a server and as a client of it, which joins from the start or from its script. The
+/// client reaches the server at its own port, or at another that a relay forwards.
+void RunBoth(const std::string& file, const std::string& server_options, const std::string& client_options,
+             uint16_t server_port = FreeUdpPort(), uint16_t client_port = 0) {
     const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / file).value();
     const std::string extension = std::filesystem::path(file).extension().string();
     ScriptTest server("server" + extension, script), client("client" + extension, script);
     server.PlaysOneRole();
     client.PlaysOneRole();
-    server.With("options -SV " + server_options).With("log server done").Start();
+    server.With("options -SV " + server_options + PortOption(server_port)).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    client.With("options -IP 127.0.0.1 -PL Blue " + client_options).Run();
+    client
+        .With("options -IP 127.0.0.1 -PL Blue " + client_options + PortOption(client_port ? client_port : server_port))
+        .Run();
     server.Finish();
 }
 
-TEST(Session, ValuesSkillsAndCreationBetweenQuillPrograms) {
-    RunBoth("values.c", "-SN duel -PORT 24102", "-SN duel -PORT 24102");
-}
+TEST(Session, ValuesSkillsAndCreationBetweenQuillPrograms) { RunBoth("values.c", "-SN duel", "-SN duel"); }
 
-TEST(Session, ValuesArrivePackedWhenBothEndsHaveTheKey) {
-    RunBoth("values.c", "-SN sealed -PORT 24103", "-SN sealed -PORT 24103");
-}
+TEST(Session, ValuesArrivePackedWhenBothEndsHaveTheKey) { RunBoth("values.c", "-SN sealed", "-SN sealed"); }
 
 TEST(Session, ALateJoinerAndALevelChange) {
     const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / "late_joiner.wdl").value();
     ScriptTest server("server.wdl", script), first("first.wdl", script), second("second.wdl", script);
     for (ScriptTest* engine : {&server, &first, &second}) engine->PlaysOneRole();
-    server.With("options -SV -SN duel -PORT 24105").With("log server done").Start();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("options -SV -SN duel" + port).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    first.With("options -CL -IP 127.0.0.1 -SN duel -PL One -PORT 24105").Start();
+    first.With("options -CL -IP 127.0.0.1 -SN duel -PL One" + port).Start();
     ASSERT_TRUE(server.WaitForLog("moved"));
-    second.With("options -CL -IP 127.0.0.1 -SN duel -PL Two -PORT 24105").Run();
+    second.With("options -CL -IP 127.0.0.1 -SN duel -PL Two" + port).Run();
     first.Finish();
     server.Finish();
 }
 
-TEST(Session, AnEntityHearsThatItsClientHasGone) {
-    RunBoth("departures.wdl", "-SN duel -PORT 24108", "-CL -SN duel -PORT 24108");
-}
+TEST(Session, AnEntityHearsThatItsClientHasGone) { RunBoth("departures.wdl", "-SN duel", "-CL -SN duel"); }
 
 TEST(Session, ASilentServerIsReportedEveryFrame) {
     ScriptTest server("server.wdl", R"(
@@ -132,9 +136,10 @@ TEST(Session, ASilentServerIsReportedEveryFrame) {
             expect_true(total_ticks > 16);
             sys_exit(NULL);
         })");
-    server.With("fixture room.wmb").With("options -SV -SN duel -PORT 24109").Start();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("fixture room.wmb").With("options -SV -SN duel" + port).Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    client.With("fixture room.wmb").With("options -CL -IP 127.0.0.1 -SN duel -PORT 24109").Start();
+    client.With("fixture room.wmb").With("options -CL -IP 127.0.0.1 -SN duel" + port).Start();
     ASSERT_TRUE(client.WaitForLog("waiting"));
     server.Kill();
     client.Finish();
@@ -160,15 +165,17 @@ TEST(Session, PeersWithUnequalKeysCannotJoin) {
             expect(dplay_status, 1);
             sys_exit(NULL);
         })");
-    server.With("fixture room.wmb").With("options -SV -SN duel -PORT 24110").Start();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("fixture room.wmb").With("options -SV -SN duel" + port).Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red -PORT 24110").Run();
+    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red" + port).Run();
     server.Finish();
 }
 
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
-    const Relay relay({.listen_port = 24107, .server_port = 24106, .drop_percent = 20, .delay_ms = 40});
-    RunBoth("relay.wdl", "-SN duel -PORT 24106", "-CL -SN duel -PORT 24107");
+    const uint16_t server_port = FreeUdpPort(), relay_port = FreeUdpPort();
+    const Relay relay({.listen_port = relay_port, .server_port = server_port, .drop_percent = 20, .delay_ms = 40});
+    RunBoth("relay.wdl", "-SN duel", "-CL -SN duel", server_port, relay_port);
     EXPECT_GT(relay.Dropped(), 0);
 }
 
