@@ -32,7 +32,7 @@ WaveGrid::WaveGrid(int width, int height)
       heights_(size_t(width) * height),
       previous_(heights_.size()),
       convolved_(heights_.size()),
-      work_(size_t(width + 2 * kWaveReach) * (height + 2 * kWaveReach)) {}
+      work_(size_t(width + 2 * kWaveReach) * (2 * kWaveReach + 1)) {}
 
 void WaveGrid::Clear() {
     std::ranges::fill(heights_, 0.0f);
@@ -40,17 +40,30 @@ void WaveGrid::Clear() {
     std::ranges::fill(convolved_, 0.0f);
 }
 
+// The sum reads thirteen rows about each point. They are kept in a ring of padded rows, with zeros beside and beyond
+// the grid, so that the inner loop tests no bounds and the rows stay in the cache however large the grid is.
 bool WaveGrid::Convolve() {
+    constexpr int kRows = 2 * kWaveReach + 1;
     const int stride = width_ + 2 * kWaveReach;
-    for (int y = 0; y < height_; ++y) {
-        std::copy_n(&heights_[size_t(y) * width_], width_, &work_[size_t(y + kWaveReach) * stride + kWaveReach]);
-    }
+    const auto slot = [&](int y) { return &work_[size_t((y % kRows + kRows) % kRows) * stride]; };
+    const auto load = [&](int y) {
+        float* row = slot(y) + kWaveReach;
+        if (y >= 0 && y < height_) {
+            std::copy_n(&heights_[size_t(y) * width_], width_, row);
+        } else {
+            std::fill_n(row, width_, 0.0f);
+        }
+    };
+    for (int y = -kWaveReach; y < kWaveReach; ++y) load(y);
+
     bool changed = false;
     for (int y = 0; y < height_; ++y) {
+        load(y + kWaveReach);
+        const float* rows[kRows];
+        for (int dy = -kWaveReach; dy <= kWaveReach; ++dy) rows[dy + kWaveReach] = slot(y + dy) + kWaveReach;
         for (int x = 0; x < width_; ++x) {
-            const float* centre = &work_[size_t(y + kWaveReach) * stride + x + kWaveReach];
-            const auto at = [&](int dx, int dy) { return centre[dy * stride + dx]; };
-            float sum = centre[0] * kKernel[0][0];
+            const auto at = [&](int dx, int dy) { return rows[dy + kWaveReach][x + dx]; };
+            float sum = at(0, 0) * kKernel[0][0];
             // The points at one distance: four on the axes and on the diagonals, eight elsewhere.
             for (int d = 1; d <= kWaveReach; ++d) {
                 sum += kKernel[0][d] * (at(d, 0) + at(-d, 0) + at(0, d) + at(0, -d));

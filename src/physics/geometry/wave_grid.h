@@ -50,7 +50,7 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<float> heights_, previous_, convolved_;
-    std::vector<float> work_;  ///< The heights inside a border of zeros, so that the sum tests no bounds.
+    std::vector<float> work_;  ///< Thirteen rows of heights, each inside a border of zeros.
 };
 
 }  // namespace tesmar
