@@ -4,9 +4,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/files/files.h"
 #include "core/objects/engine_vars.h"
@@ -17,13 +21,10 @@ namespace {
 
 enum RecordMode : var { kIdle = 0, kRecording = kVarOne, kReplaying = 2 * kVarOne };
 
-struct Record {
-    uint32_t code, a, b;
-};
-static_assert(sizeof(Record) == 12);
-
 struct Demo {
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  ///< while recording
+    std::vector<uint8_t> tape_bytes;
+    std::optional<DemoTape> tape;  ///< while replaying
     uint32_t flags = 0;
     var time_step = 0, time_frame = 0;
     bool has_times = false;
@@ -36,6 +37,8 @@ DemoHooks hooks;
 std::optional<std::string> Open(std::string_view name) {
     if (demo.file) std::fclose(demo.file);
     demo.file = nullptr;
+    demo.tape.reset();
+    demo.tape_bytes.clear();
     demo.has_times = false;
     ev::record_mode = kIdle;
     if (name.empty()) return std::nullopt;
@@ -43,7 +46,6 @@ std::optional<std::string> Open(std::string_view name) {
 }
 
 bool Write(const void* bytes, size_t size) { return std::fwrite(bytes, size, 1, demo.file) == 1; }
-bool Read(void* bytes, size_t size) { return std::fread(bytes, size, 1, demo.file) == 1; }
 
 /// Follows the buttons through their messages, for the input update of a replay.
 void TrackButton(uint32_t code) {
@@ -60,9 +62,12 @@ void TrackButton(uint32_t code) {
     Input_SetReplayedButtons(demo.buttons);
 }
 
-bool ReadFrameBlocks() {
-    if ((demo.flags & kDemoMouse) && !Read(&Input_MouseReading(), sizeof(MouseReading))) return false;
-    return !(demo.flags & kDemoJoysticks) || Read(Input_JoystickReadings(), kJoystickReadingBytes);
+void ApplyBlocks(const DemoFrame& frame) {
+    if (frame.mouse.size() == sizeof(MouseReading))
+        std::memcpy(&Input_MouseReading(), frame.mouse.data(), sizeof(MouseReading));
+    if (frame.joysticks.size() == kJoystickReadingBytes) {
+        std::memcpy(Input_JoystickReadings(), frame.joysticks.data(), kJoystickReadingBytes);
+    }
 }
 
 }  // namespace
@@ -90,11 +95,15 @@ bool Demo_StartRecord(std::string_view name, uint32_t flags) {
 
 bool Demo_StartReplay(std::string_view name) {
     const auto path = Open(name);
-    if (!path || !(demo.file = std::fopen(path->c_str(), "rb"))) return false;
-    if (!Read(&demo.flags, sizeof demo.flags)) {
+    if (!path) return false;
+    std::ifstream file(*path, std::ios::binary);
+    demo.tape_bytes.assign(std::istreambuf_iterator<char>(file), {});
+    demo.tape = DemoTape::Open(demo.tape_bytes);
+    if (!file || !demo.tape) {
         Open({});
         return false;
     }
+    demo.flags = demo.tape->Flags();
     demo.buttons = 0;
     Input_SetReplayedButtons(0);
     ev::record_mode = kReplaying;
@@ -106,7 +115,7 @@ void Demo_Stop() { Open({}); }
 bool Demo_RecordEvent(uint32_t code, uint32_t a, uint32_t b) {
     if (ev::record_mode != kRecording || !demo.file) return false;
     if (code < kDemoFrameMarker) {
-        const Record record{code, a, b};
+        const DemoRecord record{code, a, b};
         Write(&record, sizeof record);
     }
     return true;
@@ -114,30 +123,33 @@ bool Demo_RecordEvent(uint32_t code, uint32_t a, uint32_t b) {
 
 void Demo_RecordFrame() {
     if (ev::record_mode != kRecording || !demo.file) return;
-    const Record marker{kDemoFrameMarker, static_cast<uint32_t>(ev::time_step), static_cast<uint32_t>(ev::time_frame)};
+    const DemoRecord marker{kDemoFrameMarker, static_cast<uint32_t>(ev::time_step),
+                            static_cast<uint32_t>(ev::time_frame)};
     Write(&marker, sizeof marker);
     if (demo.flags & kDemoMouse) Write(&Input_MouseReading(), sizeof(MouseReading));
     if (demo.flags & kDemoJoysticks) Write(Input_JoystickReadings(), kJoystickReadingBytes);
 }
 
 bool Demo_ReplayFrame() {
-    if (ev::record_mode != kReplaying || !demo.file) return false;
-    for (Record record; Read(&record, sizeof record);) {
-        if (record.code < kDemoFrameMarker) {
-            TrackButton(record.code);
-            if (Demo_IsReplayable(record.code) && hooks.dispatch) hooks.dispatch(record.code, record.a, record.b);
-            if (ev::record_mode != kReplaying) return false;  // the message has ended the replay
-            continue;
-        }
-        if (record.code > kDemoFrameMarker) return true;
-        if (!ReadFrameBlocks()) break;
-        demo.time_step = static_cast<var>(record.a);
-        demo.time_frame = static_cast<var>(record.b);
-        demo.has_times = true;
-        return true;
+    if (ev::record_mode != kReplaying || !demo.tape) return false;
+    const std::optional<DemoFrame> frame = demo.tape->Next();
+    if (!frame) {
+        Demo_Stop();
+        return false;
     }
-    Demo_Stop();
-    return false;
+    // The blocks point into the tape, which a message may end, so they are taken first.
+    if (frame->has_times) {
+        ApplyBlocks(*frame);
+        demo.time_step = static_cast<var>(frame->time_step);
+        demo.time_frame = static_cast<var>(frame->time_frame);
+        demo.has_times = true;
+    }
+    for (const DemoRecord& message : frame->messages) {
+        TrackButton(message.code);
+        if (Demo_IsReplayable(message.code) && hooks.dispatch) hooks.dispatch(message.code, message.a, message.b);
+        if (ev::record_mode != kReplaying) return false;  // the message has ended the replay
+    }
+    return true;
 }
 
 void Demo_ApplyFrameTimes() {

@@ -1,19 +1,15 @@
 // Demo files: the window messages that reached the main window, and each frame's times and raw mouse and joystick
 // readings, so that replaying them drives a deterministic game as the recorded run did.
 //
-// The file is a 4-byte flags word, then 12-byte records {code, a, b}. A code below 0x1500 is a message with its wParam
-// and lParam; 0x1500 closes a frame with time_step and time_frame, followed by the mouse block (flag 1, 20 bytes) and
-// the joystick block (flag 2, 104 bytes).
+// formats/demo/demo_tape.h describes the file. A replay reads it whole when it starts.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "formats/demo/demo_tape.h"
+
 namespace tesmar {
-
-enum DemoFlag : uint32_t { kDemoMouse = 0x1, kDemoJoysticks = 0x2 };
-
-inline constexpr uint32_t kDemoFrameMarker = 0x1500;
 
 /// Starts recording into a file of the save folder; a running demo ends first. False if the file cannot be made.
 bool Demo_StartRecord(std::string_view name, uint32_t flags);
