@@ -7,6 +7,7 @@
 #include <d3d9.h>
 #include <dshow.h>
 
+#include <string>
 #include <utility>
 
 #include "core/diag/log.h"
@@ -172,13 +173,45 @@ bool ReplaceVideoRenderer(Stream& stream, IBaseFilter* renderer) {
            SUCCEEDED(graph->ConnectDirect(upstream.Get(), our_pin.Get(), nullptr));
 }
 
+struct BuildJob {
+    ComPtr<IGraphBuilder> graph;
+    std::wstring name;
+    HRESULT result = E_FAIL;
+};
+
+DWORD WINAPI BuildGraph(void* parameter) {
+    auto* job = static_cast<BuildJob*>(parameter);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    job->result = job->graph->RenderFile(job->name.c_str(), nullptr);
+    if (SUCCEEDED(com)) CoUninitialize();
+    return 0;
+}
+
+/// Has the graph built for a file on a thread of its own: a forged file can keep the system's parser busy for ever,
+/// and the game must go on. A thread that does not come back keeps its job and its reference to the graph.
+bool RenderWithinTime(IGraphBuilder* graph, const wchar_t* name) {
+    constexpr DWORD kLongestBuild = 20000;  // the first file of a run may take seconds to find its filters
+    auto* job = new BuildJob{ComPtr<IGraphBuilder>::Share(graph), name};
+    const HANDLE thread = CreateThread(nullptr, 0, BuildGraph, job, 0, nullptr);
+    if (!thread) {
+        delete job;
+        return false;
+    }
+    const bool finished = WaitForSingleObject(thread, kLongestBuild) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    if (!finished) return false;
+    const HRESULT result = job->result;
+    delete job;
+    return SUCCEEDED(result);
+}
+
 bool OpenGraph(Stream& stream, const char* file, var volume) {
     MediaRecord& record = stream.record;
     wchar_t wide[MAX_PATH];
     if (!MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH)) return false;
     if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                 reinterpret_cast<void**>(&record.graph))) ||
-        FAILED(record.graph->RenderFile(wide, nullptr))) {
+        !RenderWithinTime(record.graph, wide)) {
         return false;
     }
     if (const ComPtr<IBaseFilter> video = FindRenderer(record.graph, MEDIATYPE_Video)) {
