@@ -15,6 +15,7 @@
 #include "gfx/draw/line.h"
 #include "gfx/draw/quad.h"
 #include "gfx/font/true_type.h"
+#include "render/particle/particles.h"
 #include "ui/draw/layer_draw.h"
 #include "ui/layers/layer_list.h"
 
@@ -28,6 +29,8 @@ struct DrawingState {
     var text_alpha = Var_FromInt(100);
     Vec3 line_end = {};
     uint32_t line_color = 0;
+    VECTOR line3d_end = {};
+    uint32_t line3d_color = 0;
 };
 DrawingState drawing;
 
@@ -95,6 +98,50 @@ var draw_line(const VECTOR* position, const COLOR* color, var alpha) {
         drawing.line_color = (drawing.line_color & 0xFFFFFF) | AlphaByte(alpha) << 24;
     }
     drawing.line_end = point;
+    return kDone;
+}
+
+var draw_line3d(const VECTOR* position, const COLOR* color, var alpha) {
+    if (!ValidVideo() || !ValidPointers(position)) return 0;
+    if (color) {
+        const uint32_t argb = Pixel_Pack(*color, alpha, kPixel8888);
+        Particle_Emit({.kind = EmitKind::kLine,
+                       .position = Vec_VarToFloat(drawing.line3d_end),
+                       .velocity = *position,
+                       .data = {static_cast<var>(drawing.line3d_color), static_cast<var>(argb)}});
+        drawing.line3d_color = argb;
+    } else {
+        drawing.line3d_color = (drawing.line3d_color & 0xFFFFFF) | AlphaByte(alpha) << 24;
+    }
+    drawing.line3d_end = *position;
+    return kDone;
+}
+
+var draw_point3d(const VECTOR* position, const COLOR* color, var alpha, var size) {
+    if (!ValidVideo() || !position || !color) return 0;
+    Particle_Emit({.kind = EmitKind::kPoint,
+                   .position = Vec_VarToFloat(*position),
+                   .velocity = {color->blue, color->green, color->red},
+                   .data = {alpha, size}});
+    return kDone;
+}
+
+var draw_box3d(const VECTOR* minimum, const VECTOR* maximum, const COLOR* color, var alpha) {
+    if (!ValidPointers(minimum, maximum)) return 0;
+    const VECTOR& a = *minimum;
+    const VECTOR& b = *maximum;
+    for (const var z : {a.z, b.z}) {
+        const VECTOR start = {a.x, a.y, z};
+        draw_line3d(&start, nullptr, alpha);
+        for (const VECTOR corner : {VECTOR{b.x, a.y, z}, {b.x, b.y, z}, {a.x, b.y, z}, start}) {
+            draw_line3d(&corner, color, alpha);
+        }
+    }
+    for (const auto& [x, y] : {std::pair(a.x, a.y), {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}) {
+        const VECTOR bottom = {x, y, a.z}, top = {x, y, b.z};
+        draw_line3d(&bottom, nullptr, alpha);
+        draw_line3d(&top, color, alpha);
+    }
     return kDone;
 }
 

@@ -74,11 +74,7 @@ WdlResult Refuse(const char* title, std::string_view text, std::string_view more
     return WdlResult::kFailed;
 }
 
-const WdlFieldDesc* FindField(std::string_view name) {
-    const auto found =
-        std::ranges::find_if(kFields, [&](const WdlFieldDesc& field) { return Str_EqualNoCase(field.name, name); });
-    return found != std::end(kFields) ? found : nullptr;
-}
+const WdlFieldDesc* FindField(std::string_view name) { return Wdl_FindField(kFields, name); }
 
 std::optional<uint32_t> FlagNamed(std::string_view name) {
     for (const auto& [flag_name, value] : kListOnlyFlags) {
