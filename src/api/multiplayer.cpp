@@ -103,6 +103,16 @@ var client_drop(const void* name) {
 
 var client_drop_id(long id) { return net::Client_DropId(static_cast<int32_t>(id)); }
 
+var proc_client(ENTITY* entity, void* function) {
+    if (!ValidEntity(entity)) return 0;
+    return net::Net_SendRemoteCall(function, entity, 0);
+}
+
+var proc_local(ENTITY* entity, void* function) {
+    if (!ValidEntity(entity)) return 0;
+    return net::Net_SendRemoteCall(function, entity, 2);
+}
+
 ENTITY* ent_sendnow(ENTITY* entity) {
     if (entity && ValidEntity(entity)) net::Net_SendNow(*entity);
     return entity;

@@ -1,5 +1,5 @@
-// A client creates an entity whose action runs on the server, sees its effect, and leaves: the entity hears that its
-// client has gone.
+// A client creates an entity whose action runs on the server, sees its effect and the functions that the server starts
+// there, and leaves: the entity hears that its client has gone.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 include <expect.wdl>;
@@ -7,7 +7,10 @@ include <expect.wdl>;
 var joined;
 var gone;
 var sparks;
+var started;
 entity* mine;
+
+function twinkle() { if (my == mine) { started += 1; } }
 
 function spark(particle) { sparks += 1; }
 
@@ -19,6 +22,8 @@ action keeper {
     my.enable_disconnect = on;
     my.event = keeper_event;
     effect(spark, 3, my.x, nullvector);
+    proc_client(my, twinkle);
+    proc_local(my, twinkle);
     my.skill1 = 1;
     send_skill(my.skill1, 0);
 }
@@ -44,6 +49,7 @@ function play() {
     mine = ent_create("cube.mdl", vector(0, 0, 0), keeper);
     while (mine.skill1 == 0) { wait(1); }
     while (sparks == 0) { wait(1); }
+    while (started < 2) { wait(1); }
     sys_exit(NULL);
 }
 
