@@ -24,6 +24,7 @@
 #include "core/files/publish.h"
 #include "core/keys.h"
 #include "core/timer.h"
+#include "physics/world/physics_world.h"
 #include "platform/com.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -50,6 +51,7 @@ void ResetState(int32_t debug_word) {
     engine.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
     if (debug_word != 0) engine_state.options |= OPT_DEBUG;
     Media_Reset();
+    Phys_Reset();
     Engine_InstallHooks();
 }
 

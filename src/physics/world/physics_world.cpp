@@ -206,6 +206,12 @@ void Phys_Close() {
 
 uint32_t Phys_Generation() { return world.generation; }
 
+void Phys_Reset() {
+    gravity = {};
+    accumulator = 0;
+    Body_SetNextId(1);
+}
+
 void Phys_SetWorldCorrections(float erp, float cfm) {
     if (!world.world) return;
     dWorldSetERP(world.world, erp);

@@ -26,6 +26,9 @@ void Phys_Close();
 
 bool Phys_IsOpen();
 
+/// Forgets what outlives a closed world (gravity, the carried time, the body numbers): the engine opens anew.
+void Phys_Reset();
+
 /// Changes whenever the world closes: what holds ODE objects of the world from before must let go of them.
 uint32_t Phys_Generation();
 
