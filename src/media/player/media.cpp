@@ -216,8 +216,9 @@ bool OpenGraph(Stream& stream, const char* file, var volume) {
     }
     if (const ComPtr<IBaseFilter> video = FindRenderer(record.graph, MEDIATYPE_Video)) {
         if (!ReplaceVideoRenderer(stream, video.Get())) return false;
-        const bool audio = static_cast<bool>(FindRenderer(record.graph, MEDIATYPE_Audio));
-        Diag_Printf(volume != 0 && audio ? "\n%s video/audio opened" : "\n%s video opened", file);
+        const bool audio = volume != 0 && FindRenderer(record.graph, MEDIATYPE_Audio);
+        TextureRenderer_SetHasSound(record.renderer, audio);
+        Diag_Printf(audio ? "\n%s video/audio opened" : "\n%s video opened", file);
     } else {
         Diag_Printf("\n%s audio opened", file);
     }

@@ -1,8 +1,8 @@
 // The filter and its pin in one object: the pin counts its references with the filter's, as the graph expects of
 // a pin that lives as long as its filter.
 //
-// Timing: a frame waits on the reference clock until it is due; one that arrives more than two frames late is dropped
-// unless nothing has been drawn for a quarter of a second. Pausing holds the stream at its next frame.
+// Timing: media/player/frame_timing.h decides whether a frame is drawn now, waits on the reference clock until it is
+// due, or is dropped. Pausing shows the next frame and holds the stream there.
 #include "media/player/texture_renderer.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "media/player/frame_copy.h"
+#include "media/player/frame_timing.h"
 #include "platform/com_ptr.h"
 
 namespace tesmar {
@@ -24,7 +25,6 @@ namespace {
 
 constexpr wchar_t kPinName[] = L"In";
 constexpr int kLargestSide = 16384;
-constexpr REFERENCE_TIME kDrawAtLeastEvery = 2500000;  // 0.25 s in 100 ns
 constexpr auto kLongestNap = std::chrono::milliseconds(10);
 
 void FreeFormat(AM_MEDIA_TYPE& type) {
@@ -274,6 +274,11 @@ public:
 
     uint32_t FrameCount() const { return drawn_ + dropped_; }
 
+    void SetHasSound(bool has_sound) {
+        const std::lock_guard lock(mutex_);
+        has_sound_ = has_sound;
+    }
+
 private:
     class Pin final : public IPin, public IMemInputPin {
     public:
@@ -453,18 +458,28 @@ private:
         return true;
     }
 
-    /// Waits until the frame that starts at `start` is due. False when the stream stops or flushes meanwhile.
-    bool WaitUntilDue(std::unique_lock<std::mutex>& lock, REFERENCE_TIME start, REFERENCE_TIME& late) {
+    /// Waits while the stream is paused, or until `until` when it is given. False when it stops or flushes meanwhile.
+    bool Wait(std::unique_lock<std::mutex>& lock, const REFERENCE_TIME* until) {
         for (;;) {
             if (flushing_ || state_ == State_Stopped) return false;
             REFERENCE_TIME now = 0;
-            if (state_ == State_Running) {
-                if (!StreamTime(now)) return late = 0, true;
-                late = now - start;
-                if (late >= 0) return true;
-            }
+            if (state_ == State_Running && (!until || !StreamTime(now) || now >= *until)) return true;
             wake_.wait_for(lock, kLongestNap);
         }
+    }
+
+    /// Tells the filter upstream how late the stream is; true when it takes care of that itself.
+    static bool NoticeUpstream(void* context, int64_t late, int64_t now) {
+        auto& renderer = *static_cast<TextureRenderer*>(context);
+        IPin* upstream = renderer.pin_.Upstream();
+        IQualityControl* control = nullptr;
+        if (!upstream || FAILED(upstream->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&control)))) {
+            return false;
+        }
+        const Quality quality{.Type = late > 0 ? Famine : Flood, .Proportion = 1000, .Late = late, .TimeStamp = now};
+        const bool taken = control->Notify(static_cast<IBaseFilter*>(&renderer), quality) == S_OK;
+        control->Release();
+        return taken;
     }
 
     HRESULT Receive(IMediaSample* sample) {
@@ -472,27 +487,30 @@ private:
         std::unique_lock lock(mutex_);
         if (flushing_) return S_FALSE;
         if (state_ == State_Stopped) return VFW_E_WRONG_STATE;
-        REFERENCE_TIME start = 0, stop = 0;
-        const bool timed = SUCCEEDED(sample->GetTime(&start, &stop));
-        if (state_ == State_Paused && !drawn_since_pause_) {
+        if (state_ == State_Paused) {
             lock.unlock();
-            Copy(sample);  // the frame to show while paused
+            Copy(sample);  // the picture to show while paused
             lock.lock();
-            drawn_since_pause_ = true;
+            if (!Wait(lock, nullptr)) return S_FALSE;
         }
-        REFERENCE_TIME late = 0;
-        if (timed && !WaitUntilDue(lock, start, late)) return S_FALSE;
-        drawn_since_pause_ = false;
-        const REFERENCE_TIME duration = std::max<REFERENCE_TIME>(stop - start, 1);
-        REFERENCE_TIME now = 0;
-        StreamTime(now);
-        if (timed && late > 2 * duration && now - last_draw_ < kDrawAtLeastEvery) {
-            ++dropped_;
-            return S_OK;
+        REFERENCE_TIME start = 0, stop = 0, now = 0;
+        if (SUCCEEDED(sample->GetTime(&start, &stop)) && StreamTime(now)) {
+            const FrameTiming timing = Frame_Decide(quality_, start, stop, now, has_sound_,
+                                                    sample->IsDiscontinuity() == S_OK, NoticeUpstream, this);
+            if (timing.decision == FrameDecision::kDrop) {
+                ++dropped_;
+                return S_OK;
+            }
+            if (timing.decision == FrameDecision::kWait && !Wait(lock, &timing.draw_at)) return S_FALSE;
         }
-        last_draw_ = now;
         lock.unlock();
+        LARGE_INTEGER before, after, frequency;
+        QueryPerformanceCounter(&before);
         Copy(sample);
+        QueryPerformanceCounter(&after);
+        QueryPerformanceFrequency(&frequency);
+        lock.lock();
+        Frame_CountRenderTime(quality_, (after.QuadPart - before.QuadPart) * 10000000 / frequency.QuadPart);
         return S_OK;
     }
 
@@ -524,8 +542,8 @@ private:
     IReferenceClock* clock_ = nullptr;
     bool flushing_ = false;
     bool end_of_stream_ = false;
-    bool drawn_since_pause_ = false;
-    REFERENCE_TIME last_draw_ = 0;
+    FrameQuality quality_;
+    bool has_sound_ = false;
 
     int width_ = 0, height_ = 0;
     std::mutex frame_mutex_;
@@ -543,6 +561,8 @@ IBaseFilter* TextureRenderer_Filter(TextureRenderer* renderer) { return renderer
 bool TextureRenderer_TakeFrame(TextureRenderer* renderer, VideoFrame& frame) { return renderer->TakeFrame(frame); }
 
 uint32_t TextureRenderer_FrameCount(TextureRenderer* renderer) { return renderer->FrameCount(); }
+
+void TextureRenderer_SetHasSound(TextureRenderer* renderer, bool has_sound) { renderer->SetHasSound(has_sound); }
 
 void TextureRenderer_Release(TextureRenderer* renderer) {
     if (renderer) renderer->Release();

@@ -37,6 +37,9 @@ bool TextureRenderer_TakeFrame(TextureRenderer* renderer, VideoFrame& frame);
 /// The frames drawn and dropped so far.
 uint32_t TextureRenderer_FrameCount(TextureRenderer* renderer);
 
+/// Tells the renderer that the stream's sound plays too, so that it keeps pace with it by dropping late frames.
+void TextureRenderer_SetHasSound(TextureRenderer* renderer, bool has_sound);
+
 /// Releases the reference of TextureRenderer_Create.
 void TextureRenderer_Release(TextureRenderer* renderer);
 
