@@ -1,6 +1,7 @@
 #include "generated/api/views.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "api/arguments.h"
 #include "core/objects/engine_block.h"
@@ -47,6 +48,15 @@ VECTOR* vec_to_screen(VECTOR* vector, VIEW* view) { return ToScreen(vector, view
 VECTOR* vec_for_screen(VECTOR* vector, VIEW* view) { return ForScreen(vector, view, false); }
 VECTOR* rel_to_screen(VECTOR* vector, VIEW* view) { return ToScreen(vector, view, true); }
 VECTOR* rel_for_screen(VECTOR* vector, VIEW* view) { return ForScreen(vector, view, true); }
+
+float* view_to_matrix(VIEW* view, float* view_matrix, float* projection) {
+    const std::optional<Camera> camera = CameraOf(view);
+    if (!camera) return nullptr;
+    const Mat4 matrices[] = {View_BuildViewMatrix(*camera), View_Projection(*camera)};
+    if (view_matrix) std::memcpy(view_matrix, &matrices[0], sizeof(Mat4));
+    if (projection) std::memcpy(projection, &matrices[1], sizeof(Mat4));
+    return view_matrix;
+}
 
 ENTITY* ent_pvs(var number, var mode) { return Ent_PvsEntry(std::max(Var_ToInt(number) - 1, 0), mode == 0 ? 0 : 1); }
 
