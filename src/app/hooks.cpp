@@ -19,6 +19,7 @@
 #include "net/session.h"
 #include "physics/world/physics_world.h"
 #include "render/decal/decals.h"
+#include "render/effect/stage_pass.h"
 #include "render/frame/frame_render.h"
 #include "render/frame/view_passes.h"
 #include "render/light/lights.h"
@@ -131,6 +132,10 @@ void ConnectShadows() {
     view_passes.shadow_mode = Shadow_SelectMode;
     view_passes.shadow_volume = ShadowVolume_RenderObject;
     view_passes.stencil_shade = [](ViewState& view) { Shadow_ShadeStencil(view); };
+    view_passes.stencil_overlay = Shadow_StencilPass;
+    view_passes.stage_pass = [](ViewState& view, BMAP* source) {
+        View_StagePass(view, source, view.Has(ViewFlag::TRANSLUCENT));
+    };
 }
 
 void ConnectNet() {

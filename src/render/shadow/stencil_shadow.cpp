@@ -10,11 +10,14 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/state.h"
+#include "gfx/bitmap/bmap.h"
+#include "gfx/bitmap/render_target.h"
 #include "gfx/device/caps.h"
 #include "gfx/device/device.h"
 #include "gfx/draw/quad.h"
 #include "gfx/material/material.h"
 #include "gfx/state/presets.h"
+#include "gfx/state/viewport.h"
 #include "render/light/lights.h"
 #include "world/entity/entity.h"
 
@@ -149,7 +152,27 @@ void Shadow_ShadeStencil(const ViewState& view, uint32_t argb) {
     device->SetRenderState(D3DRS_STENCILREF, 1);
     device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
     device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
-    Draw_RectQuad(view.camera.rect, argb ? argb : Shadow_Color(view.alpha_byte));
+    const uint32_t color = argb ? argb : Shadow_Color(view.alpha_byte);
+    const ScreenRect& rect = view.camera.rect;
+
+    // With an effect, the shade becomes a mask in render_stencil, which the effect lays over the view later.
+    const bool masked = engine.mat_shadow && engine.mat_shadow->effect;
+    bool drawing = true;
+    if (masked) {
+        engine.render_stencil = Bmap_ScreenSized(engine.render_stencil);
+        drawing = engine.render_stencil && RenderTarget_Set(engine.render_stencil, true, 0, 0);
+        if (drawing) {
+            Layer_ClearRect(Var_FromInt(rect.left), Var_FromInt(rect.top), Var_FromInt(rect.Width()),
+                            Var_FromInt(rect.Height()));
+            D3D_SetBlendMode(BlendMode::Translucent, DepthMode::Off);
+        }
+    }
+    if (drawing) Draw_RectQuad(rect, color);
+    if (masked && drawing) {
+        // Back to where the view draws, the screen or its bitmap.
+        RenderTarget_Set(engine.render_stencil, false, 0, 0);
+        D3D_SetViewportRect(rect);
+    }
     device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
 }
 

@@ -1,0 +1,30 @@
+// A PROCESS stage of the camera pushes the camera's picture through its material's effect, here one that inverts it.
+//@ video
+//@ fixture cube.mdl
+//@ pixel plain.png 400 40 0 0 128
+//@ pixel inverted.png 400 40 255 255 127
+//@ pixel inverted.png 400 300 155 255 255 40
+//@ log done
+#include "expect.h"
+
+void main() {
+    level_load(NULL);
+    wait(1);
+    vec_set(camera->x, vector(-100, 0, 0));
+    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    wait(2);
+    file_for_screen("plain.png", -1);
+    wait(2);
+
+    MATERIAL* invert = mtl_create();
+    expect(effect_load(invert, "technique t { pass p { ColorOp[0] = SelectArg1; ColorArg1[0] = Texture | Complement; } }"), 1);
+    VIEW* post = view_create(10);
+    post->flags |= PROCESS;
+    post->material = invert;
+    camera->stage = post;
+    wait(3);
+    file_for_screen("inverted.png", -1);
+    wait(2);
+    diag("\ndone");
+    sys_exit(NULL);
+}
