@@ -65,6 +65,7 @@ public:
 
 private:
     std::vector<EntityRef> ListCandidates() const;
+    bool IsNear(const ENTITY& entity) const;
     void TestEntity(const EntityRef& candidate);
     bool SendTrigger(const EntityRef& candidate);
     bool Accepts(const ENTITY& entity) const;
@@ -90,12 +91,24 @@ std::vector<EntityRef> QueryRun::ListCandidates() const {
         return candidates;
     }
     // A terrain hangs in the tree once for each chunk, but is one candidate.
-    std::unordered_set<const ENTITY*> seen;
+    std::unordered_set<const ENTITY*> terrains;
     Region_ForEach(probe_.bounds, [&](const RegionItem& item) {
-        if (item.kind == LinkKind::kLevelMesh || !item.entity || !seen.insert(item.entity).second) return;
-        candidates.emplace_back(item.entity);
+        if (!item.entity || !item.entity->shape) return;
+        if (item.kind == LinkKind::kChunk && !terrains.insert(item.entity).second) return;
+        if (item.kind == LinkKind::kEntity && !IsNear(*item.entity)) return;
+        if (item.kind != LinkKind::kLevelMesh) candidates.emplace_back(item.entity);
     });
     return candidates;
+}
+
+/// Whether the probe's way may reach the entity's shape, judged from the entity's origin, which is cheap to read.
+bool QueryRun::IsNear(const ENTITY& entity) const {
+    const ModelMDL& shape = entity.shape->GetPolygonShape();
+    // A body moves its geom, and the entity follows only at the next frame.
+    if (shape.IsTiled() || entity.body) return true;
+    const float reach = shape.GetRadius() + Vec_Length(shape.GetOffset()) + probe_.length + probe_.radius;
+    const Vec3 offset = Vec_VarToFloat(entity.pos) - probe_.start;
+    return Vec_Dot(offset, offset) <= reach * reach;
 }
 
 bool QueryRun::SendTrigger(const EntityRef& candidate) {
@@ -136,10 +149,10 @@ void QueryRun::TestEntity(const EntityRef& candidate) {
     SendTrigger(candidate);
     ENTITY* entity = candidate.Get();
     if (!entity || !entity->shape || !Accepts(*entity)) return;
-    // A script may have moved it since its shape was last placed.
-    if (!entity->body) entity->shape->PlaceGeoms();
     const ModelMDL& shape = entity->shape->GetPolygonShape();
     const float reach = shape.GetRadius() + probe_.length + probe_.radius;
+    // A script may have moved it since its shape was last placed.
+    if (!entity->body) entity->shape->PlaceGeoms();
     const Vec3 offset = shape.GetGeomPosition() - probe_.start;
     if (Vec_Dot(offset, offset) > reach * reach) return;
 
