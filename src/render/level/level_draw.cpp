@@ -230,9 +230,10 @@ void Level_Draw(ViewState& view) {
 void Level_DrawModel(DrawContext& object, LevelRecord& level) {
     if (level.meshes.empty()) {
         for (LevelFace& face : level.faces) {
-            if (!object.Alive()) return;
+            if (!object.Alive()) break;
             LevelFace_Draw(object, level, face);
         }
+        LevelFaces_Flush();
         return;
     }
     for (ModelRecord* mesh : level.meshes) {

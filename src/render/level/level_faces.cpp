@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/memory/nexus.h"
 #include "core/objects/engine_block.h"
@@ -43,11 +45,40 @@ constexpr float kOpaque = 0.999f;
 constexpr int kGreyOfTextureAsIs = 128;
 constexpr float kSkyClipLimit = 90;
 
+/// What a face looks like. Faces in a row that look alike are drawn together.
+struct FaceLook {
+    const BMAP* texture;
+    const BMAP* lightmap;
+    float alpha;
+    int ambient, fog;
+    uint32_t surface_flags;
+    const ENTITY* entity;
+    bool operator==(const FaceLook&) const = default;
+};
+
 struct FaceState {
     bool portal_recorded = false;
     Vec3 portal_position = {}, portal_normal = {};
+    std::optional<FaceLook> batch;  ///< Of the faces in `triangles`, whose states are set.
+    std::vector<MeshVertex> triangles;
 };
 FaceState faces;
+
+/// Draws the faces that wait, with the states that the first of them set.
+void FlushBatch() {
+    if (!faces.triangles.empty()) D3D_DrawListUP(faces.triangles.data(), faces.triangles.size(), sizeof(MeshVertex));
+    faces.triangles.clear();
+    faces.batch.reset();
+}
+
+/// A fan as a list of triangles.
+void AppendFan(std::span<const MeshVertex> ring) {
+    for (size_t i = 2; i < ring.size(); ++i) {
+        faces.triangles.push_back(ring[0]);
+        faces.triangles.push_back(ring[i - 1]);
+        faces.triangles.push_back(ring[i]);
+    }
+}
 
 Vec3 Corner(const LevelRecord& level, const LevelFace& face, size_t i) { return level.vertices[face.corners[i]]; }
 
@@ -211,11 +242,25 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
     D3D_SetFVF(kMeshVertexFormat);
 }
 
-void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture) {
+/// Draws the face now, or puts it in the batch when neither an effect nor a script has to see it alone.
+void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture, const FaceLook& look,
+             bool lightmapped) {
     const size_t count = face.corners.size();
     const std::span<const MeshVertex> ring(vertices, count);
     if (!object.view.Has(ViewFlag::WIREFRAME)) view_passes.pick_fan(object, ring);
-    if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(object.entity)) return;
+    const bool has_event = engine.mtl && (engine.mtl->flags & kMtlEnableRender);
+    if (!has_event && !engine.render_d3dxeffect) {
+        if (faces.batch != look) {
+            FlushBatch();
+            SetFaceStates(object, face, texture, look.alpha, lightmapped);
+            faces.batch = look;
+        }
+        AppendFan(ring);
+        return;
+    }
+    FlushBatch();
+    SetFaceStates(object, face, texture, look.alpha, lightmapped);
+    if (has_event && !Mtl_RunDrawEvent(object.entity)) return;
     if (!object.Alive()) return;
     const auto draw = [&] { D3D_DrawFanUP(vertices, count, sizeof(MeshVertex)); };
     if (engine.render_d3dxeffect && Effect_Run(object, draw, texture, face.lightmap)) return;
@@ -224,9 +269,16 @@ void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* t
 
 }  // namespace
 
-void LevelFaces_BeginView(ViewState&) { faces = {}; }
+void LevelFaces_BeginView(ViewState&) {
+    faces.triangles.clear();
+    faces.batch.reset();
+    faces.portal_recorded = false;
+}
+
+void LevelFaces_Flush() { FlushBatch(); }
 
 void LevelFaces_EndView(ViewState& view) {
+    FlushBatch();
     if (!faces.portal_recorded) return;
     view.view->portal_pos = Vec_FloatToVar(faces.portal_position);
     view.view->portal_normal = Vec_FloatToVar(faces.portal_normal);
@@ -266,8 +318,14 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
     if (!vertices || !D3D_HasDevice()) return;
     const bool lightmapped = !(face.flags & FaceFlag::kFlat) && face.lightmap;
     Mtl_SelectSkinMaterial(view, FaceMaterial(object, surface, lightmapped ? engine.mat_shaded : engine.mat_flat));
-    SetFaceStates(object, face, &texture->bitmap, alpha, lightmapped);
-    DrawFan(object, face, vertices, &texture->bitmap);
+    const FaceLook look = {&texture->bitmap,
+                           lightmapped ? face.lightmap : nullptr,
+                           alpha,
+                           surface.ambient + view.ambient,
+                           surface.fog,
+                           surface.flags & SurfaceFlag::kOverlay,
+                           map_entity ? object.entity : nullptr};
+    DrawFan(object, face, vertices, &texture->bitmap, look, lightmapped);
 }
 
 }  // namespace tesmar

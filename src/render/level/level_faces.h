@@ -15,6 +15,9 @@ void LevelFaces_BeginView(ViewState& view);
 /// Draws what was batched, and keeps what the view saw of portals for the next frame.
 void LevelFaces_EndView(ViewState& view);
 
+/// Draws the faces that wait to be drawn together; before anything else reaches the device.
+void LevelFaces_Flush();
+
 /// Culls a face by its side and the frustum, and draws it; `object` is the level or a map entity.
 void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face);
 
