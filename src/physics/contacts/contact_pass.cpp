@@ -162,9 +162,7 @@ void MakeContactJoints(uint32_t generation) {
             dJointAttach(joint, pending.first, pending.second);
         }
     }
-    pass.groups.clear();
-    pass.group_pairs.clear();
-    pass.contacts.clear();
+    Phys_AbandonPass();
 }
 
 /// Bodies of one group other than 1 pass through each other, and through static entities of that group.
@@ -303,6 +301,12 @@ void CollideNeighbours(Body& body) {
 }
 
 }  // namespace
+
+void Phys_AbandonPass() {
+    pass.groups.clear();
+    pass.group_pairs.clear();
+    pass.contacts.clear();
+}
 
 void Phys_CollideAll(std::span<Body* const> bodies) {
     ev::scope_1 = 0;

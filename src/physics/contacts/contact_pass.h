@@ -15,4 +15,7 @@ class Body;
 /// Makes the contact joints of the step for these bodies.
 void Phys_CollideAll(std::span<Body* const> bodies);
 
+/// Drops the contacts of a pass that ended in the middle.
+void Phys_AbandonPass();
+
 }  // namespace tesmar

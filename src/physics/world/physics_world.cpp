@@ -8,6 +8,7 @@
 #include "collision/shapes/container.h"
 #include "collision/shapes/level_meshes.h"
 #include "collision/shapes/ode.h"
+#include "core/diag/log.h"
 #include "core/objects/engine_vars.h"
 #include "physics/bodies/body.h"
 #include "physics/bodies/mass_cache.h"
@@ -126,6 +127,20 @@ void Step(float h) {
     const int iterations = Var_ToInt(ev::ph_iterations);
     solver.Step(world.world, h, iterations);
     for (const auto& [body, saved] : forces) dBodySetAccumulators(body->GetOdeBody(), saved);
+}
+
+/// ODE meets an internal error by the handler that collision installs, which throws where ODE would end the process.
+/// The step is abandoned, and the world goes on from where it stood.
+void StepGuarded(float h) {
+    try {
+        Step(h);
+    } catch (const OdeFailure& failure) {
+        world.in_pass = false;
+        Phys_AbandonPass();
+        DeleteRemoved();
+        if (world.contact_group) dJointGroupEmpty(world.contact_group);
+        Diag_Printf("\nPhysics step abandoned: %s", failure.what());
+    }
 }
 
 void AfterStep() {
@@ -338,7 +353,7 @@ void Phys_Frame(float seconds) {
         }
         ++steps;
         world.contact_joints = world.near_pairs = 0;
-        Step(h);
+        StepGuarded(h);
         AfterStep();
         accumulator -= h;
         Publish();
