@@ -35,8 +35,14 @@ struct Packet {
     Bytes bytes;
 };
 
-/// The network flags of the server step.
-enum : uint32_t { kUpdateDue = 0x80, kSendNowPending = 0x200, kStampDue = 0x400, kRateWindow = 0x800 };
+/// The network flags of the server step; kMotionNoted says that an entity moved since the last time stamp went out.
+enum : uint32_t {
+    kUpdateDue = 0x80,
+    kSendNowPending = 0x200,
+    kStampDue = 0x400,
+    kRateWindow = 0x800,
+    kMotionNoted = 0x1000,
+};
 
 struct NetState {
     std::vector<ClientRecord> clients;  ///< The records ever used; never more than `capacity`.

@@ -217,12 +217,14 @@ bool Net_ParseServer() {
 void Net_ServerFrame() {
     if (!Net_IsServer()) return;
     NetState& net = Net();
-    if (net.flags & kStampDue) {
+    const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
+    // Clients stamp what they read with the last time stamp, and carry motion on from two samples of different times.
+    if ((net.flags & kStampDue) || (updating && (net.flags & kMotionNoted))) {
         Net_ToClients().Aim(0, 0, Net_PacketSize());
-        net.flags &= ~kStampDue;
+        net.flags &= ~(kStampDue | kMotionNoted);
         SendTimeStamp();
     }
-    if (Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending))) BroadcastEntities();
+    if (updating) BroadcastEntities();
     Net_ToClients().Aim(0, kKeepTarget, Net_PacketSize());
     Net_FlushNow();
 }
@@ -255,7 +257,9 @@ void Net_SendNow(ENTITY& entity) {
     Net_Log(" now!");
 }
 
-void Net_NoteMotion() {}
+void Net_NoteMotion() {
+    if (Net_IsServer()) Net().flags |= kMotionNoted;
+}
 
 int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop) {
     const int32_t play = EntSound_PlayHere(entity, sound, volume, loop);
