@@ -6,11 +6,12 @@ include <expect.wdl>;
 
 var joined;
 var finished;
-var checked;
+var reports;
+var report;
 entity* mover;
 
 function server_event(object, id) {
-    if (event_type == event_var) { checked = 1; }
+    if (event_type == event_var) { reports += 1; }
 }
 
 function client_event(object) {
@@ -23,8 +24,8 @@ function serve() {
     level_load("room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
     diag("\nready");
-    while (num_clients < 1) { wait(1); }
-    wait(16);
+    // The client has the level when it first reports.
+    while (reports < 1) { wait(1); }
     var step = 0;
     while (step < 40) {
         mover.x += 5;
@@ -36,7 +37,7 @@ function serve() {
     wait(16);
     finished = 1;
     send_var(finished);
-    while (checked == 0) { wait(1); }
+    while (reports < 2) { wait(1); }
     diag("\nserver done");
     sys_exit(NULL);
 }
@@ -45,6 +46,9 @@ function play() {
     on_client = client_event;
     while (joined == 0) { wait(1); }
     level_load(level_name);
+    while (dplay_status < 6) { wait(1); }
+    report = 1;
+    send_var(report);
     while (finished == 0) { wait(1); }
     wait(16);
     you = ent_for_file("cube.mdl");
@@ -52,8 +56,8 @@ function play() {
     expect_near(you.x, 200, 0.01);
     expect_near(you.pan, 120, 0.05);
     expect(you.skin, 3);
-    checked = 1;
-    send_var(checked);
+    report = 2;
+    send_var(report);
     wait(4);
     sys_exit(NULL);
 }
