@@ -121,6 +121,7 @@ void ConnectLights() {
     World_AddRemoveListener(Light_RemoveEntity);
     world_hooks.render.init_lighting = Light_InitEntity;
     world_hooks.render.update_light = Light_UpdateEntity;
+    view_passes.effect_lights = Light_EffectConstants;
 }
 
 void ConnectShadows() {

@@ -15,7 +15,10 @@
 #include <span>
 
 #include "base/vec.h"
+#include "gfx/material/effect_constants.h"
 #include "render/draw_context.h"
+
+struct ID3DXEffect;
 
 namespace tesmar {
 
@@ -87,6 +90,10 @@ ENTITY* Ent_NextLight(const ENTITY& entity, int n);
 
 /// The position and range (w) of the light that casts an entity's stencil shadow; w is -1 for the sun. Direct3D axes.
 std::optional<std::array<float, 4>> Light_ForShadow(Vec3 position, std::span<const int16_t> lights);
+
+/// Fills the sun and light constants that the object's effect declares: the lights of the object's list, or the
+/// view's nearest without an entity, and the sun in the next free slot.
+void Light_EffectConstants(const DrawContext& object, ID3DXEffect* effect, const EffectConstants& constants);
 
 /// The records in use, for tests: pool mode walks the used list, slot mode lists the slots with an entity.
 int Light_Count();

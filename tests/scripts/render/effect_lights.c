@@ -1,0 +1,31 @@
+// An effect sees the lights of its object: here it paints the cube in the colour of the first one, or of the sun.
+//@ video
+//@ fixture cube.mdl
+//@ pixel sun.png 400 300 128 128 128 3
+//@ pixel lamp.png 400 300 255 64 0 3
+//@ log done
+#include "expect.h"
+
+void main() {
+    level_load(NULL);
+    wait(1);
+    vec_set(camera->x, vector(-100, 0, 0));
+    MATERIAL* paint = mtl_create();
+    expect(effect_load(paint, "float4 vecLightColor[8]; float4 Paint() : COLOR { return vecLightColor[0]; } technique t { pass p { PixelShader = compile ps_2_0 Paint(); } }"), 1);
+    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    cube->material = paint;
+    wait(3);
+    file_for_screen("sun.png", -1);
+    wait(2);
+
+    ENTITY* lamp = ent_create(NULL, vector(0, 40, 0), NULL);
+    lamp->lightrange = 100;
+    lamp->red = 255;
+    lamp->green = 64;
+    lamp->blue = 0;
+    wait(3);
+    file_for_screen("lamp.png", -1);
+    wait(2);
+    diag("\ndone");
+    sys_exit(NULL);
+}
