@@ -63,6 +63,13 @@ std::optional<SurfaceDetails> ModelSurfaceAt(ModelRecord* model, const TriangleS
     return details;
 }
 
+/// The model record of a mesh part that was hit: of a level mesh, of a terrain chunk, or the entity's own model.
+ModelRecord* PartModel(const ENTITY* owner, uint32_t part) {
+    if (owner) return Model_Mesh(owner->model) ? Ent_ChainNth(owner->model, static_cast<int>(part)) : nullptr;
+    const LevelRecord* level = Level_State().record;
+    return level && part < level->meshes.size() ? level->meshes[part] : nullptr;
+}
+
 }  // namespace
 
 std::optional<SurfaceDetails> Collide_SurfaceOf(const CollContact& contact) {
@@ -86,6 +93,7 @@ void Collide_NoteHitTriangle(const CollContact& contact) {
     HitInfo& hit = *engine.hit;
     hit.triangle = contact.triangle ? Var_FromInt(static_cast<int32_t>(contact.triangle->index) + 1) : 0;
     hit.part = contact.triangle ? Var_FromInt(static_cast<int32_t>(contact.triangle->part)) : 0;
+    hit.model = contact.triangle ? PartModel(contact.owner.Get(), contact.triangle->part) : nullptr;
 }
 
 }  // namespace tesmar

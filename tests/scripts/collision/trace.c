@@ -18,6 +18,9 @@ void main() {
     expect(trace_hit, 1);
     expect_true(str_len(tex_name) > 0);
     expect(move_mode, SCAN_TEXTURE);
+    // The record names the level's mesh and the triangle that were hit.
+    expect_true(hit.model != NULL && hit.triangle > 0);
+    expect_true(hit.entity == NULL);
 
     // Nothing in the way: 0, and the results are reset.
     expect(c_trace(vector(-256, 0, 100), vector(-256, 0, 50), 0), 0);
