@@ -10,10 +10,12 @@ var blocked;
 var met_block;
 var impacts;
 var left;
+var slid;
 
 function on_box() {
     if (event_type == EVENT_BLOCK) { blocked += 1; }
     if (event_type == EVENT_ENTITY && you == block) { met_block += 1; }
+    if (event_type == EVENT_FRICTION) { slid += 1; }
 }
 
 function on_block() {
@@ -59,6 +61,16 @@ function main() {
     expect_near(box.z, 5, 0.2);
     expect_true(blocked > 0);
     expect_true(ph_num_contacts >= 1);
+    expect(slid, 0);
+
+    // Sliding over the floor at or above the bounce speed gives EVENT_FRICTION.
+    box.enable_friction = on;
+    phent_setelasticity(box, 50, 10);
+    phent_addvelcentral(box, vector(100, 0, 0));
+    wait(5);
+    expect_true(slid > 0);
+    box.enable_friction = off;
+    box.x = 0;
 
     // On a static entity it gets EVENT_ENTITY, and the entity EVENT_IMPACT.
     block = ent_create("cube.mdl", vector(200, 0, 16), NULL);

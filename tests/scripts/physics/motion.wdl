@@ -60,6 +60,16 @@ function main() {
     expect_near(ball.z, 100, 0.01);
     phent_setmass(ball, 1, PH_SPHERE);
 
+    // Only bit 0 of a selection counts: 2 stops every body, 3 wakes them all.
+    ph_selectgroup(2);
+    wait(10);
+    phent_getvelocity(ball, temp, NULL);
+    expect(temp.z, 0);
+    ph_selectgroup(3);
+    wait(10);
+    phent_getvelocity(ball, temp, NULL);
+    expect_true(temp.z < -50);
+
     // A 10-unit cube of mass 2 has I = m (a² + b²) / 12 = 33.3 about z, taken from its polygons; a torque reaches the
     // body 1000 times as large.
     phent_clearvelocity(ball);
