@@ -16,6 +16,9 @@ PANEL* first = { pos_x = 60; pos_y = 10; bmap = green_map; flags = SHOW; }
 PANEL* second = { pos_x = 70; pos_y = 20; bmap = blue_map; flags = SHOW; }
 PANEL* counter = { pos_x = 10; pos_y = 100; digits(0, 0, 4, *, 1, number); flags = SHOW; }
 TEXT* nines = { pos_x = 10; pos_y = 120; string("9999"); flags = SHOW; }
+// A format that does not fit a number is shown as it stands.
+PANEL* misformatted = { pos_x = 10; pos_y = 140; digits(0, 0, "%s%n", *, 1, number); flags = SHOW; }
+TEXT* literal = { pos_x = 10; pos_y = 160; string("%s%n"); flags = SHOW; }
 
 void paint(BMAP* bitmap, var blue, var green, var red) {
     bmap_fill(bitmap, vector(blue, green, red), 100);
@@ -51,5 +54,8 @@ void main() {
     compare(shot, 10, 100, 10, 120, 30, 9);
     expect(differing, 0);
     expect_true(lit > 20);
+    compare(shot, 10, 140, 10, 160, 30, 9);
+    expect(differing, 0);
+    expect_true(lit > 40);
     sys_exit(NULL);
 }
