@@ -14,6 +14,7 @@
 #include "world/entity/entity.h"
 #include "world/level/level.h"
 #include "world/level/level_record.h"
+#include "world/region/region_tree.h"
 
 namespace tesmar {
 namespace {
@@ -25,6 +26,22 @@ constexpr var kMoverBits = Var_FromInt(IGNORE_ME | USE_BOX);
 bool IsFaceLevelWithTree() {
     const LevelRecord* level = Level_State().record;
     return level && !level->without_bsp && level->meshes.empty() && !level->hulls[0].nodes.empty();
+}
+
+/// What fills an entity at a world point: its map's hull, or else its box, which a PASSABLE entity fills with passable
+/// space; kContentsOpen outside.
+int32_t EntityContent(const ENTITY& entity, Vec3 point) {
+    const bool passable = entity.flags & EntFlag::PASSABLE;
+    if (const LevelRecord* map = Model_Level(entity.model)) {
+        const GeomPose pose = {Vec_VarToFloat(entity.pos), Mat_FromAngle(entity.angle)};
+        const int32_t content = Hull_PointContent(map->hulls[0], pose.ToLocal(point));
+        if (content == kContentsSolid && passable) return kContentsPassable;
+        return content == kContentsSolid || content == kContentsPassable ? content : kContentsOpen;
+    }
+    const Vec3 from_origin = point - Vec_VarToFloat(entity.pos);
+    const Box hull = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+    if (!Box_Overlaps(hull, {from_origin, from_origin})) return kContentsOpen;
+    return passable ? kContentsPassable : kContentsSolid;
 }
 
 }  // namespace
@@ -77,11 +94,26 @@ var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to) {
 
 var Collide_Content(const VECTOR& position) {
     const LevelRecord* level = Level_State().record;
-    if (!Level_IsLoaded() || !level) return 0;
-    switch (Hull_PointContent(level->hulls[0], Vec_VarToFloat(position))) {
-        case kContentsSolid: return Var_FromInt(CONTENT_SOLID);
-        case kContentsPassable: return Var_FromInt(CONTENT_PASSABLE);
-        default: return Var_FromInt(CONTENT_EMPTY);
+    ev::in_solid = ev::in_passable = 0;
+    engine.you = nullptr;
+    if (!Level_IsLoaded() || !level) return ev::result = 0;
+    const Vec3 point = Vec_VarToFloat(position);
+    int32_t content = Hull_PointContent(level->hulls[0], point);
+    if (content != kContentsSolid) {
+        // An entity that holds the point counts before the level, unless the level is solid there.
+        Region_ForEach({point, point}, [&](const RegionItem& item) {
+            if (item.kind != LinkKind::kEntity || !item.entity || content == kContentsSolid) return;
+            if (item.entity->model->flags == 0) return;
+            if (const int32_t inside = EntityContent(*item.entity, point); inside != kContentsOpen) {
+                content = inside;
+                engine.you = item.entity;
+            }
+        });
+    }
+    switch (content) {
+        case kContentsSolid: ev::in_solid = kVarOne; return ev::result = Var_FromInt(CONTENT_SOLID);
+        case kContentsPassable: ev::in_passable = kVarOne; return ev::result = Var_FromInt(CONTENT_PASSABLE);
+        default: return ev::result = Var_FromInt(CONTENT_EMPTY);
     }
 }
 

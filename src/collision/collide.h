@@ -27,7 +27,8 @@ var Collide_Trace(const VECTOR& from, const VECTOR& to, var mode);
 /// The script function `trace`: the mode is TRACE_MODE, which stays as it is.
 var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to);
 
-/// CONTENT_EMPTY, CONTENT_PASSABLE or CONTENT_SOLID at a position, by the level's hull; 0 without a level.
+/// CONTENT_EMPTY, CONTENT_PASSABLE or CONTENT_SOLID at a position, by the level's hull and the entities there; `you`
+/// becomes the entity that holds it. 0 without a level.
 var Collide_Content(const VECTOR& position);
 
 }  // namespace tesmar

@@ -47,5 +47,11 @@ void main() {
     expect(c_content(vector(-256, 0, 128), 0), CONTENT_EMPTY);
     expect(c_content(vector(-384, 128, -64), 0), CONTENT_PASSABLE);
     expect(c_content(vector(-256, 400, 128), 0), CONTENT_SOLID);
+    // An entity that holds the point counts too, as solid or, when it is passable, as passable.
+    expect(c_content(vector(-256, 0, 50), 0), CONTENT_SOLID);
+    expect_true(you == crate);
+    crate.flags |= PASSABLE;
+    expect(c_content(vector(-256, 0, 50), 0), CONTENT_PASSABLE);
+    expect(in_passable, 1);
     sys_exit(NULL);
 }
