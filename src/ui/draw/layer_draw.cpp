@@ -79,6 +79,7 @@ void Layers_Draw(bool behind) {
     engine.me = engine.you = nullptr;
     Mouse_Update();
     Layer_PurgeRemovedEntities();
+    Ent_ForgetLayer();
     const QuadBatch batch;
     bool video_drawn = false;
     // Material events of layer entities may remove objects, so the walk goes over a copy and asks before each one.
