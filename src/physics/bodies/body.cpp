@@ -248,6 +248,7 @@ bool Body::SyncEntity() {
     }
     ENTITY& entity = GetContainer()->GetEntity();
     GetContainer()->PlaceEntity();
+    Ent_SyncFloats(entity);
     Ent_LinkBSP(entity);
     return true;
 }

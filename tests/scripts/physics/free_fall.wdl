@@ -30,12 +30,14 @@ function main() {
 
     PH_FPS_MAX_LOCK = 0;
     wait(10);
-    phent_getvelocity(box, vector(0, 0, 0), NULL);
+    vec_set(temp, nullvector);
+    phent_getvelocity(box, temp, NULL);
     expect_near(temp.z, -386 * steps / 64, 0.01 * steps);
 
     PH_FPS_MAX_LOCK = 64;
     freeze_mode = 1;
     wait(10);
+    vec_set(temp, nullvector);
     phent_getvelocity(box, temp, vector(0, 0, 0));
     expect_near(temp.z, -386 * steps / 64, 0.01 * steps);
     expect(box.z, 0);
