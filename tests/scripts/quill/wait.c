@@ -1,4 +1,4 @@
-// wait suspends the function that calls it and no other, and all of its frame comes back.
+// wait suspends the function that calls it and no other, and all of its frame comes back, even one of over 64 KB.
 #include "expect.h"
 
 typedef struct { char tag; double weight; var cells[3]; } ITEM;
@@ -16,13 +16,13 @@ void scribble(int depth) {
 
 void keeper(int id, double factor, char* name) {
     ITEM item;
-    int big[3000];
+    int big[20000];
     float sum = 0;
     int i;
     item.tag = name[0];
     item.weight = factor;
     big[0] = id;
-    big[2999] = -id;
+    big[19999] = -id;
     for (i = 0; i < 3; i++) {
         var* cell = item.cells;
         cell[i] = id + 0.25;
@@ -32,7 +32,7 @@ void keeper(int id, double factor, char* name) {
     expect(item.tag, name[0]);
     expect(item.weight, id * 1.5);
     expect(sum, id * 4.5);
-    expect(big[0] - big[2999], 2 * id);
+    expect(big[0] - big[19999], 2 * id);
     var* cells = item.cells;
     expect(cells[2], id + 0.25);
     finished++;
