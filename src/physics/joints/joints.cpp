@@ -404,6 +404,20 @@ bool Constraint::Load(ByteReader& in, PhysicsBody* (*find_body)(uint32_t)) {
     PhysicsBody* b1 = find_body(first);
     PhysicsBody* b2 = second ? find_body(second) : nullptr;
     if (!b1 || b1->GetKind() != BodyKind::kRigid || (second && !b2)) return false;
+    // Making the joint wakes its bodies and places them at their entities, and each call measures against the poses
+    // of its time; afterwards the bodies go back to the state that the game restored.
+    struct Kept {
+        Body* body;
+        float position[3], quaternion[4];
+        bool enabled;
+    };
+    std::vector<Kept> kept;
+    for (PhysicsBody* body : {b1, b2}) {
+        if (!body || body->GetKind() != BodyKind::kRigid) continue;
+        Kept k = {static_cast<Body*>(body), {}, {}, body->IsEnabled()};
+        TakePose(k.body->GetOdeBody(), k.position, k.quaternion);
+        kept.push_back(k);
+    }
     const float world_erp = static_cast<float>(dWorldGetERP(Phys_GetWorld()));
     const float world_cfm = static_cast<float>(dWorldGetCFM(Phys_GetWorld()));
     dWorldSetERP(Phys_GetWorld(), erp);
@@ -413,10 +427,6 @@ bool Constraint::Load(ByteReader& in, PhysicsBody* (*find_body)(uint32_t)) {
     dWorldSetCFM(Phys_GetWorld(), world_cfm);
     if (!made || ode_type != static_cast<uint32_t>(dJointGetType(joint_))) return false;
 
-    // Each call measures against the poses of its time; afterwards the bodies go back to where the game left them.
-    Poses now = {};
-    TakePose(Ode1(), now.position1, now.quaternion1);
-    TakePose(Ode2(), now.position2, now.quaternion2);
     const bool axes_first = axes.order != 0 && axes.order < anchor.order;
     for (const RecordedCall* call : axes_first ? std::array{&axes, &anchor} : std::array{&anchor, &axes}) {
         if (call->order == 0) continue;
@@ -429,8 +439,10 @@ bool Constraint::Load(ByteReader& in, PhysicsBody* (*find_body)(uint32_t)) {
     calls_ = std::max(anchor_.order, axes_.order);
     limits_ = limits;
     ApplyLimits();
-    PutPose(Ode1(), now.position1, now.quaternion1);
-    PutPose(Ode2(), now.position2, now.quaternion2);
+    for (const Kept& k : kept) {
+        PutPose(k.body->GetOdeBody(), k.position, k.quaternion);
+        if (!k.enabled) dBodyDisable(k.body->GetOdeBody());
+    }
     return true;
 }
 

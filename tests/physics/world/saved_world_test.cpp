@@ -7,6 +7,7 @@
 #include "core/files/save_buffer.h"
 #include "physics/bodies/body.h"
 #include "physics/joints/joints.h"
+#include "physics/ode_state.h"
 #include "physics/save/physics_section.h"
 #include "physics/world/physics_world.h"
 #include "support/level_builder.h"
@@ -95,6 +96,17 @@ TEST_F(SavedWorldTest, MovesOnAsTheUnsavedWorld) {
         Load(saved);
         return Save();
     }()) << "a loaded world saves as it was saved";
+}
+
+TEST_F(SavedWorldTest, KeepsSleepAndForcesThatHaveNotActedYet) {
+    Body& sleeper = *Body_RigidOf(*bodies_[2]);
+    sleeper.Enable(false);
+    Body_RigidOf(*bodies_[0])->AddForce({0, 0, 1000});
+    const Vec3 place = sleeper.GetPosition();
+    ASSERT_TRUE(Load(Save()));
+    EXPECT_FALSE(Body_RigidOf(*bodies_[2])->IsEnabled()) << "its joint is made anew, and does not wake it";
+    EXPECT_EQ(Body_RigidOf(*bodies_[2])->GetPosition(), place);
+    EXPECT_EQ(dBodyGetAccumulators(Body_RigidOf(*bodies_[0])->GetOdeBody())[2], 1000);
 }
 
 TEST_F(SavedWorldTest, RefusesDamageWithoutLosingTheWay) {
