@@ -44,9 +44,10 @@ function main() {
     expect(effect(counts, 100, nullvector, nullvector), 10);
     expect(num_particles, 10);
     start = total_ticks;
+    longest_step = time_step;  // the step by which the frame of their emission ages them
     wait(1);
     expect(runs, 10);
-    longest_step = time_step;
+    longest_step = max(longest_step, time_step);
     while (num_particles > 0) {
         wait(1);
         longest_step = max(longest_step, time_step);
