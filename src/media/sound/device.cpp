@@ -85,11 +85,7 @@ int Snd_ChannelsForHardware(int hardware_buffers) {
 
 int32_t Snd_Attenuation(int volume_index) { return kAttenuation[std::clamp(volume_index, 0, kLoudestIndex)]; }
 
-int32_t Snd_PercentToAttenuation(var volume, var master) {
-    constexpr int64_t kScale = int64_t{10000} << 20;
-    const int64_t index = int64_t{volume} * master * kLoudestIndex / kScale;
-    return Snd_Attenuation(static_cast<int>(std::clamp<int64_t>(index, 0, kLoudestIndex)));
-}
+int32_t Snd_PercentToAttenuation(var volume, var master) { return Snd_Attenuation(Sound_MediaIndexOf(volume, master)); }
 
 int Snd_Init(HWND window) {
     Snd_ReleaseDevice();

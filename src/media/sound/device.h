@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "base/vec.h"
+#include "media/sound/levels.h"
 
 namespace tesmar {
 
@@ -64,7 +65,6 @@ static_assert(offsetof(SoundChannel, description) == 48 && offsetof(SoundChannel
 static_assert(sizeof(DSBUFFERDESC) == 36 && sizeof(WAVEFORMATEX) == 18);
 
 inline constexpr int kChannelCount = 32;
-inline constexpr int kLoudestIndex = 63;
 
 /// The attenuation for a volume index, which is first limited to 0..63: -10000 (silence) up to 0.
 int32_t Snd_Attenuation(int volume_index);

@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "media/sound/decode.h"
 #include "media/sound/device.h"
+#include "media/sound/levels.h"
 #include "script/definitions/definition_loop.h"
 #include "script/definitions/keywords.h"
 #include "script/text/params.h"
@@ -25,8 +26,6 @@ namespace tesmar {
 namespace {
 
 constexpr char kBeepName[] = "BEEP_SOUND";
-constexpr int kBalanceShift = 4;
-constexpr int kVolumeShift = 17;
 
 struct Sounds {
     ObjectList<SOUND> list;
@@ -81,13 +80,9 @@ WdlResult DefineSound() {
 
 bool Sound_IsSoundFile(std::string_view file) { return KindOf(file).has_value(); }
 
-int Sound_VolumeIndex(var volume) {
-    return std::clamp(Var_Mul(volume, ev::sound_vol) >> kVolumeShift, 0, kLoudestIndex);
-}
+int Sound_VolumeIndex(var volume) { return Sound_VolumeIndexOf(volume, ev::sound_vol); }
 
-int Sound_BalanceIndex(var balance) {
-    return std::clamp((balance / 100) >> kBalanceShift, -kLoudestIndex, kLoudestIndex);
-}
+int Sound_BalanceIndex(var balance) { return Sound_BalanceIndexOf(balance); }
 
 int Sound_Create(const char* file, const char* name) {
     Sounds& sounds = State();
@@ -195,8 +190,7 @@ uint32_t Sound_Play(SOUND* sound, var volume, var balance, bool loop) {
 
 void Sound_Tune(uint32_t handle, var volume, var frequency, var balance) {
     const int volume_index = volume != 0 ? std::clamp(Sound_VolumeIndex(volume), 1, kLoudestIndex) : 0;
-    const auto factor = static_cast<uint32_t>(Var_Mul(frequency, Var_FromInt(10)));
-    Snd_TuneHandle(handle, volume_index, factor, Sound_BalanceIndex(balance));
+    Snd_TuneHandle(handle, volume_index, Sound_FrequencyFactorOf(frequency), Sound_BalanceIndex(balance));
 }
 
 int Sound_Play3D(SOUND* sound, uint32_t handle, var volume, const Vec3& position, const Vec3* velocity, float range,
