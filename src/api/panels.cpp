@@ -8,6 +8,7 @@
 #include "generated/api/bitmaps.h"
 #include "generated/api/entities.h"
 #include "generated/api/materials.h"
+#include "generated/api/sound.h"
 #include "generated/api/strings.h"
 #include "generated/api/texts.h"
 #include "ui/layers/layer_entity.h"
@@ -147,6 +148,7 @@ var ptr_remove(void* object) {
         case ObjectKind::kView: View_Remove(static_cast<VIEW*>(object)); break;
         case ObjectKind::kText: txt_remove(static_cast<TEXT*>(object)); break;
         case ObjectKind::kMaterial: mtl_remove(static_cast<MATERIAL*>(object)); break;
+        case ObjectKind::kSound: snd_remove(static_cast<SOUND*>(object)); break;
         default: return 0;
     }
     return kDone;

@@ -1,5 +1,6 @@
 // Changing the elements of panels and the strings of texts from a program.
 //@ box ok Invalid array index in txt_str
+//@ fixture tone.wav
 #include "expect.h"
 
 BMAP* first_map = "#16x8x32";
@@ -55,6 +56,7 @@ void main() {
     expect(pan_setneedle(empty, 0, 0, 0, first_map, 2, 2, 90, 0, 10, &value), 1);
     expect(ptr_remove(empty), 1);
     expect(ptr_remove(&value), 0);
+    expect(ptr_remove(snd_create("tone.wav")), 1);
 
     TEXT* list = txt_create(1, 1);
     expect(txt_addstring(list, "pear"), 2);
