@@ -32,12 +32,14 @@ public:
     void Poll(const net::TransportEvents& events) override {
         constexpr uint8_t kJoin[] = {2, 'R', 'e', 'd', 0, 'b', 'e', 'n', 'c', 'h', 0};
         if (!std::exchange(joined, true)) events.receive(kClient, kJoin);
+        for (const Bytes& packet : std::exchange(arriving, {})) events.receive(kClient, packet);
     }
     double Latency() override { return 0; }
 
     static constexpr int32_t kClient = 7;
     size_t bytes = 0, packets = 0;
     bool joined = false;
+    std::vector<Bytes> arriving;  ///< From the client, at the next poll.
 };
 
 CountingTransport* counter = nullptr;
@@ -79,6 +81,22 @@ bench::Timing TimeFrames(int entities, const char* kind = "") {
     return {Str_Format("%d server frames of %d moving%s entities", kFrames, entities, kind), seconds};
 }
 
+/// The client asks for the level again, as a joiner does, and gets every entity in full.
+bench::Timing TimeLevelContent(int entities) {
+    Fill(entities);
+    Bytes request = {9};
+    for (const char character : std::string_view(engine_texts.level_name)) request.push_back(character);
+    request.push_back(0);
+    counter->bytes = 0;
+    const double seconds = bench::Seconds([&] {
+        counter->arriving.push_back(request);
+        net::Net_ParseServer();
+    });
+    bench::ReportFigure(Str_Format("bytes of the level content of %d entities", entities),
+                        static_cast<double>(counter->bytes) / 5, "bytes");
+    return {Str_Format("level content of %d entities for a joiner", entities), seconds};
+}
+
 void MeasureRest(int entities) {
     Fill(entities);
     for (int frame = 0; frame < 3; ++frame) ServerFrame(false);
@@ -114,6 +132,7 @@ int main() {
 
     bench::Report(TimeFrames(4000), TimeFrames(400), 11);
     MeasureRest(4000);
+    bench::Report(TimeLevelContent(4000), TimeLevelContent(400));
     ev::dplay_encrypt = kVarOne;
     bench::Report(TimeFrames(4000, ", packed"), TimeFrames(400, ", packed"));
     net::Session_Disconnect();
