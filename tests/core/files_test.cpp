@@ -124,6 +124,15 @@ TEST_F(Files, TheSaveBufferComesBackFromItsFileAndGuardsItsEnd) {
     EXPECT_FALSE(SaveBuf_Ok());
 
     EXPECT_EQ(SaveBuf_ReadFile("none.sav"), SaveFileStatus::kNotFound);
+
+    // A save that cannot be written leaves the one before it whole.
+    std::filesystem::create_directory("game.sav.new");
+    SaveBuf_Alloc();
+    SaveBuf_PutInt(5);
+    EXPECT_FALSE(SaveBuf_WriteFile("game.sav"));
+    EXPECT_EQ(Read("game.sav"), file);
+    std::filesystem::remove("game.sav.new");
+
     for (const std::string& damaged :
          {file.substr(0, 12), file.substr(0, 4) + "\x7F" + file.substr(5), std::string()}) {
         Write("game.sav", damaged);

@@ -1,4 +1,5 @@
-// Two rooms that cannot see each other: an entity in the other room is not collected, until the view has NOCULL.
+// Two rooms that cannot see each other: an entity in the other room is not collected until the view has NOCULL or the
+// camera crosses into that room.
 // An entity that a render event removes is drawn no more, and the frame goes on.
 //@ video
 //@ fixture rooms.wmb
@@ -30,6 +31,16 @@ function main() {
     wait(2);
     expect(num_visents, 2);
     expect_true(ent_pvs(2, 0) != NULL);
+
+    // Once the camera has crossed into the other room, only the far cube is seen.
+    camera.nocull = off;
+    vec_set(camera.x, vector(450, 0, 128));
+    camera.pan = 180;
+    wait(2);
+    expect(num_visents, 1);
+    expect_true(ent_pvs(1, 0) == far);
+    vec_set(camera.x, vector(-400, 0, 128));
+    camera.pan = 0;
 
     // Turned away, neither is in the view.
     camera.pan = 180;
