@@ -323,11 +323,6 @@ void Key_ClearTables() {
     Input_State().pressed.keys = {};
 }
 
-void Mouse_SetPos() {
-    RECT client{};
-    if (engine.hWnd && GetClientRect(engine.hWnd, &client)) SetCursorPos(client.right / 2, client.bottom / 2);
-}
-
 MouseReading& Input_MouseReading() { return input.reading; }
 
 void* Input_JoystickReadings() { return Joy_Readings(); }

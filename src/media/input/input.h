@@ -22,9 +22,6 @@ void DI_Close();
 /// Forgets the keys of this frame and of the messages, as when the window loses the focus.
 void Key_ClearTables();
 
-/// Puts the cursor in the middle of the client area.
-void Mouse_SetPos();
-
 /// What the demo feeds in while it replays: movement and cursor, and the two joysticks' readings.
 struct MouseReading {
     int32_t dx, dy, dz;
