@@ -26,10 +26,6 @@ constexpr float kShortestPush = 0.017f;
 constexpr float kHeadOnFriction = 0.05f;
 constexpr var kNoZGlide = 0x400;
 
-/// The step events clear these from the call's mode once the first step has reported them.
-constexpr CollisionMode kOnceOnlyBits =
-    ACTIVATE_SHOOT | ACTIVATE_SONAR | ACTIVATE_TRIGGER | ACTIVATE_PUSH | SCAN_TEXTURE;
-
 bool HasMovement(Vec3 v) {
     return std::abs(v.x) >= kNoMovement || std::abs(v.y) >= kNoMovement || std::abs(v.z) >= kNoMovement;
 }
@@ -78,7 +74,6 @@ void Move_Sweep(Vec3 movement, ENTITY& entity, const EntityRef& ignore, Collisio
         SendStepEvents(query, *done.hit, movement);
         if (!(query.mode & GLIDE) || !query.entity) return;
         Move_Glide(Vec_VarToFloat(entity.pos), done.hit->normal, done.target, min_z, moved, direction, length);
-        query.mode &= ~kOnceOnlyBits;
         if (length < kShortestStep) return;
     }
 }

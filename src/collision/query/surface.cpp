@@ -3,6 +3,7 @@
 #include "collision/query/surface.h"
 
 #include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
 #include "core/objects/hit_info.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
@@ -94,6 +95,23 @@ void Collide_NoteHitTriangle(const CollContact& contact) {
     hit.triangle = contact.triangle ? Var_FromInt(static_cast<int32_t>(contact.triangle->index) + 1) : 0;
     hit.part = contact.triangle ? Var_FromInt(static_cast<int32_t>(contact.triangle->part)) : 0;
     hit.model = contact.triangle ? PartModel(contact.owner.Get(), contact.triangle->part) : nullptr;
+}
+
+void Collide_NoteHitVertex(const CollContact& contact) {
+    HitInfo& hit = *engine.hit;
+    const MeshData* mesh = Model_Mesh(hit.model);
+    if (!mesh || !contact.triangle) return;
+    const std::span<const MeshTriangle> triangles = Mesh_Triangles(*mesh);
+    const std::span<const FrameVertex> vertices = Mesh_BaseVertices(*mesh);
+    const uint32_t index = contact.triangle->index;
+    if (index >= triangles.size() || triangles[index][0] >= vertices.size()) return;
+    const FrameVertex& corner = vertices[triangles[index][0]];
+    const int32_t source = corner.source >= 0 ? corner.source : triangles[index][0];
+    hit.vertex = ev::hitvertex = Var_FromInt(source + 1);
+    const auto skin = SkinOf(*mesh, index);
+    hit.skin_number = skin ? Var_FromInt(static_cast<int32_t>(*skin)) : 0;
+    hit.skin = skin && *skin < mesh->skins.size() ? mesh->skins[*skin] : nullptr;
+    hit.material = skin && *skin < mesh->skin_materials.size() ? mesh->skin_materials[*skin] : nullptr;
 }
 
 }  // namespace tesmar

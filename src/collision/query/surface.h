@@ -13,4 +13,7 @@ std::optional<SurfaceDetails> Collide_SurfaceOf(const CollContact& contact);
 /// Writes the part and triangle of a mesh hit into the hit record, counted from 1; 0 for a box.
 void Collide_NoteHitTriangle(const CollContact& contact);
 
+/// For SCAN_TEXTURE, after Collide_NoteHitTriangle: the hit vertex, also in HITVERTEX, counted from 1, and the skin.
+void Collide_NoteHitVertex(const CollContact& contact);
+
 }  // namespace tesmar

@@ -33,6 +33,13 @@ void main() {
     expect_true(you == crate);
     expect_near(target.z, 66, 0.01);
     expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), IGNORE_MODELS), 100);
+    // By its polygons, the record names the vertex and the skin that were hit.
+    crate.flags |= POLYGON;
+    expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), SCAN_TEXTURE), 34);
+    expect_true(hit.entity == crate && hit.vertex >= 1 && hit.vertex <= 24);
+    expect(hitvertex, hit.vertex);
+    expect_true(hit.model != NULL);
+    crate.flags &= ~POLYGON;
 
     // IGNORE_YOU passes the you of the caller; IGNORE_ME passes me.
     you = crate;
