@@ -1,6 +1,8 @@
 // One function for each layer that calls up.
 #include "app/hooks.h"
 
+#include <cstdlib>
+
 #include "api/function_table.h"
 #include "api/watch_text.h"
 #include "app/frame.h"
@@ -11,6 +13,7 @@
 #include "collision/scan/scan.h"
 #include "collision/shapes/container.h"
 #include "core/hooks.h"
+#include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
@@ -33,6 +36,7 @@
 #include "ui/layers/layer_entity.h"
 #include "ui/text/text.h"
 #include "world/entity/entity.h"
+#include "world/entity/entity_pool.h"
 #include "world/level/level.h"
 #include "world/model/model_record.h"
 #include "world/save/saved_game.h"
@@ -112,6 +116,16 @@ void ConnectParticles() {
     world_hooks.render.kill_particles = Particle_KillChain;
     view_passes.particles = Particle_DrawAll;
     view_passes.decals = Decal_DrawObject;
+    // EMIT makes classic particles, which a positive count selects, still and white at first.
+    Script_Hooks().emit = [](void* function, int32_t count, const var* position) {
+        Particle_Emit({.kind = EmitKind::kEffect,
+                       .function = function,
+                       .count = std::abs(count),
+                       .position = {Var_ToFloat(position[0]), Var_ToFloat(position[1]), Var_ToFloat(position[2])},
+                       .velocity = {},
+                       .creator = Ent_IsEntity(engine.me) ? engine.me : nullptr,
+                       .data = {}});
+    };
 }
 
 void ConnectLights() {

@@ -110,16 +110,22 @@ ParticleRecord* PredecessorOf(const ParticleRecord& record) {
     return previous;
 }
 
+/// Runs a particle function. The particles that it emits go to the head, in front of `r`; a walk that stood at the
+/// head looks for the predecessor of `r` again.
+template <typename Call>
+void RunFunction(ParticleRecord*& previous, const ParticleRecord& r, Call call) {
+    const bool was_first = Particle_First() == &r;
+    call();
+    if (was_first && Particle_First() != &r) previous = PredecessorOf(r);
+}
+
 /// A new-style particle: its function sees it through `my`, and its lifespan counts down.
 bool UpdateNewStyle(ParticleRecord*& previous, ParticleRecord*& r) {
     r->flags &= ~ParticleFlag::kFresh;
     if (r->function) {
-        const bool was_first = Particle_First() == r;
         engine.me = reinterpret_cast<ENTITY*>(r);
         engine.you = static_cast<ENTITY*>(r->flags & ParticleFlag::kAttached ? nullptr : r->owner);
-        Script_Call1(r->function, Script_Value(r));
-        // Particles that the function emitted went to the head, in front of this one.
-        if (was_first && Particle_First() != r) previous = PredecessorOf(*r);
+        RunFunction(previous, *r, [r] { Script_Call1(r->function, Script_Value(r)); });
     }
     if (r->lifespan <= 0) {
         r = Release(previous, *r);
@@ -135,7 +141,7 @@ bool UpdateNewStyle(ParticleRecord*& previous, ParticleRecord*& r) {
 }
 
 /// A classic particle: its function works on the MY_ variables, and ends it by clearing MY_ACTION.
-bool UpdateClassic(ParticleRecord* previous, ParticleRecord*& r) {
+bool UpdateClassic(ParticleRecord*& previous, ParticleRecord*& r) {
     if (r->flags & ParticleFlag::kFresh) {
         ev::my_age = 0;
         r->flags &= ~ParticleFlag::kFresh;
@@ -153,7 +159,7 @@ bool UpdateClassic(ParticleRecord* previous, ParticleRecord*& r) {
     ev::my_transparent = r->flags & ParticleFlag::TRANSLUCENT ? kVarOne : 0;
     ev::my_bright = r->flags & ParticleFlag::BRIGHT ? kVarOne : 0;
 
-    Script_Call(r->function);
+    RunFunction(previous, *r, [r] { Script_Call(r->function); });
 
     if (!Syn_MyFunction()) {
         r = Release(previous, *r);
