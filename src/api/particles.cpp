@@ -11,14 +11,18 @@
 namespace tesmar::api {
 namespace {
 
-var Emit(void* function, var number, const VECTOR* position, const VECTOR* velocity) {
-    if (!ValidPointers(position) || !ValidOrNull(velocity)) return 0;
+/// A particle needs its function and a place; a velocity may be left out.
+bool ValidEmission(void* function, const VECTOR* position, const VECTOR* velocity) {
+    return ValidArguments(function != nullptr) && ValidPointers(position) && ValidOrNull(velocity);
+}
+
+var Emit(void* function, var number, const VECTOR& position, const VECTOR* velocity) {
     // Scripts emit new-style particles, whose function receives the particle.
     const ParticleEmission emission = {
         .kind = EmitKind::kEffect,
         .function = function,
         .count = -std::abs(Var_ToInt(number)),
-        .position = Vec_VarToFloat(*position),
+        .position = Vec_VarToFloat(position),
         .velocity = velocity ? *velocity : VECTOR{},
         .creator = Ent_IsEntity(engine.me) ? engine.me : nullptr,
         .data = {},
@@ -30,14 +34,14 @@ var Emit(void* function, var number, const VECTOR* position, const VECTOR* veloc
 
 /// In a session the server's clients emit the same particles.
 var effect(void* particle, var number, VECTOR* position, VECTOR* velocity) {
-    const var emitted = Emit(particle, number, position, velocity);
-    if (position)
-        net::Net_SendEffect(particle, -std::abs(Var_ToInt(number)), *position, velocity ? *velocity : VECTOR{});
+    if (!ValidEmission(particle, position, velocity)) return 0;
+    const var emitted = Emit(particle, number, *position, velocity);
+    net::Net_SendEffect(particle, -std::abs(Var_ToInt(number)), *position, velocity ? *velocity : VECTOR{});
     return emitted;
 }
 
 var effect_local(void* particle, var number, VECTOR* position, VECTOR* velocity) {
-    return Emit(particle, number, position, velocity);
+    return ValidEmission(particle, position, velocity) ? Emit(particle, number, *position, velocity) : 0;
 }
 
 }  // namespace tesmar::api

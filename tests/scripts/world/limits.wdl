@@ -4,11 +4,16 @@
 //@ box ok MISSING.MDL: Can't open file
 //@ box ok Invalid arguments in main
 //@ box ok Invalid arguments in main
+//@ box ok Invalid arguments in main
+//@ box ok Invalid arguments in main
+//@ box ok Empty pointer in main
 //@ box ok Not enough entities reserved (2)
 //@ status 1
 include <expect.wdl>;
 
 string text = "no entity";
+
+function sparkle() { my.lifespan = 0; }
 
 function main() {
     expect_true(ent_create("cube.mdl", NULL, NULL) == NULL);
@@ -18,6 +23,9 @@ function main() {
     expect_true(you != NULL && ent_type(you) == 0);
     expect(ent_remove(NULL), 0);
     expect(ent_remove(text), 0);
+    expect(effect(NULL, 3, nullvector, nullvector), 0);
+    expect(effect_local(NULL, 3, nullvector, nullvector) + num_particles, 0);
+    expect(effect(sparkle, 3, NULL, nullvector), 0);
 
     // A particle's LIFESPAN lies where an entity has the name of its model.
     you = ent_create("cube.mdl", NULL, NULL);
