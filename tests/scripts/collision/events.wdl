@@ -5,9 +5,11 @@ include <expect.wdl>;
 
 entity* mover;
 entity* obstacle;
+entity* sensor;
 var pushes;
 var impacts;
 var entities;
+var triggers;
 
 function note_obstacle() {
     if (event_type == event_push) { pushes += 1; }
@@ -19,6 +21,10 @@ function note_mover() {
 }
 
 function remove_me() { ent_remove(me); }
+
+function note_trigger() {
+    if (event_type == event_trigger) { triggers += 1; }
+}
 
 function main() {
     level_load("room.wmb");
@@ -46,6 +52,26 @@ function main() {
     expect(entities, 1);
     expect(impacts, 1);
     expect_vec(normal, vector(1, 0, 0), 0.001);
+
+    // A mover with ACTIVATE_TRIGGER sets off what it comes within range of, and passes on.
+    sensor = ent_create("cube.mdl", vector(0, 300, 100), NULL);
+    sensor.event = note_trigger;
+    sensor.enable_trigger = on;
+    sensor.trigger_range = 120;
+    mover.x = 0;
+    mover.y = 200;
+    c_move(mover, vector(10, 0, 0), NULL, ACTIVATE_TRIGGER);
+    expect(triggers, 1);
+    expect_near(mover.x, 10, 0.01);
+    // Out of range, or without the mode, nothing is set off.
+    mover.y = 0;
+    c_move(mover, vector(10, 0, 0), NULL, ACTIVATE_TRIGGER);
+    mover.y = 200;
+    c_move(mover, vector(-10, 0, 0), NULL, 0);
+    expect(triggers, 1);
+    ent_remove(sensor);
+    mover.x = 8 - 3 / 1024;
+    mover.y = 0;
 
     // An obstacle that removes itself when hit leaves the mover where it stopped.
     obstacle.event = remove_me;
