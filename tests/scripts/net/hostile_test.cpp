@@ -113,8 +113,9 @@ TEST(Strangers, AFullServerTurnsTheNextClientAway) {
         function main() {
             level_load("room.wmb");
             diag("\nready");
-            while (num_clients < 1) { wait(1); }
-            while (total_ticks < 48) { wait(1); }
+            var go_on = 0;
+            while (go_on == 0) { go_on = file_open_read("go_on.txt"); wait(1); }
+            file_close(go_on);
             expect(num_clients, 1);
             sys_exit(NULL);
         })");
@@ -129,6 +130,8 @@ TEST(Strangers, AFullServerTurnsTheNextClientAway) {
     EXPECT_EQ((*answer)[0], kJoinAnswer);
     second.Send(Bytes{2, 'B', 'l', 'u', 'e', 0, 'A', 'r', 'e', 'n', 'a', 0});
     EXPECT_TRUE(second.WaitForDisconnect());
+    // Only now may the server end: a slow test must not find it gone.
+    server.folder.Write("go_on.txt", "");
     server.Finish();
 }
 

@@ -146,6 +146,7 @@ TEST(Session, ASilentServerIsReportedEveryFrame) {
 }
 
 TEST(Session, PeersWithUnequalKeysCannotJoin) {
+    // The server stays until the client has given up, however late that client starts.
     ScriptTest server("server.wdl", R"(
         //@ no-log joined
         include <expect.wdl>;
@@ -153,7 +154,9 @@ TEST(Session, PeersWithUnequalKeysCannotJoin) {
         function main() {
             level_load("room.wmb");
             diag("\nready");
-            while (total_ticks < 48) { wait(1); }
+            var go_on = 0;
+            while (go_on == 0) { go_on = file_open_read("go_on.txt"); wait(1); }
+            file_close(go_on);
             expect(num_clients, 0);
             sys_exit(NULL);
         })");
@@ -169,6 +172,7 @@ TEST(Session, PeersWithUnequalKeysCannotJoin) {
     server.With("fixture room.wmb").With("options -SV -SN duel" + port).Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
     client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red" + port).Run();
+    server.folder.Write("go_on.txt", "");
     server.Finish();
 }
 

@@ -56,11 +56,12 @@ function play() {
     while (joined == 0) { wait(1); }
     level_load(level_name);
     while (dplay_status < 6) { wait(1); }
-    // The first client may have loaded the level before the server moved the entity.
+    // The first client may have loaded the level before the server moved the entity, and a busy server may send the
+    // move a frame or more after the guard's removal.
     while (ent_for_name("guard") != NULL) { wait(1); }
-    wait(4);
     you = ent_for_file("cube.mdl");
     expect_true(you != NULL);
+    while (you.x == 0) { wait(1); }
     expect(you.x, 100.25);
     expect_near(you.pan, 270.02, 0.01);
     expect(you.ambient, 100);
