@@ -36,7 +36,8 @@ TEST(BadLevel, LoadsWithoutWhatItLacks) {
                      .action = "wander",
                      .path = 3,
                      .parent = 99,
-                     .string1 = "ab\t\x02"});
+                     .string1 = "ab\t\x02",
+                     .string2 = "Ndef"});
     ScriptTest test("main.wdl", R"(
         //@ box ok W1301
         //@ box ok W1320: wander: Action not found
@@ -46,6 +47,7 @@ TEST(BadLevel, LoadsWithoutWhatItLacks) {
             you = ent_for_name("lost");
             expect_true(you.parent == NULL);
             expect(str_len(you.string1), 3);  // Not mistaken for a STRING.
+            expect_true(you.string2 == NULL);  // A text that the level leaves unset.
             sys_exit(NULL);
         })");
     test.folder.Write("bad.wmb", level.Build());
