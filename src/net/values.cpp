@@ -144,10 +144,7 @@ bool Net_ReadVar(const VariableMsg& message) {
 
 void* Net_ReadScriptVariable(const ScriptVariableMsg& message) {
     if (!Engine_InMode(MODE_QUILL) || message.offset < 0) return nullptr;
-    void* address =
-        Quill_SharedRange(static_cast<uint32_t>(message.offset), static_cast<uint32_t>(message.bytes.size()));
-    if (address) std::memcpy(address, message.bytes.data(), message.bytes.size());
-    return address;
+    return Quill_WriteShared(static_cast<uint32_t>(message.offset), message.bytes);
 }
 
 STRING* Net_ReadString(const StringMsg& message, bool from_client) {

@@ -1,6 +1,9 @@
 // Choosing the globals that leave the process.
 #include "script/host/globals.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/files/save_buffer.h"
 #include "core/objects/engine_block.h"
 #include "script/host/loaded_program.h"
@@ -27,6 +30,39 @@ const quill::ModuleVariable* VariableAt(const void* address) {
     return Quill_Module() ? Quill_Module()->VariableAt(address) : nullptr;
 }
 
+/// The program's pointers are those of its 32-bit machine, whatever the engine is built for.
+constexpr uint32_t kPointerSize = 4;
+
+/// The bytes of one element of an array of this type; 0 when the element holds no pointer.
+uint32_t PointerElementSize(const quill::Module& module, quill::Type element) {
+    if (element.IsPointer()) return kPointerSize;
+    const quill::StructInfo* structure = module.StructureOf(element);
+    if (!structure) return 0;
+    // Structures are packed, so the last member ends the element.
+    uint32_t size = 0;
+    for (const auto& [name, member] : structure->members) size = std::max(size, member.offset + member.size);
+    return size;
+}
+
+/// Calls `visit(offset, size)` for each pointer inside a value of this type that starts at `offset`.
+template <typename Visit>
+void ForEachPointer(const quill::Module& module, quill::Type type, uint32_t offset, uint32_t size, Visit& visit) {
+    if (type.IsPointer()) return visit(offset, size);
+    if (type.IsArray()) {
+        const uint32_t stride = PointerElementSize(module, type.Element());
+        if (stride == 0) return;
+        for (uint32_t element = 0; element + stride <= size; element += stride) {
+            ForEachPointer(module, type.Element(), offset + element, stride, visit);
+        }
+        return;
+    }
+    if (const quill::StructInfo* structure = module.StructureOf(type)) {
+        for (const auto& [name, member] : structure->members) {
+            ForEachPointer(module, member.type, offset + member.offset, member.size, visit);
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t Quill_GlobalsSize(GlobalsSelection selection) {
@@ -51,6 +87,23 @@ void* Quill_SharedRange(uint32_t offset, uint32_t size) {
         return nullptr;
     }
     return size <= static_cast<uint32_t>(variable->address + variable->size - address) ? address : nullptr;
+}
+
+void* Quill_WriteShared(uint32_t offset, ByteSpan bytes) {
+    auto* const address = static_cast<uint8_t*>(Quill_SharedRange(offset, static_cast<uint32_t>(bytes.size())));
+    if (!address) return nullptr;
+    const quill::ModuleVariable& variable = *VariableAt(address);
+    Bytes incoming(bytes.begin(), bytes.end());
+    const auto begin = static_cast<uint32_t>(address - variable.address);
+    const auto end = begin + static_cast<uint32_t>(bytes.size());
+    auto keep = [&](uint32_t slot, uint32_t size) {
+        for (uint32_t byte = std::max(slot, begin); byte < std::min(slot + size, end); ++byte) {
+            incoming[byte - begin] = variable.address[byte];
+        }
+    };
+    ForEachPointer(*Quill_Module(), variable.type, 0, variable.size, keep);
+    if (!incoming.empty()) std::memcpy(address, incoming.data(), incoming.size());
+    return address;
 }
 
 }  // namespace tesmar

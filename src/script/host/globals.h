@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/bytes.h"
+
 namespace tesmar {
 
 /// A global's name says where it is saved. Pointers are never saved, nor are names that end in "_n" or "_ni".
@@ -27,5 +29,9 @@ uint32_t Quill_VarSize(const void* address);
 /// Where a peer may write `size` bytes at `offset` from `pVars`: null unless they lie within one variable that is
 /// neither a pointer nor an array of pointers.
 void* Quill_SharedRange(uint32_t offset, uint32_t size);
+
+/// Writes a peer's bytes where `Quill_SharedRange` allows them. The pointers among a structure's members keep their
+/// values. Returns where the bytes went; null, and nothing written, where they may not go.
+void* Quill_WriteShared(uint32_t offset, ByteSpan bytes);
 
 }  // namespace tesmar

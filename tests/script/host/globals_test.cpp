@@ -1,6 +1,8 @@
 // Which globals of a Quill program are saved, and which bytes of them a peer may write.
 #include "script/host/globals.h"
 
+#include <cstring>
+
 #include "core/files/save_buffer.h"
 #include "core/objects/engine_block.h"
 #include "quill/load/running_program.h"
@@ -12,11 +14,17 @@ namespace {
 class QuillGlobals : public testing::Test {
 protected:
     void SetUp() override {
-        quill::RunningProgram source;
-        ASSERT_TRUE(source.Load(R"(
+        Use(R"(
             char flag = 1; long level_i = 2; long* pointer; long* pointers[2];
             long score_n = 3; long score_ni = 4; long imported(); short zone[3] = {5, 6, 7};
-            void main() { static long hidden = 8; })"));
+            void main() { static long hidden = 8; })");
+    }
+
+    /// Runs this program in place of the last; its first global must be `flag`.
+    void Use(const char* text) {
+        quill::RunningProgram source;
+        ASSERT_TRUE(source.Load(text));
+        program.reset();
         program.emplace(std::move(source.module), "", "");
         engine.pVars = Address("flag");
     }
@@ -56,6 +64,34 @@ TEST_F(QuillGlobals, APeerWritesOnlyInsideOnePlainVariable) {
     EXPECT_FALSE(Shared("flag", 0, 0xFFFFFFFF));
     EXPECT_FALSE(Shared("flag", 1 << 20, 1));
     for (const char* name : {"pointer", "pointers", "imported", "main"}) EXPECT_FALSE(Shared(name, 0, 4)) << name;
+}
+
+TEST_F(QuillGlobals, APeerLeavesThePointersOfAStructureAsTheyAre) {
+    Use(R"(
+        char flag; typedef struct { long count; char* name; } TAG; typedef struct { short mark; TAG tag; } LABEL;
+        LABEL labels[2]; char tail;)");
+    // Each LABEL is a short, a long and a pointer: ten bytes, the pointer in the last four.
+    uint8_t* const labels = Address("labels");
+    ASSERT_EQ(Quill_VarSize(labels), 20u);
+    std::memset(labels, 0x11, 20);
+    const Bytes ones(20, 0xFF);
+    const auto offset = static_cast<uint32_t>(labels - Address("flag"));
+    EXPECT_EQ(Quill_WriteShared(offset, ones), labels);
+    const Bytes written(labels, labels + 20);
+    Bytes expected(20, 0xFF);
+    for (size_t pointer : {6, 16}) std::fill_n(expected.begin() + pointer, 4, 0x11);
+    EXPECT_EQ(written, expected);
+
+    // A write that begins inside a pointer keeps that pointer's remaining bytes; nothing goes past the variable.
+    std::memset(labels, 0x11, 20);
+    EXPECT_EQ(Quill_WriteShared(offset + 8, Bytes(4, 0xFF)), labels + 8);
+    expected.assign(20, 0x11);
+    expected[10] = expected[11] = 0xFF;
+    EXPECT_EQ(Bytes(labels, labels + 20), expected);
+    Address("tail")[0] = 3;
+    EXPECT_FALSE(Quill_WriteShared(offset + 19, Bytes(2, 0xFF)));
+    EXPECT_EQ(Address("tail")[0], 3);
+    EXPECT_EQ(labels[19], 0x11);
 }
 
 }  // namespace

@@ -182,6 +182,11 @@ bool Module::DefineVariable(std::string_view name, void* address) {
     return true;
 }
 
+const StructInfo* Module::StructureOf(Type type) const {
+    const auto found = metadata_.structures.find(type.structure());
+    return type.IsStruct() && found != metadata_.structures.end() ? &found->second : nullptr;
+}
+
 const char* Module::StructureName(Type type) const {
     const auto found = metadata_.structures.find(type.structure());
     return type.Base().IsStruct() && found != metadata_.structures.end() ? found->second.name.c_str() : "";

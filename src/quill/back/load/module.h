@@ -69,6 +69,8 @@ public:
 
     /// The source name of the structure at the base of a type; empty for other types.
     const char* StructureName(Type type) const;
+    /// The members of a structure type; null for other types.
+    const StructInfo* StructureOf(Type type) const;
 
     /// What a patched debug slot calls through.
     struct Trap {
