@@ -56,5 +56,15 @@ function main() {
     expect(ent_prevpoint(place), 4);
     expect(ent_nextpoint(vector(5, 5, 5)), 1);
     expect(ent_prevpoint(vector(5, 5, 5)), 4);
+
+    // A loop whose nodes all lie in one place has no way to follow.
+    path_set(my, square);
+    vec_set(place, vector(7, 7, 7));
+    path_setnode(my, 1, place, NULL);
+    path_setnode(my, 2, place, NULL);
+    path_setnode(my, 3, place, NULL);
+    path_setnode(my, 4, place, NULL);
+    expect(path_length(my), 0);
+    expect(path_spline(my, other, 10), 0);
     sys_exit(NULL);
 }
