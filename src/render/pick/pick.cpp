@@ -1,8 +1,10 @@
-// The ray runs in engine axes from the near plane through the mouse pixel. Each test carries it into the space of the
+// The ray runs in engine axes from the near plane through the mouse pixel; in an orthographic view every pixel's ray
+// runs straight ahead. Each test carries it into the space of the
 // object through the inverse of `matWorld`, without making its direction unit again, so that a hit's ray parameter
 // stays a world distance and hits on different objects compare directly.
 #include "render/pick/pick.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/objects/engine_block.h"
@@ -41,6 +43,26 @@ std::optional<Ray> ObjectRay() {
     return engine.matWorld ? Ray_ToObject(d3d, *engine.matWorld) : std::optional<Ray>(d3d);
 }
 
+/// From the near plane through the pixel, away from the eye.
+Ray PerspectiveRay(const Camera& camera, int x, int y) {
+    // The pixel's direction at depth 1, as (right, up, depth) from the eye.
+    const float right = camera.scale_x != 0 ? (static_cast<float>(x) - camera.center_x) / camera.scale_x : 0;
+    const float up = camera.scale_y != 0 ? (camera.center_y - static_cast<float>(y)) / camera.scale_y : 0;
+    const Vec3 through = Vec_FromViewAxes({right, up, 1}, camera.axes);
+    return {camera.eye + through * camera.near_clip, Vec_NormalizeUnit(through)};
+}
+
+/// Straight ahead from the point of the near plane that the projection puts on the pixel: the extents span the
+/// viewport, left to right and top to bottom.
+Ray OrthoRay(const Camera& camera, int x, int y) {
+    const OrthoExtents& e = camera.extents;
+    const float across =
+        static_cast<float>(x - camera.rect.left) / static_cast<float>(std::max(camera.rect.Width(), 1));
+    const float down = static_cast<float>(y - camera.rect.top) / static_cast<float>(std::max(camera.rect.Height(), 1));
+    const Vec3 seen = {e.left + across * (e.right - e.left), e.top - down * (e.top - e.bottom), camera.near_clip};
+    return {camera.eye + Vec_FromViewAxes(seen, camera.axes), Vec_FromViewAxes({0, 0, 1}, camera.axes)};
+}
+
 void Keep(const DrawContext& object, float distance) {
     pick.best = distance;
     pick.entity = object.entity;
@@ -55,12 +77,7 @@ void Pick_Begin(const ViewState& view, int x, int y) {
     pick.active = !view.Has(ViewFlag::NOPICK);
     pick.range = Var_ToFloat(ev::mouse_range);
 
-    // The pixel's direction at depth 1, as (right, up, depth) from the eye.
-    const float right = camera.scale_x != 0 ? (static_cast<float>(x) - camera.center_x) / camera.scale_x : 0;
-    const float up = camera.scale_y != 0 ? (camera.center_y - static_cast<float>(y)) / camera.scale_y : 0;
-    const Vec3 through = Vec_FromViewAxes({right, up, 1}, camera.axes);
-    pick.ray.origin = camera.eye + through * camera.near_clip;
-    pick.ray.direction = Vec_NormalizeUnit(through);
+    pick.ray = camera.ortho ? OrthoRay(camera, x, y) : PerspectiveRay(camera, x, y);
 
     ev::mouse_pos3d = Vec_FloatToVar(pick.ray.origin);
     ev::mouse_dir3d = Vec_FloatToVar(pick.ray.direction);

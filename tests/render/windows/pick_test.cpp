@@ -95,6 +95,34 @@ TEST_F(PickTest, APolygonOfTheLevelInFrontHidesTheEntity) {
     EXPECT_EQ(Pick_Result(), nullptr) << "an event removed it while the view was drawn";
 }
 
+TEST_F(PickTest, AnOrthographicViewPicksAlongParallelRays) {
+    // 800 by 600 pixels over 800 by 600 units: a pixel 200 right of the centre looks along a line 200 units right.
+    view_.camera.ortho = true;
+    view_.camera.rect = {0, 0, 800, 600};
+    view_.camera.extents = {-400, 400, -300, 300};
+    ENTITY& ahead = CubeAhead(300);
+    ENTITY& right = CubeAhead(300);
+    right.float_pos.y = -200;
+    right.camera_distance_sq = 300 * 300 + 200 * 200;
+
+    Pick_Begin(view_, 600, 300);
+    EXPECT_EQ(ev::mouse_dir3d.x, kVarOne);
+    EXPECT_EQ(ev::mouse_dir3d.y, 0);
+    EXPECT_NEAR(Var_ToFloat(ev::mouse_pos3d.y), -200, 0.01f);
+    Draw(ahead);
+    EXPECT_EQ(Pick_Result(), nullptr);
+    Draw(right);
+    EXPECT_EQ(Pick_Result(), &right);
+
+    Pick_Begin(view_, 400, 150);
+    EXPECT_NEAR(Var_ToFloat(ev::mouse_pos3d.z), 150, 0.01f);
+    Draw(ahead);
+    EXPECT_EQ(Pick_Result(), nullptr) << "150 units up passes over the cube";
+    Pick_Begin(view_, 400, 300);
+    Draw(ahead);
+    EXPECT_EQ(Pick_Result(), &ahead);
+}
+
 TEST_F(PickTest, AViewWithNopickPicksNothing) {
     record_.flags = ViewFlag::NOPICK;
     ENTITY& cube = CubeAhead(100);
