@@ -21,6 +21,13 @@ action guard {
 function note_progress(percent) { progress = percent; }
 
 function main() {
+    // A level without a camera of its own leaves the view at the origin.
+    vec_set(camera.x, vector(50, 60, 70));
+    camera.pan = 30;
+    level_load("door.wmb");
+    expect_vec(camera.x, nullvector, 0);
+    expect_vec(camera.pan, nullvector, 0);
+
     on_level = note_progress;
     level_load("yard.wmb");
     expect(progress, 100);
