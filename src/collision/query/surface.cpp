@@ -34,43 +34,7 @@ std::optional<uint32_t> SkinOf(const MeshData& mesh, uint32_t triangle) {
     return mesh.triangle_skins[triangle];
 }
 
-/// Where the point lies in the triangle, as the weights of its three corners.
-Vec3 Barycentric(const std::array<Vec3, 3>& corners, Vec3 point) {
-    const Vec3 ab = corners[1] - corners[0], ac = corners[2] - corners[0], ap = point - corners[0];
-    const float d00 = Vec_Dot(ab, ab), d01 = Vec_Dot(ab, ac), d11 = Vec_Dot(ac, ac);
-    const float d20 = Vec_Dot(ap, ab), d21 = Vec_Dot(ap, ac);
-    const float denominator = d00 * d11 - d01 * d01;
-    if (!(std::abs(denominator) > 0)) return {1, 0, 0};
-    const float v = (d11 * d20 - d01 * d21) / denominator, w = (d00 * d21 - d01 * d20) / denominator;
-    return {1 - v - w, v, w};
-}
-
-/// The lightmap's texel under the point, added to the subset's ambient light.
-void SampleLightmap(const MeshData& mesh, uint32_t triangle, Vec3 point, const BMAP& lightmap,
-                    SurfaceDetails& details) {
-    const std::span<const MeshTriangle> triangles = Mesh_Triangles(mesh);
-    const std::span<const FrameVertex> vertices = Mesh_BaseVertices(mesh);
-    if (triangle >= triangles.size() || !lightmap.pixels || lightmap.format < 3) return;
-    if (lightmap.width <= 0 || lightmap.height <= 0) return;
-    std::array<const FrameVertex*, 3> corners;
-    for (int i = 0; i < 3; ++i) {
-        if (triangles[triangle][i] >= vertices.size()) return;
-        corners[i] = &vertices[triangles[triangle][i]];
-    }
-    const Vec3 weights = Barycentric({corners[0]->position, corners[1]->position, corners[2]->position}, point);
-    const float u = weights.x * corners[0]->u2 + weights.y * corners[1]->u2 + weights.z * corners[2]->u2;
-    const float v = weights.x * corners[0]->v2 + weights.y * corners[1]->v2 + weights.z * corners[2]->v2;
-    const int x = Int_ModPositive(static_cast<int32_t>(u * lightmap.width), lightmap.width);
-    const int y = Int_ModPositive(static_cast<int32_t>(v * lightmap.height), lightmap.height);
-    const uint8_t* texel = lightmap.pixels + (static_cast<size_t>(y) * lightmap.width + x) * lightmap.format;
-    const int ambient = details.light;
-    details.blue = texel[0] + ambient;
-    details.green = texel[1] + ambient;
-    details.red = texel[2] + ambient;
-    details.light = (texel[0] + texel[1] + texel[2]) / 3 + ambient;
-}
-
-std::optional<SurfaceDetails> LevelMeshSurface(const MeshData& mesh, uint32_t triangle, Vec3 point) {
+std::optional<SurfaceDetails> LevelMeshSurface(const MeshData& mesh, uint32_t triangle) {
     const auto skin = SkinOf(mesh, triangle);
     if (!skin || *skin >= mesh.subsets.size()) return std::nullopt;
     const LevelSubset& subset = mesh.subsets[*skin];
@@ -79,22 +43,20 @@ std::optional<SurfaceDetails> LevelMeshSurface(const MeshData& mesh, uint32_t tr
     details.flags = subset.flags;
     details.fog = subset.fog;
     details.light = details.red = details.green = details.blue = subset.ambient;
-    if (subset.lightmap && !(subset.flags & kSubsetFlat))
-        SampleLightmap(mesh, triangle, point, *subset.lightmap, details);
     return details;
 }
 
-std::optional<SurfaceDetails> LevelSurfaceAt(const LevelRecord& level, const TriangleSource& source, Vec3 point) {
+std::optional<SurfaceDetails> LevelSurfaceAt(const LevelRecord& level, const TriangleSource& source) {
     if (level.meshes.empty()) return FaceSurface(level, source.index);
     if (source.part >= level.meshes.size()) return std::nullopt;
     const MeshData* mesh = Model_Mesh(level.meshes[source.part]);
-    return mesh ? LevelMeshSurface(*mesh, source.index, point) : std::nullopt;
+    return mesh ? LevelMeshSurface(*mesh, source.index) : std::nullopt;
 }
 
-std::optional<SurfaceDetails> ModelSurfaceAt(ModelRecord* model, const TriangleSource& source, Vec3 point) {
+std::optional<SurfaceDetails> ModelSurfaceAt(ModelRecord* model, const TriangleSource& source) {
     const MeshData* mesh = Model_Mesh(Ent_ChainNth(model, static_cast<int>(source.part)));
     if (!mesh) return std::nullopt;
-    if (!mesh->subsets.empty()) return LevelMeshSurface(*mesh, source.index, point);
+    if (!mesh->subsets.empty()) return LevelMeshSurface(*mesh, source.index);
     const auto skin = SkinOf(*mesh, source.index);
     SurfaceDetails details;
     details.light = kNeutralLight;
@@ -122,11 +84,10 @@ std::optional<SurfaceDetails> Collide_SurfaceOf(const CollContact& contact) {
     if (!contact.triangle) return std::nullopt;
     if (!owner) {
         const LevelRecord* level = Level_State().record;
-        return level ? LevelSurfaceAt(*level, *contact.triangle, contact.point) : std::nullopt;
+        return level ? LevelSurfaceAt(*level, *contact.triangle) : std::nullopt;
     }
-    if (const LevelRecord* map = Model_Level(owner->model))
-        return LevelSurfaceAt(*map, *contact.triangle, contact.point);
-    return ModelSurfaceAt(owner->model, *contact.triangle, contact.point);
+    if (const LevelRecord* map = Model_Level(owner->model)) return LevelSurfaceAt(*map, *contact.triangle);
+    return ModelSurfaceAt(owner->model, *contact.triangle);
 }
 
 void Collide_NoteHitTriangle(const CollContact& contact) {

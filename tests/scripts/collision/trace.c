@@ -17,9 +17,6 @@ void main() {
     expect_true(you == NULL);
     expect(trace_hit, 1);
     expect_true(str_len(tex_name) > 0);
-    // The floor's light map is the level's plain grey where no light falls.
-    expect_near(tex_light, 128, 2);
-    expect_near(tex_color.red, 128, 2);
     expect(move_mode, SCAN_TEXTURE);
     // The record names the level's mesh and the triangle that were hit.
     expect_true(hit.model != NULL && hit.triangle > 0);
