@@ -21,5 +21,18 @@ function main() {
     expect_vec(my.min_x, vector(-16, -16, -16), 0);
     expect_vec(my.max_x, vector(16, 16, 16), 0);
     expect_true(my.polygon == on && my.narrow == on && my.fat == on && my.dynamic == off);
+
+    // A figure's hull is of one size class and leaves out half of what sticks out far; with polygon collision for all,
+    // an entity created then has the scaled box itself as its hull, and both classes.
+    you = ent_create("cube.mdl", NULL, NULL);
+    you.scale_x = 2;
+    wait(1);
+    expect_true(you.max_x == 20 && you.narrow == on && you.fat == off);
+    enable_polycollision = 2;
+    you = ent_create("cube.mdl", NULL, NULL);
+    you.scale_x = 2;
+    wait(1);
+    expect_vec(you.max_x, vector(32, 16, 16), 0);
+    expect_true(you.min_x == -32 && you.narrow == on && you.fat == on);
     sys_exit(NULL);
 }
