@@ -74,5 +74,29 @@ TEST(FrameCopy, EachFormatKeepsItsAlphaAndItsEdges) {
     }
 }
 
+TEST(FrameCopy, EveryPixelOfA32BitRowKeepsItsOwnBytes) {
+    // Pixels of distinct bytes over a row length that is no multiple of four, so that a byte moved to a neighbour in
+    // the four-pixel steps, or a tail pixel missed, shows.
+    const int width = 11, height = 2;
+    const size_t pitch = Frame_DibPitch(width);
+    std::vector<uint8_t> rows(pitch * height);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (const auto format : {VideoTextureFormat::kA8R8G8B8, VideoTextureFormat::kX8R8G8B8}) {
+        const size_t texture_pitch = size_t(width + 1) * 4;
+        std::vector<uint32_t> texture(texture_pitch / 4 * height, 0x55000000);
+        Frame_CopyToTexture({rows.data(), width, height, pitch}, reinterpret_cast<uint8_t*>(texture.data()),
+                            texture_pitch, width, height, format);
+        const uint32_t top = format == VideoTextureFormat::kA8R8G8B8 ? 0x55000000 : 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* bgr = &rows[y * pitch + x * 3];
+                EXPECT_EQ(texture[y * (width + 1) + x], top | bgr[2] << 16 | bgr[1] << 8 | bgr[0])
+                    << static_cast<int>(format) << " at " << x << ", " << y;
+            }
+            EXPECT_EQ(texture[y * (width + 1) + width], 0x55000000u);  // the texture's column beyond the picture
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tesmar

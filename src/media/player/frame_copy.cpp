@@ -24,24 +24,30 @@ uint32_t Load32(const uint8_t* bytes) {
     return word;
 }
 
-/// Four pixels at a time out of three words; with `kKeepAlpha` the target's top byte stays, and otherwise it is
-/// written, without reading the texture.
+/// Four pixels at a time out of three words, each written as soon as it is made, so that the loop keeps to the
+/// registers of a 32-bit processor; with `kKeepAlpha` the target's top byte stays, and otherwise it is written as 0,
+/// without reading the texture.
+template <bool kKeepAlpha>
+void CopyRowTo32(const uint8_t* source, uint32_t* target, int columns) {
+    const auto put = [](uint32_t* pixel, uint32_t bgr) { *pixel = kKeepAlpha ? (*pixel & 0xFF000000) | bgr : bgr; };
+    for (uint32_t* const end = target + (columns & ~3); target != end; target += 4, source += 12) {
+        const uint32_t a = Load32(source), b = Load32(source + 4);
+        put(target, a & 0xFFFFFF);
+        put(target + 1, a >> 24 | (b << 8 & 0xFFFF00));
+        const uint32_t c = Load32(source + 8);
+        put(target + 2, b >> 16 | (c << 16 & 0xFF0000));
+        put(target + 3, c >> 8);
+    }
+    for (int x = columns & ~3; x < columns; ++x, ++target, source += 3) {
+        put(target, source[0] | source[1] << 8 | source[2] << 16);
+    }
+}
+
 template <bool kKeepAlpha>
 void CopyTo32(const BgrPicture& picture, uint8_t* texture, size_t texture_pitch, int columns, int rows) {
-    constexpr uint32_t keep = kKeepAlpha ? 0xFF000000 : 0;
     for (int y = 0; y < rows; ++y) {
-        const uint8_t* source = picture.rows + y * picture.pitch;
-        auto* target = reinterpret_cast<uint32_t*>(texture + y * texture_pitch);
-        int x = 0;
-        for (; x + 4 <= columns; x += 4, source += 12) {
-            const uint32_t a = Load32(source), b = Load32(source + 4), c = Load32(source + 8);
-            const uint32_t pixels[4] = {a & 0xFFFFFF, a >> 24 | (b & 0xFFFF) << 8, b >> 16 | (c & 0xFF) << 16, c >> 8};
-            for (int i = 0; i < 4; ++i) target[x + i] = kKeepAlpha ? (target[x + i] & keep) | pixels[i] : pixels[i];
-        }
-        for (; x < columns; ++x, source += 3) {
-            const uint32_t pixel = source[0] | source[1] << 8 | source[2] << 16;
-            target[x] = kKeepAlpha ? (target[x] & keep) | pixel : pixel;
-        }
+        CopyRowTo32<kKeepAlpha>(picture.rows + y * picture.pitch,
+                                reinterpret_cast<uint32_t*>(texture + y * texture_pitch), columns);
     }
 }
 
