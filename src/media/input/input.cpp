@@ -265,6 +265,7 @@ int Input_Init(uint32_t enabled) {
     input.enabled = enabled;
     input.mouse_present = GetSystemMetrics(SM_MOUSEPRESENT) != 0;
     if (!input.mouse_present) input.enabled &= ~kInputMouse;
+    if (!Nav3D_HasSensor()) input.enabled &= ~kInputNav3D;
     if ((input.enabled & kInputAnyJoystick) && Joy_Open() == 0) input.enabled &= ~kInputJoystickButtons;
     return 0;
 }

@@ -129,6 +129,8 @@ void Nav3D_Close() {
     navigation = {};
 }
 
+bool Nav3D_HasSensor() { return static_cast<bool>(navigation.sensor); }
+
 void Nav3D_Poll() {
     if (!navigation.sensor) return;
     const int joysticks = Var_ToInt(ev::num_joysticks);

@@ -8,6 +8,9 @@ namespace tesmar {
 bool Nav3D_Open();
 void Nav3D_Close();
 
+/// True while a device with a sensor is connected.
+bool Nav3D_HasSensor();
+
 /// Reads the device into the joystick variables. A call of the driver that fails leaves this frame's values as they
 /// were.
 void Nav3D_Poll();
