@@ -106,6 +106,7 @@ var draw_line3d(const VECTOR* position, const COLOR* color, var alpha) {
     if (color) {
         const uint32_t argb = Pixel_Pack(*color, alpha, kPixel8888);
         Particle_Emit({.kind = EmitKind::kLine,
+                       .count = 1,
                        .position = Vec_VarToFloat(drawing.line3d_end),
                        .velocity = *position,
                        .data = {static_cast<var>(drawing.line3d_color), static_cast<var>(argb)}});
@@ -120,6 +121,7 @@ var draw_line3d(const VECTOR* position, const COLOR* color, var alpha) {
 var draw_point3d(const VECTOR* position, const COLOR* color, var alpha, var size) {
     if (!ValidVideo() || !position || !color) return 0;
     Particle_Emit({.kind = EmitKind::kPoint,
+                   .count = 1,
                    .position = Vec_VarToFloat(*position),
                    .velocity = {color->blue, color->green, color->red},
                    .data = {alpha, size}});

@@ -64,8 +64,7 @@ uint32_t RecordColor(const ParticleRecord& r) {
 }
 
 bool DrawnInPass(const ParticleRecord& r) {
-    return r.size != 0 && r.lifespan > 0 &&
-           !(r.flags & (ParticleFlag::kFresh | ParticleFlag::kAttached | ParticleFlag::kHidden));
+    return r.size != 0 && !(r.flags & (ParticleFlag::kFresh | ParticleFlag::kAttached | ParticleFlag::kHidden));
 }
 
 BMAP* BitmapOf(const ParticleRecord& r) {

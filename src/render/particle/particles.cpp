@@ -82,6 +82,7 @@ void Fill(ParticleRecord& r, const ParticleEmission& emission) {
             r.alpha = emission.data[0];
             r.size = emission.data[1];
             r.lifespan = 1;
+            r.bmap = Bmap_Fallback();
             break;
         case EmitKind::kLine:
             r.owner = nullptr;
