@@ -94,8 +94,10 @@ bool ReadBodies(ByteReader& in) {
         std::unique_ptr<PhysicsBody> body;
         if (kind == static_cast<int32_t>(BodyKind::kWave)) {
             body = std::make_unique<Wave>();
-        } else {
+        } else if (kind == static_cast<int32_t>(BodyKind::kRigid)) {
             body = std::make_unique<Body>();
+        } else {
+            return false;
         }
         const bool made = body->Load(in);
         const uint32_t identity = in.U32();

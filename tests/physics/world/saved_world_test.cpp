@@ -1,6 +1,7 @@
 // A saved physics world moves on as the unsaved one does, and a damaged section is refused without a crash or a body
 // that has gone astray.
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "collision/shapes/container.h"
@@ -127,6 +128,23 @@ TEST_F(SavedWorldTest, RefusesDamageWithoutLosingTheWay) {
     EXPECT_GT(refused, 10);
     EXPECT_TRUE(Load(good));
     EXPECT_EQ(Phys_Bodies().size(), 4u);
+}
+
+TEST_F(SavedWorldTest, RefusesABodyOfAKindThatDoesNotExist) {
+    const Bytes good = Save();
+    // The section's size, its header, and the containers, each of 25 bytes, come before the number of bodies.
+    int32_t containers = 0;
+    std::memcpy(&containers, &good[4 + 40], 4);
+    const size_t kind = 4 + 40 + 4 + 25 * size_t(containers) + 4;
+    int32_t first = 0;
+    std::memcpy(&first, &good[kind], 4);
+    ASSERT_TRUE(first == 1 || first == 2) << "a rigid body or a water surface";
+    for (int32_t word : {0, 3, -1}) {
+        Bytes section = good;
+        std::memcpy(&section[kind], &word, 4);
+        EXPECT_FALSE(Load(section)) << word;
+        TakeErrors();
+    }
 }
 
 }  // namespace
