@@ -5,6 +5,7 @@
 #include "core/files/files.h"
 #include "core/objects/engine_vars.h"
 #include "core/state.h"
+#include "gfx/bitmap/image_file.h"
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
@@ -119,6 +120,15 @@ void Net_WriteEntityUpdate(const ENTITY& entity, const EntityChanges& changes) {
     }
 }
 
+std::string Net_PeerModelFile(std::string_view name) {
+    std::string file = Wire_SafeModelName(name);
+    const std::optional<FileLocation> location = file.empty() ? std::nullopt : File_Locate(file);
+    if (!location) return {};
+    if (!Wire_IsSpriteName(file)) return file;
+    const FileData data = File_Load(*location);
+    return data && Image_Readable(file.c_str(), data.Span()) ? file : std::string();
+}
+
 bool Net_IsReplicated(const ENTITY& entity) {
     return entity.emask != 0 && !(entity.eflags & EntState::LOCAL) && !(entity.smask & EntSend::NOSEND);
 }
@@ -127,10 +137,10 @@ bool Net_IsReplicated(const ENTITY& entity) {
 
 namespace {
 
-/// Loads a model that a peer has named, if it is a plain file of the game's that exists.
+/// Loads a model that a peer has named, if it is one that an entity can show.
 ModelRecord* LoadPeerModel(std::string_view name) {
-    const std::string file = Wire_SafeModelName(name);
-    if (file.empty() || !File_Locate(file)) {
+    const std::string file = Net_PeerModelFile(name);
+    if (file.empty()) {
         Net_Log(" model?%.31s", std::string(name).c_str());
         return nullptr;
     }

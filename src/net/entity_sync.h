@@ -15,6 +15,10 @@ int32_t Net_FilterDirty(EntityChanges& changes, uint32_t send_mask);
 /// Writes the groups of the changes into the clients' batch, which must be aimed already.
 void Net_WriteEntityUpdate(const ENTITY& entity, const EntityChanges& changes);
 
+/// The model file that a peer names, if it is a plain file of the game's that an entity can show; empty otherwise, and
+/// nothing loaded. An image is read through before its name is let pass, since a bad one would end the game.
+std::string Net_PeerModelFile(std::string_view name);
+
 /// Whether a server sends the entity at all.
 bool Net_IsReplicated(const ENTITY& entity);
 

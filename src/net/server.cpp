@@ -78,8 +78,8 @@ void HandleLevelRequest(ClientRecord& record, const LevelRequestMsg& request) {
 }
 
 void HandleCreateRequest(ClientRecord& record, const CreateRequestMsg& request) {
-    const std::string file = Wire_SafeModelName(request.file);
-    if (file.empty() || !File_Locate(file)) return Diag_Printf("\nNo model for a client: %.31s", request.file.c_str());
+    const std::string file = Net_PeerModelFile(request.file);
+    if (file.empty()) return Diag_Printf("\nNo model for a client: %.31s", request.file.c_str());
     // A full pool would raise its error in a box; a client's wishes go to the log.
     if (Ent_Count() >= Ent_Capacity()) return Diag_Printf("\nNo room for an entity of a client");
     const VECTOR position = {Var_FromFloat(Wire_CoordinateValue(request.position[0])),

@@ -70,4 +70,18 @@ std::optional<Image> Image_LoadFile(const char* name) {
     }
 }
 
+bool Image_Readable(const char* name, ByteSpan file) {
+    try {
+        if (Path_HasExt(name, "tga")) {
+            const auto count = Tga_ReadHeader(file);
+            return count && *count != 0 && *count <= kMaxImageSize && Tga_Decode(file);
+        }
+        if (Path_HasExt(name, "pcx")) return Pcx_Load(file).has_value();
+        if (Path_HasExt(name, "bmp")) return Bmp_Load(file).has_value();
+        return Image_DescribeFile(file).has_value();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace tesmar

@@ -22,6 +22,9 @@ struct Image {
 /// report.
 std::optional<Image> Image_LoadFile(const char* name);
 
+/// Whether `Image_LoadFile` would read this file of that name without an error. Nothing is kept.
+bool Image_Readable(const char* name, std::span<const uint8_t> file);
+
 /// An image file in memory as an undecoded image; nothing, and no error, if D3DX cannot read it.
 std::optional<Image> Image_DescribeFile(std::span<const uint8_t> file);
 

@@ -15,7 +15,11 @@ bool Wire_WritableField(int offset, int size);
 bool Wire_StringField(int offset);
 
 /// A model name from a peer, reduced to its file name; empty for a name that would leave the game's files: a drive
-/// or share, an image descriptor ('*'), a stale bitmap ('^'), or a name too long for a model.
+/// or share, an image descriptor ('*'), a stale bitmap ('^'), or a name too long for a model. So is a name with
+/// another extension than that of a model or sprite, or with more than one point.
 std::string Wire_SafeModelName(std::string_view name);
+
+/// Whether a file name is that of an image that entities show as a sprite.
+bool Wire_IsSpriteName(std::string_view file);
 
 }  // namespace tesmar::net

@@ -58,6 +58,7 @@ TEST(Strangers, HostilePacketsChangeNothingAndAnHonestClientPlaysOn) {
     server.PlaysOneRole();
     client.PlaysOneRole();
     const uint16_t port = FreeUdpPort();
+    server.folder.Write("fake.pcx", "no image");
     server.With(Str_Format("options -SV -SN Arena -PORT %u", port)).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
 
@@ -77,10 +78,12 @@ TEST(Strangers, HostilePacketsChangeNothingAndAnHonestClientPlaysOn) {
         // A string skill on a field that holds a number, and an id that names nothing.
         Encoded({SkillMsg{kStringSkill, mover, 148, {}, "text"}}),
         Encoded({SkillMsg{kSkill, 32767, 148, {9}, {}}}),
-        // Models that are no plain file of the game, and an action that is no function.
+        // Models that are no plain file of the game or no model at all, and an action that is no function.
         Encoded({CreateRequestMsg{"*x", {0, 0, 0}, -1, 1}}),
         Encoded({CreateRequestMsg{"..\\..\\windows\\system.ini", {0, 0, 0}, -1, 2}}),
         Encoded({CreateRequestMsg{"missing.mdl", {0, 0, 0}, -1, 3}}),
+        Encoded({CreateRequestMsg{"server.wdl", {0, 0, 0}, -1, 4}}),
+        Encoded({CreateRequestMsg{"fake.pcx", {0, 0, 0}, -1, 5}}),
         // A cut message, and a script variable under WDL.
         Bytes{kSkill, static_cast<uint8_t>(mover), 0, 148},
         Encoded({ScriptVariableMsg{0, Bytes(4, 0xFF)}}),
