@@ -63,6 +63,29 @@ void Collect(DecalBuilder& builder, const ModelRecord& model, ENTITY* entity) {
                      Mesh_Triangles(*mesh, 0), true});
 }
 
+/// The chunks of a terrain around `chunk` that a decal of this size about `centre` reaches into, in the order in which
+/// their triangles are collected: beyond +x, the row beyond +y from +x to -x, beyond -x, the row beyond -y from -x to
+/// +x. Only chunks already moved to world coordinates count.
+int ChunksReached(const ModelRecord& chunk, Vec3 centre, float size, ModelRecord* (&reached)[8]) {
+    const bool plus_x = centre.x + size > chunk.box.max.x, minus_x = centre.x - size < chunk.box.min.x;
+    const bool plus_y = centre.y + size > chunk.box.max.y, minus_y = centre.y - size < chunk.box.min.y;
+    int count = 0;
+    const auto add = [&](ModelRecord* neighbour, bool wanted) {
+        if (wanted && neighbour && (neighbour->flags & kModelPlaced)) reached[count++] = neighbour;
+    };
+    const auto add_row = [&](ModelRecord* row, ChunkSide first, bool first_wanted, ChunkSide last, bool last_wanted) {
+        if (!row) return;
+        add(row->neighbours[first], first_wanted);
+        add(row, true);
+        add(row->neighbours[last], last_wanted);
+    };
+    add(chunk.neighbours[kChunkPlusX], plus_x);
+    if (plus_y) add_row(chunk.neighbours[kChunkPlusY], kChunkPlusX, plus_x, kChunkMinusX, minus_x);
+    add(chunk.neighbours[kChunkMinusX], minus_x);
+    if (minus_y) add_row(chunk.neighbours[kChunkMinusY], kChunkMinusX, minus_x, kChunkPlusX, plus_x);
+    return count;
+}
+
 /// Fills a mesh with what the builder collected; false if a lock fails.
 bool Fill(ID3DXMesh& mesh, const DecalBuilder& builder, int capacity) {
     uint16_t* indices = nullptr;
@@ -191,6 +214,12 @@ ParticleRecord* Decal_Create(ENTITY* entity, BMAP* bitmap, var size, var angle, 
     DecalBuilder& builder = Builder();
     builder.Begin(placement, capacity, WholeTriangles(*model), facing);
     Collect(builder, *model, on_entity ? entity : nullptr);
+    // A decal near the side of a terrain chunk lies on the chunks beyond it as well; all are in world coordinates.
+    if ((model->flags & (kModelChunk | kModelPlaced)) == (kModelChunk | kModelPlaced)) {
+        ModelRecord* reached[8];
+        const int count = ChunksReached(*model, centre, width, reached);
+        for (int i = 0; i < count; ++i) Collect(builder, *reached[i], nullptr);
+    }
     record->mesh = Build(builder, record->mesh, capacity);
     KeepSources(*record, builder, *model, capacity);
     return record;
