@@ -398,13 +398,9 @@ private:
     template <class Call>
     HRESULT Seek(Call call) {
         IPin* upstream = pin_.Upstream();
-        IMediaSeeking* seeking = nullptr;
-        if (!upstream || FAILED(upstream->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)))) {
-            return E_NOTIMPL;
-        }
-        const HRESULT result = call(seeking);
-        seeking->Release();
-        return result;
+        ComPtr<IMediaSeeking> seeking;
+        if (!upstream || FAILED(upstream->QueryInterface(IID_IMediaSeeking, seeking.PutVoid()))) return E_NOTIMPL;
+        return call(seeking.Get());
     }
 
     HRESULT ChangeState(FILTER_STATE state, REFERENCE_TIME start) {
@@ -444,10 +440,9 @@ private:
     }
 
     void NotifyComplete() {
-        IMediaEventSink* sink = nullptr;
-        if (!graph_ || FAILED(graph_->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&sink)))) return;
+        ComPtr<IMediaEventSink> sink;
+        if (!graph_ || FAILED(graph_->QueryInterface(IID_IMediaEventSink, sink.PutVoid()))) return;
         sink->Notify(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
-        sink->Release();
     }
 
     /// The clock's time in the stream, or nothing without a clock.
@@ -472,14 +467,10 @@ private:
     static bool NoticeUpstream(void* context, int64_t late, int64_t now) {
         auto& renderer = *static_cast<TextureRenderer*>(context);
         IPin* upstream = renderer.pin_.Upstream();
-        IQualityControl* control = nullptr;
-        if (!upstream || FAILED(upstream->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&control)))) {
-            return false;
-        }
+        ComPtr<IQualityControl> control;
+        if (!upstream || FAILED(upstream->QueryInterface(IID_IQualityControl, control.PutVoid()))) return false;
         const Quality quality{.Type = late > 0 ? Famine : Flood, .Proportion = 1000, .Late = late, .TimeStamp = now};
-        const bool taken = control->Notify(static_cast<IBaseFilter*>(&renderer), quality) == S_OK;
-        control->Release();
-        return taken;
+        return control->Notify(static_cast<IBaseFilter*>(&renderer), quality) == S_OK;
     }
 
     HRESULT Receive(IMediaSample* sample) {
