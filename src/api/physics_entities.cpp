@@ -21,12 +21,6 @@ var Changed(PhysicsBody& body) {
     return kVarOne;
 }
 
-/// Clamps into a range, with "Invalid arguments" if that changes the value.
-var Clamped(var value, var low, var high) {
-    ValidArguments(value >= low && value <= high);
-    return std::clamp(value, low, high);
-}
-
 }  // namespace
 
 bool ValidWorld() {
@@ -104,9 +98,10 @@ var phent_setmaxspeed(ENTITY* entity, var linear, var angular) {
 var phent_setdamping(ENTITY* entity, var linear, var angular) {
     PhysicsBody* body = ValidBody(entity);
     if (!body) return 0;
-    const var l = Clamped(linear, 0, kPercent);
-    const var a = Clamped(angular, 0, kPercent);
-    body->SetDamping(PhysFloat(l) / 100, PhysFloat(a) / 100);
+    const auto inside = [](var value) { return value >= 0 && value <= kPercent; };
+    ValidArguments(inside(linear) && inside(angular));
+    body->SetDamping(PhysFloat(std::clamp(linear, 0, kPercent)) / 100,
+                     PhysFloat(std::clamp(angular, 0, kPercent)) / 100);
     return Changed(*body);
 }
 

@@ -10,10 +10,15 @@ namespace {
 
 constexpr var kCorrectionRange = 100000 * kVarOne;
 
-/// 0 to 100000 for 0 to 1, with "Invalid arguments" for a value outside, which is then clamped.
+/// 0 to 100000 for 0 to 1; a value outside is clamped.
 float Correction(var value) {
-    ValidArguments(value >= 0 && value <= kCorrectionRange);
     return static_cast<float>(Var_ToDouble(std::clamp(value, 0, kCorrectionRange)) / 100000);
+}
+
+/// One "Invalid arguments" for a pair of which either lies outside 0 to 100000.
+void CheckCorrections(var erp, var cfm) {
+    const auto inside = [](var value) { return value >= 0 && value <= kCorrectionRange; };
+    ValidArguments(inside(erp) && inside(cfm));
 }
 
 }  // namespace
@@ -32,6 +37,7 @@ var ph_setgravity(VECTOR* gravity) {
 
 var ph_setcorrections(var erp, var cfm) {
     if (!ValidWorld()) return 0;
+    CheckCorrections(erp, cfm);
     const float e = Correction(erp), c = Correction(cfm);
     Phys_SetWorldCorrections(e, c);
     return kVarOne;
@@ -39,6 +45,7 @@ var ph_setcorrections(var erp, var cfm) {
 
 var ph_setcollisions(var erp, var cfm) {
     if (!ValidWorld()) return 0;
+    CheckCorrections(erp, cfm);
     const float e = Correction(erp), c = Correction(cfm);
     Phys_SetContactCorrections(e, c);
     return kVarOne;
@@ -46,6 +53,7 @@ var ph_setcollisions(var erp, var cfm) {
 
 var ph_setcontacts(var* values, var*, var*, var*) {
     if (!ValidWorld() || !ValidPointers(values)) return 0;
+    CheckCorrections(values[0], values[1]);
     const float e = Correction(values[0]), c = Correction(values[1]);
     Phys_SetContactCorrections(e, c);
     return kVarOne;

@@ -63,8 +63,9 @@ function main() {
     expect(phent_setfriction(ball, -5), 1);
     expect(phent_setelasticity(ball, 150, -1), 1);
     expect(phent_setmaxspeed(ball, -1, 0), 1);
-    expect(phent_setdamping(ball, -5, 0), 1);
-    expect(ph_setcorrections(120000, 0), 1);
+    // Two values out of range are one error.
+    expect(phent_setdamping(ball, -5, 200), 1);
+    expect(ph_setcorrections(120000, -1), 1);
     expect(ph_setcollisions(0, -1), 1);
     // A wheel is tried for type 5, and a wheel needs two bodies.
     expect_true(phcon_add(5, ball, NULL) < 0);
