@@ -7,7 +7,7 @@
 namespace tesmar::api {
 
 void* ent_decal(ENTITY* entity, BMAP* bitmap, var size, var angle) {
-    if (!ValidEntity(entity) || (bitmap && !ValidObject(bitmap, ObjectKind::kBmap))) return nullptr;
+    if ((entity && !ValidEntity(entity)) || (bitmap && !ValidObject(bitmap, ObjectKind::kBmap))) return nullptr;
     return Decal_Create(entity, bitmap, size, angle, nullptr, nullptr, 0);
 }
 
