@@ -6,12 +6,21 @@ entity* creator;
 var runs;
 var moved;
 var last_runs;
-var start;
-var longest_step;
+var aged;
+var life_seen;
+var life_before;
 var creator_seen;
 var orphan_runs;
 
 function counts(p) { runs += 1; }
+
+// Its lifespan goes down by the step of each frame that has updated it, whatever the frames take.
+function ages(p) {
+    expect_near(my.lifespan, 80 - aged, 0.01);
+    life_before = life_seen;
+    life_seen = my.lifespan;
+    aged += time_step;
+}
 
 function ends_at_once(p) {
     last_runs += 1;
@@ -43,17 +52,16 @@ function main() {
     // Ten records stay for decals.
     expect(effect(counts, 100, nullvector, nullvector), 10);
     expect(num_particles, 10);
-    start = total_ticks;
-    longest_step = time_step;  // the step by which the frame of their emission ages them
     wait(1);
     expect(runs, 10);
-    longest_step = max(longest_step, time_step);
-    while (num_particles > 0) {
-        wait(1);
-        longest_step = max(longest_step, time_step);
-    }
-    // Aged by the frame of their emission too, so they go within a frame of 80 ticks, either way.
-    expect_near(total_ticks - start, 80, longest_step + 0.01);
+    while (num_particles > 0) { wait(1); }
+
+    // The run that sees the lifespan at 0 or below is the last; the one before saw it above 0.
+    effect(ages, 1, nullvector, nullvector);
+    while (num_particles > 0) { wait(1); }
+    expect_true(life_seen <= 0);
+    expect_true(life_before > 0);
+    expect_true(aged >= 80);
 
     // A particle whose life is over runs once more, and is gone in the next frame.
     effect(ends_at_once, -3, nullvector, nullvector);
