@@ -29,53 +29,28 @@ void MsgWriter::PutString(std::string_view text) {
 
 void MsgWriter::PutBytes(ByteSpan bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
-bool MsgReader::Need(size_t count) {
-    if (Available() >= count) return false;
-    underrun_ = true;
-    return true;
-}
-
-uint8_t MsgReader::GetByte() {
-    if (position_ == packet_.size()) {
-        underrun_ = true;
-        return 0;
-    }
-    return packet_[position_++];
-}
-
-uint32_t MsgReader::GetLittleEndian(int size) {
-    uint32_t value = 0;
-    for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(GetByte()) << (8 * i);
-    return value;
-}
-
-int16_t MsgReader::GetShort() { return static_cast<int16_t>(GetLittleEndian(2)); }
-
 int32_t MsgReader::GetInt24() {
-    const uint32_t value = GetLittleEndian(3);
+    const ByteSpan bytes = reader_.Take(3);
+    if (bytes.empty()) return 0;
+    const uint32_t value = bytes[0] | bytes[1] << 8 | static_cast<uint32_t>(bytes[2]) << 16;
     return static_cast<int32_t>(value << 8) >> 8;
 }
 
-int32_t MsgReader::GetInt() { return static_cast<int32_t>(GetLittleEndian(4)); }
-
-float MsgReader::GetFloat() { return std::bit_cast<float>(GetLittleEndian(4)); }
-
 std::string MsgReader::GetString() {
-    std::string text;
-    while (text.size() < kLongestWireText) {
-        const uint8_t character = GetByte();
-        if (character == 0) break;
-        text.push_back(static_cast<char>(character));
+    const std::string_view rest = AsText(reader_.Rest());
+    const size_t length = rest.substr(0, kLongestWireText).find('\0');
+    if (length != std::string_view::npos) {
+        reader_.Skip(length + 1);
+        return std::string(rest.substr(0, length));
     }
-    return text;
-}
-
-void MsgReader::GetBytes(std::span<uint8_t> out) {
-    const size_t present = std::min(out.size(), Available());
-    std::copy_n(packet_.begin() + static_cast<std::ptrdiff_t>(position_), present, out.begin());
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(present), out.end(), uint8_t{0});
-    position_ += present;
-    if (present < out.size()) underrun_ = true;
+    // A text without its end within the packet is cut short; a longest one leaves what follows for the next read.
+    if (rest.size() < kLongestWireText) {
+        std::string text(rest);
+        reader_.Fail();
+        return text;
+    }
+    reader_.Skip(kLongestWireText);
+    return std::string(rest.substr(0, kLongestWireText));
 }
 
 }  // namespace tesmar::net

@@ -41,36 +41,32 @@ private:
     Bytes bytes_;
 };
 
+/// The game's bounded reader, with the wire's few types.
 class MsgReader {
 public:
-    explicit MsgReader(ByteSpan packet) : packet_(packet) {}
+    explicit MsgReader(ByteSpan packet) : reader_(packet) {}
 
     /// Whether a read has run past the end of the packet.
-    bool Underrun() const { return underrun_; }
-    size_t Available() const { return packet_.size() - position_; }
-    size_t Position() const { return position_; }
+    bool Underrun() const { return !reader_.Ok(); }
+    size_t Available() const { return reader_.Remaining(); }
 
     /// False when `count` more bytes are there; else marks the underrun and returns true.
-    bool Need(size_t count);
+    bool Need(size_t count) { return !reader_.Require(count); }
 
     /// The next byte, or 0 past the end.
-    uint8_t GetByte();
-    int16_t GetShort();
+    uint8_t GetByte() { return reader_.U8(); }
+    int16_t GetShort() { return reader_.I16(); }
     /// Sign-extended from bit 23.
     int32_t GetInt24();
-    int32_t GetInt();
-    float GetFloat();
+    int32_t GetInt() { return reader_.I32(); }
+    float GetFloat() { return reader_.F32(); }
     /// Up to a zero byte, which is consumed, or up to kLongestWireText characters, after which the rest stays unread.
     std::string GetString();
-    /// Copies `count` bytes; zeros for those past the end.
-    void GetBytes(std::span<uint8_t> out);
+    /// Copies `count` bytes; zeros if they are not all there.
+    void GetBytes(std::span<uint8_t> out) { reader_.ReadInto(out.data(), out.size()); }
 
 private:
-    uint32_t GetLittleEndian(int size);
-
-    ByteSpan packet_;
-    size_t position_ = 0;
-    bool underrun_ = false;
+    ByteReader reader_;
 };
 
 }  // namespace tesmar::net

@@ -34,8 +34,8 @@ TEST(MsgReader, SignExtendsAndStopsAtTheEnd) {
     EXPECT_EQ(reader.GetInt24(), -1);
     EXPECT_EQ(reader.GetInt24(), 8388607);
     EXPECT_FALSE(reader.Underrun());
-    // Two bytes left for four: the high half is zero.
-    EXPECT_EQ(reader.GetInt(), 0x1234);
+    // Two bytes left for four: a value cut short reads as zero.
+    EXPECT_EQ(reader.GetInt(), 0);
     EXPECT_TRUE(reader.Underrun());
     EXPECT_EQ(reader.Available(), 0u);
 }
