@@ -86,6 +86,7 @@ public:
     var Result() const { return best_ > kNothingFound - 1 ? 0 : Var_FromFloat(best_); }
 
     void Entities();
+    void Positions(const LevelRecord& level);
     void Lights(const LevelRecord& level);
     void Paths(LevelRecord& level);
     void Nodes(LevelRecord& level);
@@ -133,6 +134,13 @@ void Scan::Entities() {
     }
 }
 
+void Scan::Positions(const LevelRecord& level) {
+    for (const LevelCamera& camera : level.cameras) {
+        const auto distance = Find(camera.position);
+        if (distance && Nearest(*distance)) *ev::target = Vec_FloatToVar(camera.position);
+    }
+}
+
 void Scan::Lights(const LevelRecord& level) {
     for (const LevelLight& light : level.lights) {
         const auto distance = Find(light.position, (mode_ & SCAN_LIMIT) ? light.range : INFINITY);
@@ -176,6 +184,9 @@ var Scan_Entities(const VECTOR& position, const ANGLE& angles, const VECTOR& sec
             break;
         case SCAN_NODES:
             if (level) scan.Nodes(*level);
+            break;
+        case SCAN_POS:
+            if (level) scan.Positions(*level);
             break;
         case SCAN_LIGHTS:
             if (level) scan.Lights(*level);

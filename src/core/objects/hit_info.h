@@ -33,7 +33,13 @@ struct HitInfo {
     const char* texture_name;
     var skin_number;
 };
-static_assert(sizeof(HitInfo) == 112 && offsetof(HitInfo, position) == 4 && offsetof(HitInfo, normal) == 16 &&
-              offsetof(HitInfo, color) == 68);
+// Scripts and plugins read the record by these byte offsets.
+static_assert(sizeof(HitInfo) == 112);
+static_assert(offsetof(HitInfo, mesh_vertex) == 0 && offsetof(HitInfo, position) == 4 &&
+              offsetof(HitInfo, normal) == 16 && offsetof(HitInfo, u1) == 28 && offsetof(HitInfo, v2) == 40);
+static_assert(offsetof(HitInfo, vertex) == 44 && offsetof(HitInfo, triangle) == 48 && offsetof(HitInfo, part) == 52 &&
+              offsetof(HitInfo, model) == 56 && offsetof(HitInfo, color) == 68 && offsetof(HitInfo, flags) == 80);
+static_assert(offsetof(HitInfo, entity) == 84 && offsetof(HitInfo, material) == 88 && offsetof(HitInfo, skin) == 92 &&
+              offsetof(HitInfo, texture_name) == 104 && offsetof(HitInfo, skin_number) == 108);
 
 }  // namespace tesmar
