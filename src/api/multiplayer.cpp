@@ -2,6 +2,7 @@
 #include "generated/api/multiplayer.h"
 
 #include "api/arguments.h"
+#include "api/string_target.h"
 #include "base/text.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
@@ -102,6 +103,10 @@ var client_drop(const void* name) {
 }
 
 var client_drop_id(long id) { return net::Client_DropId(static_cast<int32_t>(id)); }
+
+STRING* str_for_id(STRING* target, long id) {
+    return AnswerWithText(target, net::Client_NameOf(static_cast<int32_t>(id)));
+}
 
 var proc_client(ENTITY* entity, void* function) {
     if (!ValidEntity(entity)) return 0;

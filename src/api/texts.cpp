@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include "api/arguments.h"
+#include "api/video_checks.h"
 #include "core/diag/errors.h"
 #include "core/objects/strings.h"
 #include "gfx/font/font.h"
+#include "gfx/font/true_type.h"
 #include "ui/text/text.h"
 #include "ui/text/text_definition.h"
 
@@ -40,6 +43,18 @@ FONT* font_create(const void* source) {
     FONT* font = Font_NewObject(nullptr, nullptr);
     if (font) Font_Load(font, spec);
     return font;
+}
+
+var str_width(const void* source, FONT* font) {
+    const char* text = Str_Arg(source);
+    if (!text || (font && !ValidObject(font, ObjectKind::kFont))) return 0;
+    if (font && !Font_IsTrueType(font)) {
+        return Var_FromInt(static_cast<int>(std::strlen(text)) * font->char_width);
+    }
+    if (!ValidVideo()) return 0;
+    // Measured on one line: the box reaches as far as the text does.
+    Font_SetWrapWidth(0);
+    return Var_FromInt(Font_DrawText(text, 0, 0, 0, font, kTextMeasureOnly));
 }
 
 var font_remove(FONT* font) {

@@ -172,6 +172,11 @@ ClientRecord* Client_FindById(int32_t id) {
     return nullptr;
 }
 
+std::string_view Client_NameOf(int32_t id) {
+    const ClientRecord* record = Client_FindById(id);
+    return record ? std::string_view(record->name) : std::string_view();
+}
+
 ClientRecord* Client_FindByName(std::string_view name) {
     for (ClientRecord& record : state.clients) {
         if (record.Active() && Str_EqualNoCase(record.name, name)) return &record;

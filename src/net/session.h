@@ -82,6 +82,8 @@ var Net_SendData(const void* data, int length, NetTarget target);
 /// Starts `function` with `entity` as `my` on its client, or with mode 2 on every client.
 var Net_SendRemoteCall(void* function, ENTITY* entity, int mode);
 
+/// The name of the active client of that id; empty for none.
+std::string_view Client_NameOf(int32_t id);
 /// Drops the active client of that name, or for an empty name the one that joined last. 1024, or 0 for none.
 var Client_Drop(std::string_view name);
 var Client_DropId(int32_t id);

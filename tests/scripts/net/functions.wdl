@@ -19,12 +19,16 @@ function main() {
     expect(send_var_to(NULL, you.skill1), 0);
     expect(client_drop(NULL), 0);
     expect_true(ent_sendnow(you) == you);
+    str_for_id(NULL, 0);
+    expect_str(message, "");
 
     dplay_port = 0;  // any free port
     expect(session_open("a session whose name is forty characters"), 3);
     expect(str_len(session_name), 31);
     expect(dplay_status, 8);
     expect(num_clients, 0);
+    expect_str(str_for_id(NULL, 0), "LocalClient");  // the player of a server that plays too
+    expect_str(str_for_id(NULL, 7), "");
     expect(client_drop(NULL), 0);
     session_close();
     expect(connection, 0);
