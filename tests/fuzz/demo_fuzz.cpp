@@ -16,7 +16,10 @@ std::vector<std::vector<uint8_t>> FuzzSeeds() {
         std::memcpy(bytes.data() + 16, marker, 12);
         return bytes;
     };
-    return {tape(0, 0), tape(1, kDemoMouseBytes), tape(3, kDemoMouseBytes + kDemoJoystickBytes)};
+    std::vector<uint8_t> forged = tape(1, kDemoMouseBytes);
+    const int32_t huge[] = {INT32_MIN, INT32_MIN};  // a movement that no 32 bits hold
+    std::memcpy(forged.data() + 28, huge, sizeof huge);
+    return {tape(0, 0), tape(1, kDemoMouseBytes), tape(3, kDemoMouseBytes + kDemoJoystickBytes), forged};
 }
 
 void FuzzOne(std::span<const uint8_t> input) {
@@ -26,6 +29,11 @@ void FuzzOne(std::span<const uint8_t> input) {
     while (const auto frame = tape->Next()) {
         if (frame->has_times) {
             if ((tape->Flags() & kDemoMouse) && frame->mouse.size() != kDemoMouseBytes) std::abort();
+            if (!frame->mouse.empty()) {
+                int32_t movement[2];
+                std::memcpy(movement, frame->mouse.data(), sizeof movement);
+                if (Demo_MouseMovement(movement[0], movement[1]) < 0) std::abort();
+            }
             if ((tape->Flags() & kDemoJoysticks) && frame->joysticks.size() != kDemoJoystickBytes) std::abort();
         }
         for (const DemoRecord& message : frame->messages) {

@@ -22,6 +22,12 @@ struct DemoRecord {
 };
 static_assert(sizeof(DemoRecord) == 12);
 
+/// How far the mouse moved in a frame, |dx| + |dy|: 64 bits hold it for any readings a tape may carry.
+constexpr int64_t Demo_MouseMovement(int32_t dx, int32_t dy) {
+    const int64_t x = dx, y = dy;
+    return (x < 0 ? -x : x) + (y < 0 ? -y : y);
+}
+
 struct DemoFrame {
     std::vector<DemoRecord> messages;
     bool has_times = false;  ///< false for a frame that a code above the marker ended

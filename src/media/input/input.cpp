@@ -18,6 +18,7 @@
 #include "core/keys.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
+#include "formats/demo/demo_tape.h"
 #include "media/demo/demo.h"
 #include "media/input/axes.h"
 #include "media/input/joystick.h"
@@ -54,7 +55,7 @@ constexpr var kForwardStep = 256;
 constexpr uint32_t kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
 struct Movement {
-    int32_t mickeys = 0;
+    int64_t mickeys = 0;
     var time_step = 0;
 };
 
@@ -168,7 +169,7 @@ void WriteButtons(bool focused) {
 /// Whether the mouse moved more than mouse_calm over the last mouse_time ticks; the ring is walked once at most.
 bool MouseMoving() {
     const MouseReading& reading = input.reading;
-    input.ring[input.ring_index] = {std::abs(reading.dx) + std::abs(reading.dy), ev::time_step};
+    input.ring[input.ring_index] = {Demo_MouseMovement(reading.dx, reading.dy), ev::time_step};
     input.ring_index = (input.ring_index + 1) % kMovementRing;
     if (ev::mouse_time <= 0) return false;
     int64_t moved = 0;

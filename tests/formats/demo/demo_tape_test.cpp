@@ -42,6 +42,19 @@ TEST(DemoTape, FramesCarryTheirMessagesTimesAndMouse) {
     EXPECT_FALSE(reader->Next());
 }
 
+TEST(DemoTape, MouseMovementHoldsAnyReadings) {
+    const struct {
+        int32_t dx, dy;
+        int64_t movement;
+    } cases[] = {
+        {3, -4, 7},
+        {INT32_MIN, 0, int64_t{1} << 31},
+        {INT32_MIN, INT32_MIN, int64_t{1} << 32},
+        {INT32_MAX, INT32_MIN, (int64_t{1} << 32) - 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Demo_MouseMovement(c.dx, c.dy), c.movement) << c.dx << " " << c.dy;
+}
+
 TEST(DemoTape, ShortFilesHaveNoFrames) {
     EXPECT_FALSE(DemoTape::Open(Bytes{1, 0, 0}));
     auto flags_only = DemoTape::Open(Bytes{1, 0, 0, 0});
