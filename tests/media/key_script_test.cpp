@@ -93,7 +93,12 @@ TEST(KeyScript, ClicksAtAPositionOrWhereThePointerIs) {
     EXPECT_EQ(Events("[Click][wheelUp][right]", system), (List{"m8", "m10", "m800", "m8", "m10"}));
 }
 
-TEST(KeyScript, LongTextsAreSentWhole) { EXPECT_EQ(Events(std::string(300, 'x')).size(), 600u); }
+TEST(KeyScript, LongTextsAreSentWhole) {
+    EXPECT_EQ(Events(std::string(300, 'x')).size(), 600u);
+    // Each '[' without a ']' after it is dropped; the text is walked once however many there are.
+    EXPECT_EQ(Events(std::string(400000, '[') + "a"), (List{"+65", "-65"}));
+    EXPECT_EQ(Events("a" + std::string(400000, '[') + "[F5]b"), (List{"+65", "-65", "+66", "-66"}));
+}
 
 }  // namespace
 }  // namespace tesmar

@@ -178,9 +178,13 @@ public:
 
     std::vector<InputEvent> Run(std::string_view text) {
         size_t at = 0;
+        // The first ']' after the last '[' that looked for one. It stays the first after every later '[' before it,
+        // and none is looked for again once the text has none left, so the text is scanned once.
+        size_t next_close = 0;
         while (at < text.size()) {
             const char byte = text[at];
-            const size_t close = byte == '[' ? text.find(']', at + 1) : std::string_view::npos;
+            if (byte == '[' && next_close <= at) next_close = text.find(']', at + 1);
+            const size_t close = byte == '[' ? next_close : std::string_view::npos;
             if (byte == ']' || (byte == '[' && close == std::string_view::npos)) {
                 ++at;
                 continue;
