@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "collision/bsp/bsp_world.h"
 #include "collision/shapes/body.h"
 #include "collision/shapes/container.h"
 #include "core/objects/engine_block.h"
@@ -148,6 +149,7 @@ var Move_Entity(ENTITY* entity, const VECTOR* relative, const VECTOR* absolute, 
             Move_Sweep(movement, *entity, ignore, mode);
         } else {
             Move_Place(*entity, start + movement);
+            Bsp_TriggerCheck(*entity, mode);
         }
     }
     if (!mover) return 0;
