@@ -226,6 +226,26 @@ TEST_F(BitmapTest, EachSavedFormatLoadsBackAndNotFromTheCache) {
     EXPECT_FALSE(Bmap_Save(MakeBitmap(Quarters()), "no_such_folder\\a.bmp"));
 }
 
+TEST_F(BitmapTest, ABitmapOfAWholeFileOwnsItsPixelsApartFromLaterBitmapsOfTheFile) {
+    const char* name = "gfx_whole.tga";
+    ASSERT_TRUE(Bmap_Save(MakeBitmap(Quarters()), name));
+    BMAP* whole = Bmap_Create(name);
+    ASSERT_TRUE(whole);
+    const uint32_t first = Pixels(whole).At(0, 0);
+    std::memset(whole->pixels, 0, size_t{1} * whole->width * whole->height * whole->format);
+    Tex_Release(whole);
+    ASSERT_NE(Pixels(whole).At(0, 0), first);
+
+    for (const char* again : {"gfx_whole.tga#0#0#2#2", "gfx_whole.tga", "gfx_whole.tga#0#0#2#2"}) {
+        BMAP* other = Bmap_Create(again);
+        ASSERT_TRUE(other) << again;
+        EXPECT_EQ(Pixels(other).At(0, 0), first) << again;
+        Bmap_Remove(other);
+    }
+    Bmap_Remove(whole);
+    std::remove(name);
+}
+
 TEST_F(BitmapTest, ACutFileIsReportedOnceAndLeavesABlankBitmap) {
     for (const char* name : {"gfx_cut.png", "gfx_cut.dds"}) {
         SCOPED_TRACE(name);

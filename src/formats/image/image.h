@@ -42,6 +42,14 @@ std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file);
 /// row, whatever its origin bits say.
 std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file);
 
+/// The size and depth of the image in a TGA file, without its pixels, or nothing if `Tga_Decode` would refuse the
+/// header or the file is too short for what it announces.
+std::optional<PixelBuffer> Tga_Describe(std::span<const uint8_t> file);
+
+/// Decodes a file that `Tga_Describe` accepted as `image` into `pixels`, which hold RowBytes() * height bytes. False
+/// if the file ends early; the pixels are then partly written.
+bool Tga_DecodeInto(std::span<const uint8_t> file, const PixelBuffer& image, uint8_t* pixels);
+
 /// An uncompressed TGA file of an image with 3 or 4 bytes per pixel.
 std::vector<uint8_t> Tga_Encode(const PixelBuffer& image);
 

@@ -26,16 +26,17 @@ bool IsSupported(const TgaHeader& header) {
            (header.depth == 24 || header.depth == 32);
 }
 
-void ReadRows(ByteReader& reader, PixelBuffer& image) {
-    for (int y = image.height - 1; y >= 0; --y) reader.ReadInto(image.Row(y), image.RowBytes());
+void ReadRows(ByteReader& reader, const PixelBuffer& image, uint8_t* pixels) {
+    const size_t row_bytes = image.RowBytes();
+    for (int y = image.height - 1; y >= 0; --y) reader.ReadInto(pixels + y * row_bytes, row_bytes);
 }
 
-void ReadPackets(ByteReader& reader, PixelBuffer& image) {
+void ReadPackets(ByteReader& reader, const PixelBuffer& image, uint8_t* pixels) {
     const size_t pixel_size = image.bytes_per_pixel;
     int left_in_packet = 0;
     ByteSpan repeated;  // empty in a packet of separate pixels
     for (int y = image.height - 1; y >= 0; --y) {
-        uint8_t* out = image.Row(y);
+        uint8_t* out = pixels + y * image.RowBytes();
         for (int left_in_row = image.width; left_in_row > 0;) {
             if (left_in_packet == 0) {
                 const uint8_t head = reader.U8();
@@ -66,20 +67,32 @@ std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file) {
     return uint64_t{header.width} * header.height;
 }
 
-std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file) {
+std::optional<PixelBuffer> Tga_Describe(std::span<const uint8_t> file) {
     ByteReader reader(file);
     const auto header = reader.Read<TgaHeader>();
     reader.Skip(header.id_length);
     const uint64_t count = uint64_t{header.width} * header.height;
     if (!reader.Ok() || !IsSupported(header) || count == 0 || count > kMaxImageSize) return std::nullopt;
 
-    PixelBuffer image{header.width, header.height, header.depth / 8, header.depth == 32};
+    const int pixel_size = header.depth / 8;
     const bool plain = header.image_type == kPlain;
-    if (!reader.Require(plain ? count : count / kMaxPacketPixels, image.bytes_per_pixel)) return std::nullopt;
+    if (!reader.Require(plain ? count : count / kMaxPacketPixels, pixel_size)) return std::nullopt;
+    return PixelBuffer{header.width, header.height, pixel_size, header.depth == 32};
+}
 
-    image.pixels.resize(image.RowBytes() * image.height);
-    plain ? ReadRows(reader, image) : ReadPackets(reader, image);
-    if (!reader.Ok()) return std::nullopt;
+bool Tga_DecodeInto(std::span<const uint8_t> file, const PixelBuffer& image, uint8_t* pixels) {
+    ByteReader reader(file);
+    const auto header = reader.Read<TgaHeader>();
+    reader.Skip(header.id_length);
+    header.image_type == kPlain ? ReadRows(reader, image, pixels) : ReadPackets(reader, image, pixels);
+    return reader.Ok();
+}
+
+std::optional<PixelBuffer> Tga_Decode(std::span<const uint8_t> file) {
+    std::optional<PixelBuffer> image = Tga_Describe(file);
+    if (!image) return std::nullopt;
+    image->pixels.resize(image->RowBytes() * image->height);
+    if (!Tga_DecodeInto(file, *image, image->pixels.data())) return std::nullopt;
     return image;
 }
 

@@ -79,18 +79,20 @@ bool Contains(const Image& image, const ImageCell& cell) {
 
 Image Cut(const Image& image, const ImageCell& cell) {
     const size_t row_bytes = cell.width * image.format;
-    Image part = {cell.width, cell.height, image.format, image.flags, Bytes(row_bytes * cell.height)};
+    Image part = {cell.width, cell.height, image.format, image.flags, ImagePixels(row_bytes * cell.height)};
     Mem_CopyRows(part.pixels.data(), &image.pixels[(cell.y * image.width + cell.x) * image.format], row_bytes,
                  cell.height, image.width * image.format);
     return part;
 }
 
-void TakeImage(BMAP* bitmap, const Image& image) {
+/// The bitmap becomes the owner of the image's block.
+void TakeImage(BMAP* bitmap, Image image) {
     Bmap_FreePixels(bitmap);
     bitmap->flags = kBmapScript;
     bitmap->width = image.width;
     bitmap->height = image.height;
-    Bmap_ReplacePixels(bitmap, image.pixels, image.format, image.flags);
+    Bmap_ReplacePixels(bitmap, {}, image.format, image.flags);
+    bitmap->pixels = image.pixels.Release();
 }
 
 bool CompileOnly() { return engine_state.options & OPT_COMPILE_ONLY; }
@@ -148,7 +150,9 @@ const char* Bmap_Load(BMAP* bitmap, const char* source, ImageCell cell) {
     const Image* image = CachedImage(file);
     if (!image) return Bmap_ReportError("Can't open", file);
     if ((image->flags & kBmapFileImage) || cell.width == 0 || cell.height == 0) {
-        TakeImage(bitmap, *image);
+        // The whole image moves into the bitmap, and the next bitmap of this file reads it again.
+        TakeImage(bitmap, std::move(*bitmaps.cached_image));
+        Bmap_DropImageCache();
     } else if (Contains(*image, cell)) {
         TakeImage(bitmap, Cut(*image, cell));
     } else {

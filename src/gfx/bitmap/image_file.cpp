@@ -3,6 +3,9 @@
 
 #include <d3dx9.h>
 
+#include <cstring>
+#include <new>
+
 #include "base/path.h"
 #include "core/diag/errors.h"
 #include "core/files/files.h"
@@ -16,20 +19,39 @@ namespace {
 
 bool KeepsFullDepth(var depth_setting) { return depth_setting > Var_FromInt(16); }
 
-std::optional<PixelBuffer> DecodeTga(const char* name, ByteSpan file) {
+constexpr const char* kPixelTag = "BM1";
+
+bool TgaSizeRefused(ByteSpan file) {
     const auto count = Tga_ReadHeader(file);
-    if (count && (*count == 0 || *count > kMaxImageSize)) return std::nullopt;
+    return count && (*count == 0 || *count > kMaxImageSize);
+}
+
+std::optional<PixelBuffer> DecodeNarrowTga(const char* name, ByteSpan file) {
     auto image = Tga_Decode(file);
     if (!image) Err_Raise(kErrBadFormat, name);
-    if (image && !KeepsFullDepth(ev::d3d_alphadepth)) Image_To4444(*image);
+    if (image) Image_To4444(*image);
     return image;
+}
+
+/// A TGA at full depth is decoded straight into the block that a bitmap will own.
+std::optional<Image> DecodeFullTga(const char* name, ByteSpan file) {
+    const std::optional<PixelBuffer> shape = Tga_Describe(file);
+    ImagePixels pixels(shape ? shape->RowBytes() * shape->height : 0);
+    if (!shape || !Tga_DecodeInto(file, *shape, pixels.data())) {
+        Err_Raise(kErrBadFormat, name);
+        return std::nullopt;
+    }
+    return Image{shape->width, shape->height, shape->bytes_per_pixel, shape->has_alpha ? kBmapAlpha : 0u,
+                 std::move(pixels)};
 }
 
 std::optional<Image> Decode(const char* name, ByteSpan file) {
     const bool is_tga = Path_HasExt(name, "tga");
     std::optional<PixelBuffer> image;
     if (is_tga) {
-        image = DecodeTga(name, file);
+        if (TgaSizeRefused(file)) return std::nullopt;
+        if (KeepsFullDepth(ev::d3d_alphadepth)) return DecodeFullTga(name, file);
+        image = DecodeNarrowTga(name, file);
     } else if (Path_HasExt(name, "pcx")) {
         image = Pcx_Load(file);
     } else if (Path_HasExt(name, "bmp")) {
@@ -43,10 +65,24 @@ std::optional<Image> Decode(const char* name, ByteSpan file) {
 
     if (!KeepsFullDepth(ev::d3d_texdepth) && !(is_tga && KeepsFullDepth(ev::d3d_alphadepth))) Image_To565(*image);
     return Image{image->width, image->height, image->bytes_per_pixel, image->has_alpha ? kBmapAlpha : 0u,
-                 std::move(image->pixels)};
+                 ImagePixels(image->pixels)};
 }
 
 }  // namespace
+
+ImagePixels::ImagePixels(size_t size)
+    : block_(size ? static_cast<uint8_t*>(Mem_TryAlloc(size, kPixelTag)) : nullptr), size_(size) {
+    if (size && !block_) throw std::bad_alloc();  // reported as a bad file by Image_LoadFile
+}
+
+ImagePixels::ImagePixels(std::span<const uint8_t> bytes) : ImagePixels(bytes.size()) {
+    if (size_) std::memcpy(block_.get(), bytes.data(), size_);
+}
+
+uint8_t* ImagePixels::Release() {
+    size_ = 0;
+    return block_.release();
+}
 
 std::optional<Image> Image_DescribeFile(ByteSpan file) {
     D3DXIMAGE_INFO info;
@@ -55,7 +91,7 @@ std::optional<Image> Image_DescribeFile(ByteSpan file) {
         return std::nullopt;
     }
     return Image{static_cast<int>(info.Width), static_cast<int>(info.Height), static_cast<int>(file.size()),
-                 kBmapFileImage | (D3D_FormatHasAlpha(info.Format) ? kBmapAlpha : 0u), Bytes(file.begin(), file.end())};
+                 kBmapFileImage | (D3D_FormatHasAlpha(info.Format) ? kBmapAlpha : 0u), ImagePixels(file)};
 }
 
 std::optional<Image> Image_LoadFile(const char* name) {

@@ -4,9 +4,36 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
+
+#include "core/memory/heap.h"
 
 namespace tesmar {
+
+/// The bytes of an image in a block of the tagged heap, so that a bitmap that shows all of it can take the block over
+/// instead of copying it.
+class ImagePixels {
+public:
+    ImagePixels() = default;
+    /// `size` bytes, not cleared.
+    explicit ImagePixels(size_t size);
+    /// A copy of `bytes`.
+    ImagePixels(std::span<const uint8_t> bytes);
+
+    uint8_t* data() { return block_.get(); }
+    const uint8_t* data() const { return block_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t& operator[](size_t i) { return block_.get()[i]; }
+    const uint8_t& operator[](size_t i) const { return block_.get()[i]; }
+    operator std::span<const uint8_t>() const { return {data(), size_}; }
+
+    /// Hands the block to the caller, who frees it with `Mem_Free`, and leaves this empty.
+    uint8_t* Release();
+
+private:
+    HeapPtr<uint8_t> block_;
+    size_t size_ = 0;
+};
 
 /// An image as a BMAP holds it.
 struct Image {
@@ -14,7 +41,7 @@ struct Image {
     int height = 0;
     int format = 0;      ///< bytes per pixel, or the size of the file with kBmapFileImage
     uint32_t flags = 0;  ///< kBmapAlpha, kBmapFileImage
-    std::vector<uint8_t> pixels;
+    ImagePixels pixels;
 };
 
 /// Finds the file on the search paths and in the archives, and narrows its pixels to 16 bits if `D3D_TEXDEPTH` or

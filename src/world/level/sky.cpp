@@ -30,9 +30,8 @@ bool Level_SkyFromTexture(const BMAP& texture) {
     const bool dome = texture.width == 2 * texture.height && !engine.sky_dome_level;
     if (!cube && !dome) return false;
 
-    const uint8_t* end = texture.pixels + texture.width * texture.height * texture.format;
-    const Image image{
-        texture.width, texture.height, texture.format, 0, {static_cast<const uint8_t*>(texture.pixels), end}};
+    const size_t size = size_t{1} * texture.width * texture.height * texture.format;
+    const Image image{texture.width, texture.height, texture.format, 0, ImagePixels({texture.pixels, size})};
     ModelRecord* model = Model_LoadImage(cube ? "*skycube+6" : "*skydome+2", image);
     ENTITY* entity = model ? Ent_CreateRecord({}, false) : nullptr;
     if (!entity) return false;
