@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "collision/bsp/hull_trace.h"
 #include "collision/query/probe.h"
 #include "collision/query/surface.h"
 #include "collision/shapes/body.h"
@@ -16,8 +17,10 @@
 #include "collision/shapes/terrain_shape.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
+#include "formats/level/level_tree.h"
 #include "world/entity/entity.h"
 #include "world/level/level.h"
+#include "world/level/level_record.h"
 #include "world/model/model_record.h"
 #include "world/region/region_tree.h"
 
@@ -39,13 +42,20 @@ uint32_t CategoriesOf(CollisionMode mode) {
 
 bool IsPassable(const ENTITY& entity) { return entity.flags & EntFlag::PASSABLE; }
 
+/// Whether the level's own hull holds the point in passable space, such as water.
+bool LevelStartsInPassable(Vec3 point) {
+    const LevelRecord* level = Level_State().record;
+    return Level_IsLoaded() && level && Hull_PointContent(level->hulls[0], point) == kContentsPassable;
+}
+
 class QueryRun {
 public:
     QueryRun(const CollQuery& query)
         : query_(query),
           probe_(Probe_Make(query, (query.mode & USE_BOX) && query.entity)),
           categories_(CategoriesOf(query.mode)),
-          test_content_(!(query.mode & IGNORE_CONTENT)) {}
+          test_content_(!(query.mode & IGNORE_CONTENT)),
+          starts_in_passable_(test_content_ && LevelStartsInPassable(query.start)) {}
 
     const Probe& GetProbe() const { return probe_; }
 

@@ -60,6 +60,15 @@ void main() {
     expect(c_content(vector(-256, 0, 128), 0), CONTENT_EMPTY);
     expect(c_content(vector(-384, 128, -64), 0), CONTENT_PASSABLE);
     expect(c_content(vector(-256, 400, 128), 0), CONTENT_SOLID);
+
+    // A trace that starts in the level's water is in passable space; one from above is not.
+    expect(c_trace(vector(-384, 128, -64), vector(-384, 128, -200), 0), 64);
+    expect(in_passable, 1);
+    expect(on_passable, 0);
+    expect_true(passable_ent == NULL);
+    c_trace(vector(-384, 128, 64), vector(-384, 128, -200), 0);
+    expect(in_passable, 0);
+
     // An entity that holds the point counts too, as solid or, when it is passable, as passable.
     expect(c_content(vector(-256, 0, 50), 0), CONTENT_SOLID);
     expect_true(you == crate);
