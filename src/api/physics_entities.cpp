@@ -63,6 +63,15 @@ var phent_settype(ENTITY* entity, var type, var hull) {
     return 0;
 }
 
+var phent_setwater(ENTITY* entity) {
+    if (!ValidWorld() || !ValidEntity(entity)) return 0;
+    if (entity->body) {
+        Err_RaiseInScript(kErrNotPhysicsObject);
+        return 0;
+    }
+    return Phys_MakeWave(*entity) ? kVarOne : 0;
+}
+
 var phent_setmass(ENTITY* entity, var mass, var hull) {
     PhysicsBody* body = ValidBody(entity);
     if (!body || !ValidArguments(static_cast<uint32_t>(hull) <= kLargestHull)) return 0;
