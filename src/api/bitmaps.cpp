@@ -8,6 +8,7 @@
 #include "api/video_checks.h"
 #include "core/diag/log.h"
 #include "core/files/files.h"
+#include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
 #include "formats/image/pixel.h"
@@ -20,6 +21,7 @@
 #include "gfx/device/formats.h"
 #include "world/entity/appearance.h"
 #include "world/level/level_reader.h"
+#include "world/view/view.h"
 
 namespace tesmar::api {
 namespace {
@@ -174,7 +176,11 @@ var bmap_rendertarget(BMAP* bitmap, var target, var mode) {
         Diag_Printf("\nbmap_rendertarget: %d targets supported", D3D_Caps().max_render_targets);
         return 0;
     }
-    return Var_FromBool(Bmap_RenderTarget(bitmap, std::max(Var_ToInt(mode) - 1, 0), Var_ToInt(target)));
+    const int slot = Var_ToInt(target);
+    if (!Bmap_RenderTarget(bitmap, std::max(Var_ToInt(mode) - 1, 0), slot)) return 0;
+    // A target bound while a view draws is the view's to switch back when it ends.
+    if (engine.render_view && slot >= 1 && slot <= kViewExtraTargets) engine.render_view->targets[slot - 1] = bitmap;
+    return kDone;
 }
 
 var bmap_zbuffer(BMAP* bitmap) { return Var_FromBool((!bitmap || ValidBitmap(bitmap)) && D3D_MakeDepthTarget(bitmap)); }
