@@ -58,7 +58,11 @@ void ForEachPointer(const quill::Module& module, quill::Type type, uint32_t offs
     }
     if (const quill::StructInfo* structure = module.StructureOf(type)) {
         for (const auto& [name, member] : structure->members) {
-            ForEachPointer(module, member.type, offset + member.offset, member.size, visit);
+            if (member.calls) {
+                visit(offset + member.offset, member.size);
+            } else {
+                ForEachPointer(module, member.type, offset + member.offset, member.size, visit);
+            }
         }
     }
 }

@@ -94,5 +94,17 @@ TEST_F(QuillGlobals, APeerLeavesThePointersOfAStructureAsTheyAre) {
     EXPECT_EQ(labels[19], 0x11);
 }
 
+TEST_F(QuillGlobals, APeerLeavesTheFunctionsOfAStructureAsTheyAre) {
+    // A member that holds a function is a long to the program, yet a peer must not choose what it calls.
+    Use(R"(char flag; typedef struct { long count; void act(long); } HOOK; HOOK hooks[2];)");
+    uint8_t* const hooks = Address("hooks");
+    ASSERT_EQ(Quill_VarSize(hooks), 16u);
+    std::memset(hooks, 0x11, 16);
+    EXPECT_EQ(Quill_WriteShared(static_cast<uint32_t>(hooks - Address("flag")), Bytes(16, 0xFF)), hooks);
+    Bytes expected(16, 0xFF);
+    for (size_t function : {4, 12}) std::fill_n(expected.begin() + function, 4, 0x11);
+    EXPECT_EQ(Bytes(hooks, hooks + 16), expected);
+}
+
 }  // namespace
 }  // namespace tesmar

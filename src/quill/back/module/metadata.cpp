@@ -74,6 +74,8 @@ void WriteVariable(XmlWriter& xml, const VarInfo_Item& item) {
     xml.AddElement("Pos", item.offset);
     xml.AddElement("Init", item.initial);
     xml.AddElement("Size", item.size);
+    // Only the members that hold a function carry the mark, so a module written without it reads as before.
+    if (item.calls) xml.AddElement("Call", 1);
 }
 
 void WriteVariables(XmlWriter& xml, const VarInfo_Map& variables) {
@@ -88,9 +90,10 @@ VarInfo_Map ReadVariables(XmlElement parent) {
         const std::string name = item.ChildText("Name");
         const std::string element = item.ChildText("PType");
         const std::string type = item.ChildText("Type") + (element.empty() ? "" : '(' + element + ')');
-        variables.insert_or_assign(variables.end(), name,
-                                   VarInfo_Item{name, Type::Parse(type).value_or(Type()), item.ChildNumber("Pos"),
-                                                item.ChildNumber("Size"), item.ChildText("Init")});
+        variables.insert_or_assign(
+            variables.end(), name,
+            VarInfo_Item{name, Type::Parse(type).value_or(Type()), item.ChildNumber("Pos"), item.ChildNumber("Size"),
+                         item.ChildText("Init"), item.ChildNumber("Call") != 0});
     }
     return variables;
 }
@@ -118,8 +121,12 @@ ModuleMetadata ModuleMetadata::Describe(const Listing& listing, const CMachineSy
         StructInfo& info = metadata.structures[number];
         info.name = listing.structures[number].name;
         for (const Member& member : listing.structures[number].members) {
-            info.members[member.name] = {member.name, member.type, member.offset,
-                                         SizeOf(listing, member.type, member.count)};
+            info.members[member.name] = {member.name,
+                                         member.type,
+                                         member.offset,
+                                         SizeOf(listing, member.type, member.count),
+                                         {},
+                                         member.signature.has_value()};
         }
     }
     for (const std::vector<SymbolId>* group : {&map.functions(), &map.globals()}) {
