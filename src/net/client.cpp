@@ -134,17 +134,7 @@ bool Handle(const Message& message) {
 }
 
 void ParseClient() {
-    NetState& net = Net();
-    while (!net.queue.empty()) {
-        const Packet packet = std::move(net.queue.front());
-        net.queue.pop_front();
-        net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
-        MsgReader reader(packet.bytes);
-        const WireOptions options = Net_WireOptions();
-        while (std::optional<Message> message = Msg_Decode(reader, Receiver::kClient, options)) {
-            if (!Handle(*message)) return;
-        }
-    }
+    Net_DrainQueue(Receiver::kClient, [](int32_t, const Message& message) { return Handle(message); });
 }
 
 void RequestLevel() {

@@ -1,6 +1,7 @@
 // What the session code shares between its files. Nothing outside net/ includes this.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -78,6 +79,25 @@ OutgoingBatch& Net_ToServer();
 
 /// Wire options and packing key as this machine has them.
 WireOptions Net_WireOptions();
+
+/// Decodes the queued packets in the order they came, giving each message and its sender to `handle`. Where `handle`
+/// answers false (this machine left the session, or the engine is aborting), the rest of that packet is dropped and
+/// later packets stay queued.
+template <class Handler>
+void Net_DrainQueue(Receiver receiver, Handler handle) {
+    NetState& net = Net();
+    while (!net.queue.empty()) {
+        const Packet packet = std::move(net.queue.front());
+        net.queue.pop_front();
+        net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
+        MsgReader reader(packet.bytes);
+        const WireOptions options = Net_WireOptions();
+        while (std::optional<Message> message = Msg_Decode(reader, receiver, options)) {
+            if (!handle(packet.sender, *message)) return;
+        }
+    }
+}
+
 PackingKey Net_PackingKey();
 
 /// Whether the engine is a server, a pure client, or in any session.

@@ -139,17 +139,7 @@ bool Handle(int32_t sender, const Message& message) {
 }
 
 void ParseQueue() {
-    NetState& net = Net();
-    while (!net.queue.empty()) {
-        const Packet packet = std::move(net.queue.front());
-        net.queue.pop_front();
-        net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
-        MsgReader reader(packet.bytes);
-        const WireOptions options = Net_WireOptions();
-        while (std::optional<Message> message = Msg_Decode(reader, Receiver::kServer, options)) {
-            if (!Handle(packet.sender, *message)) return;
-        }
-    }
+    Net_DrainQueue(Receiver::kServer, [](int32_t sender, const Message& message) { return Handle(sender, message); });
 }
 
 void AdvanceTimers() {
