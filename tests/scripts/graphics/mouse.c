@@ -1,5 +1,6 @@
 // The mouse on panels: a toggle button clicked twice, a slider dragged past its end, a panel's own click event that
 // a right click reaches only with enable_mouse 2, and the pointer drawn over everything.
+//@ desktop
 //@ video
 //@ pixel pointer.png 300 200 255 255 0
 //@ pixel pointer.png 307 207 255 255 0

@@ -1,5 +1,6 @@
 // The built-in script as a player meets it: the console, the statistics panel, the map and the free camera, all
 // through keys; Esc ends the game.
+//@ desktop
 //@ video
 //@ at 3 tap Tab
 //@ at 5 type fps_max=30
