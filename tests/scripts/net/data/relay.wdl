@@ -8,6 +8,7 @@ var joined;
 var finished;
 var reports;
 var report;
+var acknowledged;
 entity* mover;
 
 function server_event(object, id) {
@@ -39,6 +40,14 @@ function serve() {
     send_var(finished);
     while (reports < 2) { wait(1); }
     diag("\nserver done");
+    // A lost answer only costs the client its wait, so it goes out a few times.
+    acknowledged = 1;
+    var sent = 0;
+    while (sent < 8) {
+        send_var(acknowledged);
+        sent += 1;
+        wait(4);
+    }
     sys_exit(NULL);
 }
 
@@ -56,9 +65,15 @@ function play() {
     expect_near(you.x, 200, 0.01);
     expect_near(you.pan, 120, 0.05);
     expect(you.skin, 3);
+    // The link loses datagrams, and a reliable one that is resent late can miss a client that has left: report until
+    // the server answers, for a while.
     report = 2;
-    send_var(report);
-    wait(4);
+    var waited = 0;
+    while (acknowledged == 0 && waited < 320) {
+        if (waited % 16 == 0) { send_var(report); }
+        waited += 1;
+        wait(1);
+    }
     sys_exit(NULL);
 }
 
