@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "core/diag/script_errors.h"
 #include "core/objects/object.h"
 #include "gfx/definitions/definitions.h"
 #include "gfx/material/effect.h"
@@ -82,18 +81,13 @@ Value& ValueOf(const WdlFieldDesc& field) {
     return *reinterpret_cast<Value*>(reinterpret_cast<std::byte*>(being_defined) + field.place);
 }
 
-WdlResult Refuse(const char* title, std::string_view text, std::string_view more = {}) {
-    Err_Script(title, text, more);
-    return WdlResult::kFailed;
-}
-
 // FLAGS = name | name ...;
 WdlResult ReadFlags() {
     while (Wdl_PeekParam()) {
         const auto name = Wdl_GetFlagParam();
         if (!name) return WdlResult::kFailed;
         const WdlFieldDesc* field = FindField(name->text);
-        if (!field || field->type != WdlType::kFlag) return Refuse("Flag unknown", name->text);
+        if (!field || field->type != WdlType::kFlag) return Wdl_Refuse("Flag unknown", name->text);
         being_defined->flags |= field->mask_or_count;
     }
     return WdlResult::kHandled;
@@ -109,7 +103,7 @@ WdlResult ReadPointer(const WdlFieldDesc& field) {
     }
     void* target = field.type == WdlType::kBmap ? Obj_FindByName(parameter->text, ObjectKind::kBmap)
                                                 : Func_Declare(parameter->text);
-    if (!target) return Refuse("Parameter unknown", parameter->text);
+    if (!target) return Wdl_Refuse("Parameter unknown", parameter->text);
     ValueOf<void*>(field) = target;
     return WdlResult::kHandled;
 }
@@ -122,7 +116,7 @@ WdlResult Wdl_MaterialParam() {
     const WdlFieldDesc* field = FindField(Wdl_Keyword());
     if (!field || field->type == WdlType::kFlag || Str_StartsWith(field->name, "MATRIX") ||
         (field->sub & kFieldIndexed)) {
-        return Refuse("Keyword unknown", Str_View(being_defined->name), Wdl_Keyword());
+        return Wdl_Refuse("Keyword unknown", Str_View(being_defined->name), Wdl_Keyword());
     }
     if (field->type != WdlType::kNumber) return ReadPointer(*field);
     Wdl_KeywordNumber(field->name, ValueOf<var>(*field));

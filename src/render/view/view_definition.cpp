@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "core/diag/script_errors.h"
 #include "core/objects/object.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/material/material.h"
@@ -114,11 +113,6 @@ const WdlFieldDesc* FindField(std::string_view name) { return Wdl_FindField(kFie
 
 var& NumberAt(size_t place) { return *reinterpret_cast<var*>(reinterpret_cast<std::byte*>(being_defined) + place); }
 
-WdlResult Refuse(const char* title, std::string_view text, std::string_view more = {}) {
-    Err_Script(title, text, more);
-    return WdlResult::kFailed;
-}
-
 // FLAGS = name + name | ...;
 WdlResult ReadFlags() {
     while (Wdl_PeekParam()) {
@@ -126,7 +120,7 @@ WdlResult ReadFlags() {
         if (!name) return WdlResult::kFailed;
         const auto found =
             std::ranges::find_if(kFlagNames, [&](const auto& flag) { return Str_EqualNoCase(flag.first, name->text); });
-        if (found == std::end(kFlagNames)) return Refuse("Flag unknown", name->text);
+        if (found == std::end(kFlagNames)) return Wdl_Refuse("Flag unknown", name->text);
         being_defined->flags |= found->second;
     }
     return WdlResult::kHandled;
@@ -137,7 +131,7 @@ WdlResult ReadObject(ObjectKind kind, void*& destination) {
     const auto parameter = Wdl_GetParam();
     if (!parameter) return WdlResult::kFailed;
     void* found = Obj_FindByName(parameter->text, kind);
-    if (!found) return Refuse("Parameter unknown", parameter->text);
+    if (!found) return Wdl_Refuse("Parameter unknown", parameter->text);
     destination = found;
     return WdlResult::kHandled;
 }
@@ -158,7 +152,7 @@ WdlResult Wdl_ViewParam() {
         Wdl_KeywordNumber(Wdl_Keyword(), NumberAt(FindField(item)->place));
         return WdlResult::kHandled;
     }
-    return Refuse("Keyword unknown", Str_View(being_defined->name), Wdl_Keyword());
+    return Wdl_Refuse("Keyword unknown", Str_View(being_defined->name), Wdl_Keyword());
 }
 
 void EndBlock() {

@@ -213,6 +213,11 @@ void Wdl_BeginNestingBlock(const NestingBlock& block) { state.parse->BeginBlock(
 
 bool Wdl_BlockHadErrors() { return state.parse && state.parse->BlockHadErrors(); }
 
+WdlResult Wdl_Refuse(const char* title, std::string_view text, std::string_view more) {
+    Err_Script(title, text, more);
+    return WdlResult::kFailed;
+}
+
 bool Wdl_Updating() { return state.updating; }
 
 bool Wdl_StartingUp() { return state.starting_up; }

@@ -38,6 +38,9 @@ void Wdl_BeginBlock(WdlHandler line, WdlEndHandler end);
 /// Whether a script error has been reported since the head of the open block, or the start of a body text.
 bool Wdl_BlockHadErrors();
 
+/// Reports a script error in the statement being handled, and answers kFailed for the handler to return.
+WdlResult Wdl_Refuse(const char* title, std::string_view text, std::string_view more = {});
+
 /// Whether `update` is reading a file again, so that existing objects are redefined rather than refused.
 bool Wdl_Updating();
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "core/diag/script_errors.h"
 #include "core/memory/heap.h"
 #include "core/objects/names.h"
 #include "render/entity/layer_entities.h"
@@ -79,11 +78,6 @@ LayerEntityState entities;
 
 bool IsSky(const ENTITY& entity) { return entity.flags2 & EntFlag2::SKY; }
 
-WdlResult Refuse(const char* title, std::string_view text, std::string_view more = {}) {
-    Err_Script(title, text, more);
-    return WdlResult::kFailed;
-}
-
 void MakeSky(ENTITY& entity) {
     entity.flags2 |= EntFlag2::SKY;
     entity.albedo = 0;
@@ -108,7 +102,7 @@ WdlResult ReadFlags(ENTITY& entity) {
         if (!name) return WdlResult::kFailed;
         const auto* flag =
             std::ranges::find_if(kFlags, [&](const EntityFlag& f) { return Str_EqualNoCase(f.name, name->text); });
-        if (flag == std::end(kFlags)) return Refuse("Flag unknown", name->text);
+        if (flag == std::end(kFlags)) return Wdl_Refuse("Flag unknown", name->text);
         uint32_t& word = flag->word == FlagWord::kFlags    ? entity.flags
                          : flag->word == FlagWord::kFlags2 ? entity.flags2
                                                            : entity.emask;
@@ -121,7 +115,7 @@ template <class Find>
 WdlResult ReadNamed(Find find) {
     const auto param = Wdl_GetParam();
     if (!param) return WdlResult::kFailed;
-    if (!find(param->text)) return Refuse("Parameter unknown", param->text);
+    if (!find(param->text)) return Wdl_Refuse("Parameter unknown", param->text);
     return WdlResult::kHandled;
 }
 
@@ -163,7 +157,7 @@ WdlResult Wdl_LayerEntityParam() {
             return entity.material != nullptr;
         });
     }
-    return Refuse("Keyword unknown", Str_View(record->head.name), Wdl_Keyword());
+    return Wdl_Refuse("Keyword unknown", Str_View(record->head.name), Wdl_Keyword());
 }
 
 void Wdl_LayerEntityEnd() {

@@ -66,11 +66,6 @@ struct Definition {
 };
 Definition definition;
 
-WdlResult Refuse(const char* title, std::string_view text, std::string_view more = {}) {
-    Err_Script(title, text, more);
-    return WdlResult::kFailed;
-}
-
 bool IsNull(const WdlParam& param) { return param.kind != TokenKind::kString && Str_EqualNoCase(param.text, "NULL"); }
 
 bool StartsAsNumber(const WdlParam& param) {
@@ -250,7 +245,7 @@ WdlResult ReadFlags() {
         const auto name = Wdl_GetFlagParam();
         if (!name) return WdlResult::kFailed;
         const WdlFieldDesc* field = FindField(name->text, true);
-        if (!field) return Refuse("Flag unknown", name->text);
+        if (!field) return Wdl_Refuse("Flag unknown", name->text);
         definition.target->head.flags |= field->mask_or_count;
     }
     return WdlResult::kHandled;
@@ -264,8 +259,8 @@ Value& FieldOf(const WdlFieldDesc& field) {
 WdlResult ReadField() {
     const WdlFieldDesc* field = FindField(Wdl_Keyword(), false);
     if (!field || Wdl_KeywordIs("TARGET_MAP")) {
-        return Refuse("Keyword unknown", Str_View(definition.defined ? definition.defined->head.name : ""),
-                      Wdl_Keyword());
+        return Wdl_Refuse("Keyword unknown", Str_View(definition.defined ? definition.defined->head.name : ""),
+                          Wdl_Keyword());
     }
     if (field->type == WdlType::kNumber) {
         Wdl_KeywordNumber(field->name, FieldOf<var>(*field));

@@ -69,11 +69,6 @@ struct Definition {
 };
 Definition definition;
 
-WdlResult Refuse(const char* title, std::string_view text, std::string_view more = {}) {
-    Err_Script(title, text, more);
-    return WdlResult::kFailed;
-}
-
 const WdlFieldDesc* FindField(std::string_view name) { return Wdl_FindField(kFields, name); }
 
 std::optional<uint32_t> FlagNamed(std::string_view name) {
@@ -91,7 +86,7 @@ WdlResult ReadFlags() {
         const auto name = Wdl_GetFlagParam();
         if (!name) return WdlResult::kFailed;
         const auto flag = FlagNamed(name->text);
-        if (!flag) return Refuse("Flag unknown", name->text);
+        if (!flag) return Wdl_Refuse("Flag unknown", name->text);
         definition.target->head.flags |= *flag;
     }
     return WdlResult::kHandled;
@@ -145,7 +140,8 @@ WdlResult Wdl_TextParam() {
     if (Wdl_KeywordIs("FLAGS")) return ReadFlags();
     if (Wdl_KeywordIs("STRINGS")) return ReadSlotCount();
     if (Wdl_KeywordIs("STRING")) return ReadStrings();
-    return Refuse("Keyword unknown", Str_View(definition.defined ? definition.defined->head.name : ""), Wdl_Keyword());
+    return Wdl_Refuse("Keyword unknown", Str_View(definition.defined ? definition.defined->head.name : ""),
+                      Wdl_Keyword());
 }
 
 /// Moves what the block defined into the text, which keeps its place in the list until it is sorted again.
