@@ -47,7 +47,6 @@ var video_window(const VECTOR* position, const VECTOR* size, var style, const vo
         }
         SetWindowLongA(window, GWL_STYLE, window_style);
         flags = SWP_FRAMECHANGED | (bits & kHiddenStyle ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
-        Win_SaveStyle(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
     }
     if (!Given(position)) flags |= SWP_NOMOVE;
     if (!Given(size)) flags |= SWP_NOSIZE;
@@ -55,6 +54,7 @@ var video_window(const VECTOR* position, const VECTOR* size, var style, const vo
     const int x = Given(position) ? Var_ToInt(position->x) : 0, y = Given(position) ? Var_ToInt(position->y) : 0;
     const int width = Given(size) ? Var_ToInt(size->x) : 0, height = Given(size) ? Var_ToInt(size->y) : 0;
     SetWindowPos(window, HWND_TOP, x, y, width, height, flags);
+    Win_Record(flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW), bits != 0);
     if (engine.hWndParent) SetParent(window, engine.hWndParent);
     return kVarOne;
 }

@@ -85,8 +85,8 @@ int D3D_MessageBox(const char* text, const char* caption, unsigned type) {
     return answer;
 }
 
-void Win_SaveStyle(unsigned position_flags) {
-    if (state.frame) state.frame->SaveWindowStyle(position_flags);
+void Win_Record(unsigned position_flags, bool style_changed) {
+    if (state.frame) state.frame->RecordWindow(position_flags, style_changed);
 }
 
 void D3D_AddListener(DeviceListener listener) {

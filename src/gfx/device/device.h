@@ -48,9 +48,11 @@ int D3D_VideoMemoryMegabytes();
 /// of MessageBox.
 int D3D_MessageBox(const char* text, const char* caption, unsigned type);
 
-/// Takes the main window's present style and frame as those to keep in windowed mode. `position_flags` are passed to
-/// SetWindowPos whenever a mode change sizes the window.
-void Win_SaveStyle(unsigned position_flags);
+/// Records what a script made of the main window. With `style_changed`, its present style becomes the one to keep in
+/// windowed mode; before the device exists, that style also survives the opening of the device, where without one the
+/// plain windowed style is taken. `position_flags` (show or hide) are passed to SetWindowPos whenever a mode change
+/// sizes the window.
+void Win_Record(unsigned position_flags, bool style_changed);
 
 enum class DeviceEvent {
     Lost,       ///< A reset follows: release whatever lives in the default pool.

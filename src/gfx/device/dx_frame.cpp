@@ -60,8 +60,13 @@ bool DXFrame::Setup() {
 bool DXFrame::Open(ScreenSize size, bool fullscreen) {
     Diag_Printf("\nD3D_Init %s: %dx%d", ModeWord(fullscreen), size.width, size.height);
     window_ = engine.hWnd;
-    // An attempt that failed may have left the window in its full-screen style.
-    if (const LONG style = GetWindowLongA(window_, GWL_STYLE); !windowed_style_ || !fullscreen) windowed_style_ = style;
+    // The video start has just given the window the plain windowed style, and an attempt that failed may have left it
+    // in the full-screen one.
+    if (chosen_style_) {
+        windowed_style_ = *chosen_style_;
+    } else if (const LONG style = GetWindowLongA(window_, GWL_STYLE); !windowed_style_ || !fullscreen) {
+        windowed_style_ = style;
+    }
     if (!fullscreen) Window_SetAlpha(ev::video_alpha);
 
     const PresentOptions options = {ev::d3d_triplebuffer != 0, ev::d3d_lockable != 0, Var_ToInt(ev::d3d_antialias)};
@@ -148,9 +153,11 @@ void DXFrame::MeasureVideoMemory() {
     ev::d3d_texfree = as_var(available);
 }
 
-void DXFrame::SaveWindowStyle(UINT position_flags) {
-    windowed_style_ = GetWindowLongA(engine.hWnd, GWL_STYLE);
+void DXFrame::RecordWindow(UINT position_flags, bool style_changed) {
+    constexpr LONG kPlainWindowStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
     position_flags_ = position_flags;
+    if (style_changed) windowed_style_ = GetWindowLongA(engine.hWnd, GWL_STYLE);
+    if (!Device()) chosen_style_ = style_changed ? windowed_style_ : kPlainWindowStyle;
 }
 
 void DXFrame::RestoreDeviceObjects() {

@@ -33,7 +33,7 @@ public:
     void MeasureVideoMemory();
     uint32_t InitialVideoMemory() const { return initial_memory_.value_or(0); }
 
-    void SaveWindowStyle(UINT position_flags);
+    void RecordWindow(UINT position_flags, bool style_changed);
 
     using CD3DApplication::Invalidate;
 
@@ -51,6 +51,7 @@ private:
     D3DCAPS9 published_caps_ = {};
     std::optional<uint32_t> initial_memory_;
     UINT position_flags_ = SWP_SHOWWINDOW;
+    std::optional<LONG> chosen_style_;  ///< by a script before the device was opened
     bool scene_begun_ = false;
 };
 
