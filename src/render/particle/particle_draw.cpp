@@ -22,6 +22,7 @@
 #include "gfx/state/render_state.h"
 #include "gfx/state/viewport.h"
 #include "render/particle/particles.h"
+#include "render/view/screen_clip.h"
 
 namespace tesmar {
 namespace {
@@ -54,7 +55,7 @@ struct Pass {
     bool sprites;
     float clip;  ///< Farther particles are not drawn.
     float depth_a, depth_b;
-    int size_class;
+    ClipRect guard;  ///< What is drawn in pixels is cut to this.
 };
 
 uint32_t Channel(var value) { return static_cast<uint32_t>(Var_ToInt(value)) & 255; }
@@ -150,36 +151,6 @@ ScreenVertex Corner(float x, float y, float rhw, const Pass& pass, uint32_t argb
     return {x, y, pass.depth_a - pass.depth_b * rhw, rhw, argb, u, v, 0, 0};
 }
 
-/// Cuts a segment to the rectangle; false if nothing is left.
-bool ClipSegment(float& x1, float& y1, float& x2, float& y2, const ScreenRect& rect) {
-    float enter = 0, leave = 1;
-    const float dx = x2 - x1, dy = y2 - y1;
-    const float p[4] = {-dx, dx, -dy, dy};
-    const float q[4] = {x1 - static_cast<float>(rect.left), static_cast<float>(rect.right) - x1,
-                        y1 - static_cast<float>(rect.top), static_cast<float>(rect.bottom) - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const float t = q[i] / p[i];
-        if (p[i] < 0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-    }
-    if (enter > leave) return false;
-    const float sx = x1, sy = y1;
-    x1 = sx + dx * enter, y1 = sy + dy * enter;
-    x2 = sx + dx * leave, y2 = sy + dy * leave;
-    return true;
-}
-
-bool Inside(const ScreenRect& rect, float x, float y) {
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    return ix >= rect.left && ix < rect.right && iy >= rect.top && iy < rect.bottom;
-}
-
 /// A particle as a screen-aligned quad.
 void DrawPlainQuad(const ParticleRecord& r, BMAP* bitmap, Vec3 seen, float half_base, const Pass& pass) {
     const Camera& camera = pass.camera;
@@ -187,7 +158,7 @@ void DrawPlainQuad(const ParticleRecord& r, BMAP* bitmap, Vec3 seen, float half_
     if (depth < camera.near_clip || depth > pass.clip) return;
     const float w = 1 / depth;
     const float x = w * seen.x * camera.scale_x + camera.center_x, y = camera.center_y - w * seen.y * camera.scale_y;
-    if (!Inside(camera.rect, x, y)) return;
+    if (!Clip_HoldsPixel(pass.guard, x, y)) return;
     const float h =
         (r.flags & ParticleFlag::kNewStyle) ? half_base * w : Particle_ClassicHalfSize(r.size, w, camera.rect.Width());
     const uint32_t alpha = SetQuadStates(r, bitmap);
@@ -219,8 +190,8 @@ void DrawSegment(const ParticleRecord& r, BMAP* bitmap, Vec3 p, Vec3 seen, float
     float x1 = w1 * start.x * camera.scale_x + camera.center_x, y1 = camera.center_y - w1 * start.y * camera.scale_y;
     float x2 = w2 * end.x * camera.scale_x + camera.center_x, y2 = camera.center_y - w2 * end.y * camera.scale_y;
     if (std::fabs(x1 - x2) + std::fabs(y1 - y2) <= 2) {
-        if (!Inside(camera.rect, x1, y1)) return;
-    } else if (!ClipSegment(x1, y1, x2, y2, camera.rect)) {
+        if (Clip_Outcode(pass.guard, x1, y1)) return;
+    } else if (!Clip_Line2D(pass.guard, x1, y1, x2, y2)) {
         return;
     }
     const float dx = x2 - x1, dy = y2 - y1, length = std::sqrt(dx * dx + dy * dy);
@@ -308,7 +279,7 @@ void Particle_DrawList(ViewState& view, ParticleRecord* first) {
     const float a = camera.far_clip != camera.near_clip ? camera.far_clip / (camera.far_clip - camera.near_clip) : 1;
     const Pass pass = {
         view, camera, SpritesPossible(view), Var_ToFloat(ev::clip_particles) * camera.far_clip, a, a * camera.near_clip,
-        0};
+        Clip_GuardRect(camera.rect)};
     BeginPass(*device, pass);
     for (ParticleRecord* r = first; r; r = r->next) {
         if (DrawnInPass(*r)) r = DrawRecord(*device, r, pass);
