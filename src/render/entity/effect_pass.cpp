@@ -20,6 +20,7 @@
 #include "gfx/state/render_state.h"
 #include "render/frame/view_passes.h"
 #include "world/entity/entity.h"
+#include "world/model/mesh_data.h"
 #include "world/model/model_record.h"
 
 namespace tesmar {
@@ -252,8 +253,57 @@ void Effect_End() {
     D3D_SetFVF(0);
 }
 
+void Effect_SetRepetition(unsigned number) {
+    const MATERIAL* material = engine.render_material;
+    if (material && material->repeat_constant) {
+        engine.render_d3dxeffect->SetInt(material->repeat_constant, static_cast<INT>(number));
+    }
+}
+
+namespace {
+
+/// One drawing of a pass that repeats over the skins: `entSkin`N to `entSkin4` take the skins from `base` on.
+void SetRepeatedSkins(const MATERIAL& material, std::span<BMAP* const> skins, int first, int base) {
+    static constexpr EffectHandle EffectConstants::*kEntitySkinConstants[] = {
+        &EffectConstants::entSkin1, &EffectConstants::entSkin2, &EffectConstants::entSkin3, &EffectConstants::entSkin4};
+    const Constants c(engine.render_d3dxeffect, material.constants);
+    for (int number = first; number <= kMaterialSkins; ++number) {
+        const int skin = base + number - 1;
+        if (skin < std::ssize(skins)) c.Texture(kEntitySkinConstants[number - 1], skins[skin]);
+    }
+}
+
+}  // namespace
+
 bool Effect_DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset) {
-    return Effect_Run(object, [&] { D3D_CheckDraw(mesh->DrawSubset(std::max(subset, 0))); });
+    if (!Effect_SetConstants(object)) return false;
+    const MATERIAL& material = *engine.render_material;
+    const MeshData* data = Model_Mesh(object.model);
+    const std::span<BMAP* const> skins = data ? data->skins : std::span<BMAP* const>{};
+    const int first = std::max<int>(material.repeat[0], 1), step = material.repeat[1];
+    const auto draw = [&](unsigned pass) {
+        Effect_BeginPass(pass);
+        D3D_CheckDraw(mesh->DrawSubset(std::max(subset, 0)));
+        Effect_EndPass();
+    };
+    const unsigned passes = Effect_Begin();
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        if (step == 0) {
+            Effect_SetRepetition(pass);
+            draw(pass);
+            continue;
+        }
+        // The first pass runs again for each group of skins; a later one once, with the first group.
+        unsigned repetition = 0;
+        for (int base = 0;; base += step) {
+            SetRepeatedSkins(material, skins, first, base);
+            Effect_SetRepetition(repetition++);
+            draw(pass);
+            if (pass > 0 || base + step + first - 1 >= std::ssize(skins)) break;
+        }
+    }
+    Effect_End();
+    return true;
 }
 
 }  // namespace tesmar
