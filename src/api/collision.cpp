@@ -66,6 +66,14 @@ var c_content(VECTOR* position, var) {
     return Collide_Content(*position);
 }
 
+var content(VECTOR* position) { return c_content(position, 0); }
+
+var ENT_CONTENT(ENTITY* entity, VECTOR* position) {
+    if (!entity) return c_content(position, 0);
+    if (!ValidEntity(entity) || !ValidPointers(position)) return 0;
+    return Collide_PointContent(*entity, *position);
+}
+
 var c_setminmax(ENTITY* entity) {
     if (!ValidEntity(entity)) return 0;
     PrepareHull(*entity);
@@ -83,15 +91,15 @@ var c_scan(VECTOR* position, ANGLE* angles, VECTOR* sector, var mode) {
     return Scan_Entities(*position, *angles, *sector, Mode_FromVar(mode));
 }
 
-var SCAN_ENTITY(void* object, VECTOR* sector) {
+var SCAN_ENTITY(var* object, VECTOR* sector) {
     if (!ValidPointers(object, sector)) return 0;
-    const Placed& placed = *static_cast<const Placed*>(object);
+    const Placed& placed = *reinterpret_cast<const Placed*>(object);
     return Scan_Entities(placed.position, placed.angles, *sector, kScanEntityMode);
 }
 
-var SCAN_PATH(void* object, VECTOR* sector) {
+var SCAN_PATH(var* object, VECTOR* sector) {
     if (!ValidPointers(object, sector)) return 0;
-    const Placed& placed = *static_cast<const Placed*>(object);
+    const Placed& placed = *reinterpret_cast<const Placed*>(object);
     return Scan_Entities(placed.position, placed.angles, *sector, SCAN_PATHS);
 }
 

@@ -12,4 +12,7 @@ extern const ScriptApiRow kFunctionTable[];
 /// For each row, the address that WDL code calls.
 extern void* const kWdlEntries[];
 
+/// Functions that Quill knows and the library exports, but that have no row of the table; ended like it.
+extern const ScriptApiRow kUnlistedFunctions[];
+
 }  // namespace tesmar::api

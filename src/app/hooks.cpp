@@ -47,7 +47,7 @@ namespace tesmar {
 namespace {
 
 void ConnectCore() {
-    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries);
+    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries, api::kUnlistedFunctions);
     core_hooks.free_script_objects = Engine_FreeObjects;
     core_hooks.frame_client = Frame_Client;
     core_hooks.progress_update = Frame_ShowProgress;

@@ -44,6 +44,15 @@ int32_t EntityContent(const ENTITY& entity, Vec3 point) {
     return passable ? kContentsPassable : kContentsSolid;
 }
 
+/// The script's content code for what fills a point, with IN_SOLID or IN_PASSABLE set to match.
+var ReportContent(int32_t content) {
+    switch (content) {
+        case kContentsSolid: ev::in_solid = kVarOne; return ev::result = Var_FromInt(CONTENT_SOLID);
+        case kContentsPassable: ev::in_passable = kVarOne; return ev::result = Var_FromInt(CONTENT_PASSABLE);
+        default: return ev::result = Var_FromInt(CONTENT_EMPTY);
+    }
+}
+
 }  // namespace
 
 var Collide_Move(ENTITY& entity, const VECTOR* relative, const VECTOR* absolute, var mode) {
@@ -110,11 +119,13 @@ var Collide_Content(const VECTOR& position) {
             }
         });
     }
-    switch (content) {
-        case kContentsSolid: ev::in_solid = kVarOne; return ev::result = Var_FromInt(CONTENT_SOLID);
-        case kContentsPassable: ev::in_passable = kVarOne; return ev::result = Var_FromInt(CONTENT_PASSABLE);
-        default: return ev::result = Var_FromInt(CONTENT_EMPTY);
-    }
+    return ReportContent(content);
+}
+
+var Collide_PointContent(const ENTITY& entity, const VECTOR& position) {
+    ev::in_solid = ev::in_passable = 0;
+    if (!Level_IsLoaded() || !entity.model) return ev::result = 0;
+    return ReportContent(EntityContent(entity, Vec_VarToFloat(position)));
 }
 
 }  // namespace tesmar

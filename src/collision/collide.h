@@ -31,4 +31,7 @@ var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to);
 /// becomes the entity that holds it. 0 without a level.
 var Collide_Content(const VECTOR& position);
 
+/// The same for what one entity holds at a position, by its map's hull or its box; CONTENT_EMPTY outside it.
+var Collide_PointContent(const ENTITY& entity, const VECTOR& position);
+
 }  // namespace tesmar

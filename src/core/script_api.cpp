@@ -10,6 +10,7 @@ namespace {
 struct InstalledTable {
     std::span<const ScriptApiRow> rows;
     void* const* wdl_entries = nullptr;
+    std::span<const ScriptApiRow> unlisted;
 } table;
 
 bool SortsBefore(std::string_view a, std::string_view b) {
@@ -17,15 +18,21 @@ bool SortsBefore(std::string_view a, std::string_view b) {
     return std::ranges::lexicographical_compare(a, b, {}, lower, lower);
 }
 
-}  // namespace
-
-void ScriptApi_Install(const ScriptApiRow* rows, void* const* wdl_entries) {
+std::span<const ScriptApiRow> UpToNullName(const ScriptApiRow* rows) {
     size_t count = 0;
     while (rows[count].name) ++count;
-    table = {{rows, count}, wdl_entries};
+    return {rows, count};
+}
+
+}  // namespace
+
+void ScriptApi_Install(const ScriptApiRow* rows, void* const* wdl_entries, const ScriptApiRow* unlisted) {
+    table = {UpToNullName(rows), wdl_entries, UpToNullName(unlisted)};
 }
 
 std::span<const ScriptApiRow> ScriptApi_Table() { return table.rows; }
+
+std::span<const ScriptApiRow> ScriptApi_Unlisted() { return table.unlisted; }
 
 const ScriptApiRow* ScriptApi_Find(std::string_view name) {
     auto row = std::ranges::lower_bound(table.rows, name, SortsBefore, &ScriptApiRow::name);

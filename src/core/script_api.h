@@ -30,11 +30,15 @@ struct ScriptApiRow {
 };
 static_assert(sizeof(ScriptApiRow) == 16);
 
-/// Makes `rows`, which end with a null name, the table. `wdl_entries` runs parallel to them.
-void ScriptApi_Install(const ScriptApiRow* rows, void* const* wdl_entries);
+/// Makes `rows`, which end with a null name, the table. `wdl_entries` runs parallel to them. `unlisted`, ended the
+/// same way, are the functions that Quill gets beside the table's.
+void ScriptApi_Install(const ScriptApiRow* rows, void* const* wdl_entries, const ScriptApiRow* unlisted);
 
 /// Every row. The one with the null name follows the last in memory.
 std::span<const ScriptApiRow> ScriptApi_Table();
+
+/// The functions that only Quill finds by name: exported, but no row of the table.
+std::span<const ScriptApiRow> ScriptApi_Unlisted();
 
 /// The first row with this name in any case, or null.
 const ScriptApiRow* ScriptApi_Find(std::string_view name);

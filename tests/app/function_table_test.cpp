@@ -11,7 +11,7 @@ namespace tesmar {
 namespace {
 
 TEST(FunctionTable, EveryNameIsFoundInAnyCase) {
-    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries);
+    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries, api::kUnlistedFunctions);
     for (const ScriptApiRow& row : ScriptApi_Table()) {
         const ScriptApiRow* found = ScriptApi_Find(Str_Upper(row.name));
         EXPECT_TRUE(found && found->function == row.function) << row.name;

@@ -29,8 +29,10 @@ class InterfaceTest(unittest.TestCase):
             "var WAIT(var frames)\n  Doc.\n"
             "var _var(float value) [export-only, alias FIXED]\n  Doc.\n"
             "var draw_quad(text name, VECTOR* position) [no-wdl]\n  Doc.\n"
+            "var set_water(ENTITY* entity) [unlisted]\n  Doc.\n"
         )
-        rows = [line.strip() for line in files["function_table.cpp"].splitlines() if line.startswith('    {"')]
+        table, unlisted = files["function_table.cpp"].split("kUnlistedFunctions[] = {")
+        rows = [line.strip() for line in table.splitlines() if line.startswith('    {"')]
         self.assertEqual(
             rows,
             [
@@ -41,9 +43,11 @@ class InterfaceTest(unittest.TestCase):
                 '{"WAIT", Address(tesmar_WAIT), 1, 0x1},',
             ],
         )
-        names = ("c_move", "MOVE_IT", "WAIT", "_var", "draw_quad")
-        self.assertEqual([n for n in names if f" {n} =" in files["tesmar.def"]], ["c_move", "_var", "draw_quad"])
-        self.assertEqual([n for n in names if f" {n}(" in files["engine_functions.h"]], ["c_move", "draw_quad"])
+        self.assertIn('{"set_water", Address(tesmar_set_water), 1, 0x1},', unlisted)
+        names = ("c_move", "MOVE_IT", "WAIT", "_var", "draw_quad", "set_water")
+        exported = [n for n in names if f" {n} =" in files["tesmar.def"]]
+        self.assertEqual(exported, ["c_move", "_var", "draw_quad", "set_water"])
+        self.assertEqual([n for n in names if f" {n}(" in files["engine_functions.h"]], ["c_move", "draw_quad", "set_water"])
 
     def test_a_mistake_is_reported_with_its_line(self):
         mistakes = {

@@ -80,9 +80,9 @@ def function_entry(function):
     notes = []
     if not function.exported:
         notes.append("WDL only.")
-    elif not function.in_table:
+    elif not function.in_quill:
         notes.append("For hosts and plugins only.")
-    elif not function.in_wdl:
+    elif not function.in_wdl or function.unlisted:
         notes.append("Not in WDL.")
     spellings = [f"`{alias}`" for alias in function.aliases if alias.lower() != function.name.lower()]
     if spellings:

@@ -85,6 +85,11 @@ def function_table(interface):
         "    nullptr,",
         "};",
         "",
+        "const ScriptApiRow kUnlistedFunctions[] = {",
+        *(table_row(function.name, function) for function in interface.functions if function.unlisted),
+        "    {nullptr, nullptr, 0, 0},",
+        "};",
+        "",
         "}",
     )
 

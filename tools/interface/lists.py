@@ -93,11 +93,16 @@ class Function:
 
     @property
     def in_table(self):
-        return "export-only" not in self.row.attributes
+        return not {"export-only", "unlisted"} & set(self.row.attributes)
+
+    @property
+    def unlisted(self):
+        """Exported and known to Quill, but without a row: neither WDL nor a plugin's look-up finds it."""
+        return "unlisted" in self.row.attributes
 
     @property
     def in_quill(self):
-        return self.exported and self.in_table
+        return self.exported and (self.in_table or self.unlisted)
 
     @property
     def in_wdl(self):
@@ -125,7 +130,7 @@ def parse_typed_name(row, text):
 
 def parse_function(row):
     head, arguments = row.match(r"([^(]+)\((.*)\)", "var sinv(var angle) [alias SIN]").groups()
-    row.allow("alias", "export-only", "no-wdl")
+    row.allow("alias", "export-only", "no-wdl", "unlisted")
     result, name = parse_typed_name(row, head)
     parameters = [parse_typed_name(row, text) for text in arguments.split(",") if arguments.strip()]
     aliases = [word for a in row.attributes if a.startswith("alias ") for word in a.split()[1:]]

@@ -27,6 +27,7 @@
 #include "world/level/level.h"
 #include "world/model/entity_space.h"
 #include "world/model/frames.h"
+#include "world/model/mesh_buffers.h"
 #include "world/model/mesh_data.h"
 
 namespace tesmar {
@@ -223,6 +224,18 @@ ParticleRecord* Decal_Create(ENTITY* entity, BMAP* bitmap, var size, var angle, 
     record->mesh = Build(builder, record->mesh, capacity);
     KeepSources(*record, builder, *model, capacity);
     return record;
+}
+
+ParticleRecord* Decal_Nth(ENTITY& entity, int part, int n) {
+    ModelRecord* model = entity.model;
+    const bool has_parts = model && ((model->flags & kModelLevel) || model->next_chunk);
+    ParticleRecord* decal = entity.decals;
+    if (has_parts) {
+        const ModelRecord* chosen = Model_Part(*model, part);
+        decal = chosen ? Model_Mesh(chosen)->decals : nullptr;
+    }
+    for (; decal && n > 0; --n) decal = decal->chain_next;
+    return decal;
 }
 
 bool Decal_RefreshFromMesh(ParticleRecord& record, ENTITY& entity) {

@@ -18,6 +18,10 @@ struct ModelRecord;
 ParticleRecord* Decal_Create(ENTITY* entity, BMAP* bitmap, var size, var angle, ModelRecord* model,
                              ParticleRecord* record, int capacity);
 
+/// Decal `n`, from 0, of those that lie on the entity, or on part `part` of its model (a chunk, a mesh of a level; see
+/// Model_Part) when the model has parts; null past the last.
+ParticleRecord* Decal_Nth(ENTITY& entity, int part, int n);
+
 /// Draws the decals that hang on the object's entity and on its mesh, with the world matrix that is set.
 void Decal_DrawObject(DrawContext& object);
 

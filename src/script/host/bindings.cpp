@@ -116,6 +116,7 @@ void Quill_RegisterScriptFunctions(quill::Compiler& compiler) {
     for (const ScriptApiRow& row : ScriptApi_Table()) {
         if (row.VisibleToQuill()) compiler.RegisterFunction(row.name, row.function);
     }
+    for (const ScriptApiRow& row : ScriptApi_Unlisted()) compiler.RegisterFunction(row.name, row.function);
     for (const BuiltinFunction& builtin : kBuiltinFunctions) {
         const ScriptApiRow* row = ScriptApi_Find(builtin.row);
         if (row) compiler.RegisterFunction(builtin.name, row->function, builtin.overload);

@@ -55,5 +55,28 @@ function main() {
     near.y = 55;
     near.z = 155;
     expect_near(c_scan(vector(0, 0, 100), vector(0, 0, 0), vector(360, 0, 100), 0), 95.26, 0.01);
+
+    // The older form scans from the position and angles that follow an object's x, and finds only entities that
+    // ask for scans.
+    near.x = 50;
+    near.y = 0;
+    near.z = 100;
+    me = ent_create("cube.mdl", vector(0, 0, 100), NULL);
+    expect(scan_entity(me.x, vector(360, 0, 200)), 0);
+    near.enable_scan = on;
+    expect(scan_entity(me.x, vector(360, 0, 200)), 50);
+    expect_true(you == near);
+    me.pan = 180;
+    expect(scan_entity(me.x, vector(90, 0, 200)), 0);
+
+    // What fills a point, in the whole level or in one entity.
+    expect(content(vector(50, 0, 100)), content_solid);
+    expect_true(you == near);
+    expect(ent_content(NULL, vector(50, 0, 100)), content_solid);
+    expect(ent_content(near, vector(50, 0, 100)), content_solid);
+    expect(ent_content(far, vector(50, 0, 100)), content_empty);
+    near.passable = on;
+    expect(ent_content(near, vector(50, 0, 100)), content_passable);
+    expect(in_passable, 1);
     sys_exit(NULL);
 }

@@ -11,6 +11,8 @@ include <expect.wdl>;
 
 entity* pond;
 var decal;
+var found;
+var chunk;
 
 function main() {
     level_load(NULL);
@@ -23,6 +25,13 @@ function main() {
     expect_true(c_trace(vector(0, 0, 50), vector(0, 0, -50), 0) > 0);
     decal = ent_decal(pond, NULL, 60, 0);
     expect_true(decal != NULL);
+    // It hangs on the one chunk that the trace hit.
+    chunk = 0;
+    while (chunk < 64) {
+        if (ent_getdecal(pond, chunk, 1) == decal) { found += 1; }
+        chunk += 1;
+    }
+    expect(found, 1);
     wait(3);
     file_for_screen("shot.png", -1);
     wait(2);

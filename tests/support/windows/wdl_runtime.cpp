@@ -59,7 +59,7 @@ WdlRuntime::WdlRuntime(int size_setting) {
         return kAnswerOk;
     };
     Script_Hooks() = {};
-    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries);
+    ScriptApi_Install(api::kFunctionTable, api::kWdlEntries, api::kUnlistedFunctions);
     Wdl_Reset();
     Sched_Init(size_setting);
     EngVar_RegisterAll();
