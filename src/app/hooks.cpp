@@ -165,6 +165,7 @@ void ConnectNet() {
     EntSound_Hooks().forward = net::Net_SendSound;
     World_AddLevelListener(LevelEvent::kReady, net::Net_OnLevelLoaded);
     World_AddLevelListener(LevelEvent::kCleared, net::Net_ClearBuffers);
+    World_AddRemoveListener(net::Net_ForgetEntity);
 }
 
 }  // namespace

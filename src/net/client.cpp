@@ -30,13 +30,64 @@
 namespace tesmar::net {
 namespace {
 
-/// The placeholders that wait for the server's answer, by their place in the pool.
-std::unordered_set<int32_t> waiting_placeholders;
+/// The create requests that wait for the server's answer. A request goes out under a number of its own in the field
+/// that the server only echoes, so an answer finds the placeholder that asked, and never a newer entity that has taken
+/// its record after the script removed it.
+struct PendingCreations {
+    std::unordered_map<int16_t, ENTITY*> placeholders;
+    std::unordered_map<const ENTITY*, int16_t> requests;
+    /// Requests whose placeholder the script has removed: the entity that the server makes for them goes as well.
+    std::unordered_set<int16_t> withdrawn;
+    int16_t last = 0;
+
+    bool InUse(int16_t request) const { return placeholders.contains(request) || withdrawn.contains(request); }
+
+    /// A request number that no waiting request holds; 0 when all are taken.
+    int16_t Next() {
+        constexpr int16_t kHighest = 32767;
+        for (int tried = 0; tried < kHighest; ++tried) {
+            last = last == kHighest ? int16_t{1} : static_cast<int16_t>(last + 1);
+            if (!InUse(last)) return last;
+        }
+        return 0;
+    }
+
+    /// The placeholder of a request, which then waits no more; null if it is not waiting.
+    ENTITY* Take(int16_t request) {
+        const auto found = placeholders.find(request);
+        if (found == placeholders.end()) return nullptr;
+        ENTITY* placeholder = found->second;
+        placeholders.erase(found);
+        requests.erase(placeholder);
+        return placeholder;
+    }
+
+    /// The request of a placeholder, which then waits no more; 0 if it was not waiting.
+    int16_t Forget(const ENTITY& placeholder) {
+        const auto found = requests.find(&placeholder);
+        if (found == requests.end()) return 0;
+        const int16_t request = found->second;
+        requests.erase(found);
+        placeholders.erase(request);
+        return request;
+    }
+
+    void Clear() {
+        placeholders.clear();
+        requests.clear();
+        withdrawn.clear();
+    }
+};
+
+PendingCreations pending;
 
 void HandleCreateAnswer(const CreateAnswerMsg& answer) {
-    if (!waiting_placeholders.erase(answer.placeholder) || answer.id < 0) return;
-    ENTITY* placeholder = Ent_AtSlot(static_cast<uint32_t>(answer.placeholder));
-    if (!placeholder || !Ent_SetGlobalIndex(*placeholder, static_cast<uint32_t>(answer.id))) return;
+    if (pending.withdrawn.erase(answer.placeholder)) {
+        if (answer.id >= 0) Net_ToServerMsg(kReliable, RemoveMsg{answer.id});
+        return;
+    }
+    ENTITY* placeholder = pending.Take(answer.placeholder);
+    if (!placeholder || answer.id < 0 || !Ent_SetGlobalIndex(*placeholder, static_cast<uint32_t>(answer.id))) return;
     placeholder->owner = ev::dplay_id;
     Net_Log("(e%d:%d)", answer.id, answer.placeholder);
 }
@@ -189,21 +240,28 @@ void Net_ClientFrame() {
 
 void Net_RequestCreation(ENTITY& placeholder, std::string_view file, void* action) {
     if (!Net_IsClient()) return;
-    const int32_t slot = static_cast<int32_t>(Handle_Index(placeholder.handle));
-    if (slot > 32767) return;
-    waiting_placeholders.insert(slot);
+    const int16_t request = pending.Next();
+    if (request == 0) return;
+    pending.placeholders[request] = &placeholder;
+    pending.requests[&placeholder] = request;
     const int32_t handle = action ? Func_ToHandle(action) : -1;
     const VECTOR& p = placeholder.pos;
     Net_ToServerMsg(kReliable, CreateRequestMsg{std::string(file),
                                                 {Wire_Coordinate(p.x), Wire_Coordinate(p.y), Wire_Coordinate(p.z)},
                                                 handle ? handle : -1,
-                                                static_cast<int16_t>(slot)});
+                                                request});
     placeholder.applied = Ent_Snapshot(placeholder);
 }
 
+void Net_WithdrawCreation(const ENTITY& placeholder) {
+    if (const int16_t request = pending.Forget(placeholder)) pending.withdrawn.insert(request);
+}
+
+void Net_ForgetEntity(ENTITY& entity) { pending.Forget(entity); }
+
 void Net_OnLevelLoaded() {
     Net().level_requested = false;
-    waiting_placeholders.clear();
+    pending.Clear();
 }
 
 }  // namespace tesmar::net

@@ -144,6 +144,9 @@ void Net_FlushNow();
 /// A server announces a new entity, made by a script or for a client, and sends it in full at the end of the frame.
 void Net_SendCreate(ENTITY& entity, void* function, int32_t client);
 
+/// A pure client's script has removed a placeholder: the entity that the server makes for its request is removed too.
+void Net_WithdrawCreation(const ENTITY& placeholder);
+
 /// Appends a received packet to the receive queue, unpacked if the session packs.
 void Net_OnReceive(int32_t peer, ByteSpan packet);
 

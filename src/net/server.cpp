@@ -224,7 +224,10 @@ void Net_AnnounceCreation(ENTITY& entity, void* action) {
 }
 
 void Net_AnnounceRemoval(ENTITY& entity) {
-    if (!Ent_IsGlobal(entity)) return Net_Log(" e%d>remove", Net_EntityId(entity));
+    if (!Ent_IsGlobal(entity)) {
+        if (Net_IsClient()) Net_WithdrawCreation(entity);
+        return Net_Log(" e%d>remove", Net_EntityId(entity));
+    }
     if (Net_IsServer()) {
         Net_ToClient(0, kReliable, RemoveMsg{Net_EntityId(entity)});
     } else if (Net_IsClient()) {

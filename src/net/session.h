@@ -51,8 +51,11 @@ void Net_ClearBuffers();
 void Net_AnnounceCreation(ENTITY& entity, void* action);
 /// For the world: a pure client asks for the entity that the placeholder stands for.
 void Net_RequestCreation(ENTITY& placeholder, std::string_view file, void* action);
-/// For the world: an entity that a script removes.
+/// For the world: an entity that a script removes. A placeholder whose request is still waiting takes the server's
+/// entity with it when the answer comes.
 void Net_AnnounceRemoval(ENTITY& entity);
+/// For the world: an entity is gone, by whatever means. A request that its placeholder made finds no entity any more.
+void Net_ForgetEntity(ENTITY& entity);
 /// For the world: an animation of the entity, as frame and next frame; a negated frame poses bones.
 void Net_SendAnimate(ENTITY& entity, var frame, var next_frame);
 /// ent_playsound and ent_playloop in a session: the sound plays here, unless this is a dedicated server, and a server

@@ -112,6 +112,10 @@ TEST(Session, ALateJoinerAndALevelChange) {
     server.Finish();
 }
 
+TEST(Session, AnAnswerForARemovedPlaceholderTakesNoOtherEntity) {
+    RunBoth("placeholders.wdl", "-SN duel", "-CL -SN duel");
+}
+
 TEST(Session, AnEntityHearsThatItsClientHasGone) { RunBoth("departures.wdl", "-SN duel", "-CL -SN duel"); }
 
 TEST(Session, ASilentServerIsReportedEveryFrame) {
