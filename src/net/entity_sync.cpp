@@ -15,6 +15,7 @@
 #include "world/entity/animation.h"
 #include "world/entity/appearance.h"
 #include "world/entity/entity_pool.h"
+#include "world/entity/lifecycle.h"
 #include "world/entity/placement.h"
 #include "world/level/level.h"
 #include "world/model/frames.h"
@@ -27,7 +28,8 @@ namespace {
 using G = EntityGroupMsg;
 
 constexpr uint32_t kGroundOnly = 0x4000;  ///< Of the send mask: a moving entity sends x and y alone.
-constexpr uint32_t kNotSmoothed = 0x1000000;
+/// A level entity without an action cycles its frames in place: it is never smoothed.
+constexpr uint32_t kNotSmoothed = EntState::kAutoAnimate;
 constexpr var kSmoothOwn = 0x400, kExtrapolate = 0x800, kAverageAngles = 0x1000;
 
 struct Removal {
@@ -152,8 +154,14 @@ void ApplyType(ENTITY& entity, const G& group) {
         entity.owner = group.owner;
         if (group.owner != 0) entity.eflags |= EntState::CLIENT;
         ModelRecord* model = group.file.empty() ? &Model_Null() : LoadPeerModel(group.file);
+        const bool first_model = entity.model == &Model_Null();
         if (model && model != entity.model) Ent_SetModel(entity, model);
         entity.model_file = entity.model == &Model_Null() ? nullptr : entity.model->file_name;
+        // An entity that arrived without a model gets what one made here with it would have.
+        if (first_model && entity.model != &Model_Null()) {
+            Ent_MarkGeometryModel(entity);
+            Ent_OpenShape(entity);
+        }
         entity.eflags |= EntState::kMatrixDirty;
         Net_Log(" e%d:%s", group.id, Text(entity.model_file));
     }
@@ -184,11 +192,14 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
     entity.eflags |= EntState::kMatrixDirty;
 }
 
+/// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
+float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
+
 void ReadAngle(ENTITY& entity, int axis, int32_t field) {
     const float degrees = Wire_AngleDegrees(field);
     if (!(entity.smask & EntSend::NOSEND_ANGLES)) {
         const bool average = ev::dplay_smooth & kAverageAngles;
-        SetAngle(entity, axis, average ? (AngleOf(entity, axis) + degrees) / 2 : degrees);
+        SetAngle(entity, axis, average ? MeanAngle(AngleOf(entity, axis), degrees) : degrees);
     }
     entity.angle_history[axis].Push(Net().last_stamp, AngleOf(entity, axis));
 }
@@ -204,15 +215,15 @@ void ApplyMotion(ENTITY& entity, const G& group) {
         entity.float_pos.z = group.Has(G::kPosition) ? coordinate(2) : Var_ToFloat(entity.pos.z);
         entity.pos = Vec_FloatToVar(entity.float_pos);
         Ent_PushTimeStamp(entity, Net().last_stamp);
-        entity.eflags |= EntState::kFloorDirty;
     }
     for (int axis = 0; axis < 3; ++axis) {
         if (group.Has(G::kPan << axis)) ReadAngle(entity, axis, group.angles[axis]);
     }
+    Ent_FollowMotion(entity);
     if (group.Has(G::kFrame)) {
         if (group.frame > 0) {
-            entity.frame = group.frame;
-            entity.next_frame = Var_FromInt(group.next_frame);
+            entity.applied.frame = entity.frame = group.frame;
+            entity.applied.next_frame = entity.next_frame = Var_FromInt(group.next_frame);
         } else if (entity.bones[0]) {
             Ent_AnimateBones(entity, -group.frame, Var_FromInt(group.next_frame), 0, false);
         }
@@ -294,9 +305,7 @@ void SmoothPosition(ENTITY& entity, bool reset) {
             }
         }
     }
-    if (!moved) return;
-    entity.pos = Vec_FloatToVar(entity.float_pos);
-    entity.eflags |= EntState::kFloorDirty;
+    if (moved) entity.pos = Vec_FloatToVar(entity.float_pos);
 }
 
 void SmoothAngles(ENTITY& entity, bool reset) {
@@ -305,6 +314,7 @@ void SmoothAngles(ENTITY& entity, bool reset) {
         History<float>& history = entity.angle_history[axis];
         if (reset) {
             history = {now, now, AngleOf(entity, axis), AngleOf(entity, axis)};
+            SetAngle(entity, axis, AngleOf(entity, axis));
             continue;
         }
         float f = Extrapolation(history.time, history.previous_time);
@@ -323,12 +333,14 @@ void Net_SmoothEntities() {
     const bool extrapolate = ev::dplay_smooth & kExtrapolate;
     const bool skip_own = ev::dplay_smooth & kSmoothOwn;
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
-        if ((entity->eflags & EntState::LOCAL) || (entity->flags & kNotSmoothed)) continue;
+        if (entity->eflags & (EntState::LOCAL | kNotSmoothed)) continue;
         if (skip_own && Ent_HasClient(*entity) && entity->owner == ev::dplay_id) continue;
         const bool reset = entity->smask & EntSend::kReset;
         if (extrapolate) {
             SmoothPosition(*entity, reset);
             SmoothAngles(*entity, reset);
+            // What the smoothing sets is no change of a script's, which the next placement would stamp anew.
+            Ent_FollowMotion(*entity);
         }
         entity->smask &= ~EntSend::kReset;
     }

@@ -125,19 +125,19 @@ bool IsSmoothedByClients(const ENTITY& entity) {
            !(entity.smask & EntSend::NOSEND);
 }
 
-void UpdateWhereabouts(ENTITY& entity, const Changes& changes) {
+/// The flags of what has to follow a move or a turn. The floats are set already.
+void MarkMotion(ENTITY& entity, bool moved, bool turned) {
+    if (moved) entity.eflags |= EntState::kFloorDirty | EntState::kLightChanged;
+    if (turned) {
+        entity.eflags |= EntState::kMatrixDirty | (entity.flags & EntFlag::kSpotLight ? EntState::kLightChanged : 0);
+    }
+}
+
+/// Bounds, leaves and links after the changes; the floats and flags of a move or a turn are set already.
+void FollowWhereabouts(ENTITY& entity, const Changes& changes) {
     const bool reshaped = changes.model & (Changes::kFile | Changes::kScale);
     const bool moved = changes.motion & Changes::kPosition;
     const bool turned = changes.motion & Changes::kAngles;
-    if (moved) {
-        entity.float_pos = Vec_VarToFloat(entity.pos);
-        Ent_PushTimeStamp(entity, SessionTime());
-        entity.eflags |= EntState::kFloorDirty | EntState::kLightChanged;
-    }
-    if (turned) {
-        entity.float_angle = Ang_VarToFloat(entity.angle);
-        entity.eflags |= EntState::kMatrixDirty | (entity.flags & EntFlag::kSpotLight ? EntState::kLightChanged : 0);
-    }
     if (reshaped) {
         Ent_ComputeHull(entity);
         Ent_UpdateBounds(entity);
@@ -150,6 +150,18 @@ void UpdateWhereabouts(ENTITY& entity, const Changes& changes) {
     if (reshaped || left_its_link || extent != entity.linked_extent) Ent_LinkBSP(entity);
     entity.linked_extent = extent;
     entity.eflags &= ~EntState::kMoved;
+}
+
+void UpdateWhereabouts(ENTITY& entity, const Changes& changes) {
+    const bool moved = changes.motion & Changes::kPosition;
+    const bool turned = changes.motion & Changes::kAngles;
+    if (moved) {
+        entity.float_pos = Vec_VarToFloat(entity.pos);
+        Ent_PushTimeStamp(entity, SessionTime());
+    }
+    if (turned) entity.float_angle = Ang_VarToFloat(entity.angle);
+    MarkMotion(entity, moved, turned);
+    FollowWhereabouts(entity, changes);
 }
 
 /// A rigid body moves its shape itself.
@@ -193,6 +205,20 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
     }
     if (changes.Any() && (mode == PlaceMode::kLocal || mode == PlaceMode::kBroadcast)) old = Ent_Snapshot(entity);
     return changes;
+}
+
+void Ent_FollowMotion(ENTITY& entity) {
+    if (Ent_IsRemoved(entity)) return;
+    Changes changes;
+    const EntitySnapshot& old = entity.applied;
+    if (entity.pos != old.pos && !(entity.model->flags & kModelPlaced)) changes.motion |= Changes::kPosition;
+    if (entity.angle != old.angle) changes.motion |= Changes::kPan;
+    if (!changes.motion) return;
+    MarkMotion(entity, changes.motion & Changes::kPosition, changes.motion & Changes::kAngles);
+    FollowWhereabouts(entity, changes);
+    UpdateShape(entity, changes, PlaceMode::kLocal);
+    entity.applied.pos = entity.pos;
+    entity.applied.angle = entity.angle;
 }
 
 void Ent_AttachNamedModels(ENTITY& entity) {

@@ -32,6 +32,11 @@ enum class PlaceMode {
 /// modes, updates its floats, bounds, leaves and links. A new material's event runs, and may remove the entity.
 EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode);
 
+/// For an entity that another machine moves, whose position, angles and their floats have been set: brings its
+/// leaves, links and shape up to date, and takes the new place into `applied`. The next placement then sees no
+/// change, and leaves the entity's history to the one who set it.
+void Ent_FollowMotion(ENTITY& entity);
+
 /// Loads and attaches the models whose names a script has stored in the entity, and points the fields at their records.
 /// Where a model cannot be had, the old one stays.
 void Ent_AttachNamedModels(ENTITY& entity);
