@@ -6,7 +6,7 @@ export WINE
 
 CTEST = ctest --parallel $(JOBS) $(if $(ONLY),--tests-regex '$(ONLY)',--no-tests=error)
 
-.PHONY: all build run test bench fuzz format setup clean help
+.PHONY: all build run test bench fuzz dist format setup clean help
 .NOTPARALLEL:
 MAKEFLAGS += --no-print-directory
 
@@ -28,6 +28,9 @@ bench: build/windows/build.ninja build/host/build.ninja ## measure speed against
 fuzz: build/native/build.ninja ## run each fuzzer for FUZZ_SECONDS, or ONLY=regex
 	@cmake --build --preset native --parallel $(JOBS) --target fuzzers
 	@tools/run-fuzzers $(FUZZ_SECONDS) $(JOBS) '$(ONLY)'
+
+dist: all ## pack build/tesmar.zip: the engine, its C header and import library, samples, manual, licences
+	@tools/make-dist
 
 format: setup ## format the sources
 	@tools/format
