@@ -60,6 +60,19 @@ constexpr PortalSighting kNoPortal = {{9999, 9999, -9999, -9999}, PortalAxis::kN
 
 bool Rendering() { return engine_state.video && D3D_HasDevice(); }
 
+/// Ends the override of a view's material however the drawing of the view ends: refused by its event, cut short by a
+/// script that loaded a level, or finished.
+class MaterialHold {
+public:
+    explicit MaterialHold(ViewState& view) : view_(view) {}
+    ~MaterialHold() { View_ReleaseMaterial(view_); }
+    MaterialHold(const MaterialHold&) = delete;
+    MaterialHold& operator=(const MaterialHold&) = delete;
+
+private:
+    ViewState& view_;
+};
+
 /// Calls one of the four render events. False if the scripts have loaded a level meanwhile.
 bool CallRenderEvent(void* function, const ViewState& view) {
     if (function) Script_Call(function);
@@ -177,10 +190,10 @@ void Listen(const ViewState& state) {
 /// A PROCESS view draws no scene: its material's pass works over what the view before it drew.
 void DrawProcessView(ViewState& state) {
     D3D_SetViewportRect(state.camera.rect);
+    const MaterialHold material(state);
     if (!View_ApplyMaterial(state, state.view->material)) return;
     BMAP* source = engine.render_target ? engine.render_target : engine.render_stencil;
     if (D3D_BeginScene()) view_passes.stage_pass(state, source);
-    View_ReleaseMaterial(state);
 }
 
 /// Draws one view of the list. False if its targets could not be switched back.
@@ -247,10 +260,8 @@ bool View_Render(ViewState& state) {
     const CurrentView current(state);
     const VIEW& view = *state.view;
     View_Setup(state);
-    if (!View_ApplyMaterial(state, view.material)) {
-        View_ReleaseMaterial(state);
-        return false;
-    }
+    const MaterialHold material(state);
+    if (!View_ApplyMaterial(state, view.material)) return false;
     Mtl_RunEvents();
     if (state.Interrupted()) return true;
     const bool world = !state.Has(ViewFlag::NOWORLD);
@@ -305,7 +316,6 @@ bool View_Render(ViewState& state) {
         const RenderTimer entities(ev::time_entities, RenderTimer::kResume);
         if (!CallRenderEvent(Events().render_entities, state)) return true;
     }
-    View_ReleaseMaterial(state);
     return true;
 }
 

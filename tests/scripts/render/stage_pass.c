@@ -1,4 +1,5 @@
-// A PROCESS stage of the camera pushes the camera's picture through its material's effect, here one that inverts it.
+// A PROCESS stage of the camera pushes the camera's picture through its material's effect, here one that inverts it;
+// a stage that its material refuses leaves no material in use.
 //@ video
 //@ fixture cube.mdl
 //@ pixel plain.png 400 40 0 0 128
@@ -6,6 +7,8 @@
 //@ pixel inverted.png 400 300 155 255 255 40
 //@ log done
 #include "expect.h"
+
+var refuse(MATERIAL* material) { return 1; }
 
 void main() {
     level_load(NULL);
@@ -25,6 +28,13 @@ void main() {
     wait(3);
     file_for_screen("inverted.png", -1);
     wait(2);
+
+    // A stage whose material refuses it leaves no material in use behind it.
+    invert->event = refuse;
+    invert->flags |= ENABLE_VIEW;
+    wait(2);
+    expect_true(render_d3dxeffect == NULL);
+    expect_true(render_material == NULL);
     diag("\ndone");
     sys_exit(NULL);
 }
