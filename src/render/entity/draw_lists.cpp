@@ -75,15 +75,15 @@ bool UpdateLod(const ViewState& view, const Thresholds& t, ENTITY& entity, float
 
 bool IsLayerOrSky(const ENTITY& entity) { return entity.flags2 & EntFlag2::SKY; }
 
-/// Hides the genius, or what it carries, while the camera is inside its box.
+/// Hides the genius, or what it carries, while the camera is inside the genius's box laid about the entity.
+/// `offset` is the camera's position relative to the entity.
 void HideForGenius(const ViewState& view, ENTITY& entity, Vec3 offset) {
     entity.eflags &= ~EntState::kHiddenGenius;
     const ENTITY* genius = view.view->genius;
     if (!genius || (&entity != genius && entity.parent != genius)) return;
     const Box& box = genius->bounds;
-    const Vec3 inside = -offset + entity.float_pos - genius->float_pos;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!(inside[axis] > box.min[axis] && inside[axis] < box.max[axis])) return;
+        if (!(offset[axis] > box.min[axis] && offset[axis] < box.max[axis])) return;
     }
     entity.eflags |= EntState::kHiddenGenius;
     entity.eflags &= ~EntState::CLIPPED;
