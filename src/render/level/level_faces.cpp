@@ -44,6 +44,8 @@ constexpr float kNearestDepth = 0.01f;
 constexpr float kOpaque = 0.999f;
 constexpr int kGreyOfTextureAsIs = 128;
 constexpr float kSkyClipLimit = 90;
+/// CLIP_FACTOR is taken as at least this.
+constexpr float kLeastClipFactor = 0.1f;
 
 /// What a face looks like. Faces in a row that look alike are drawn together.
 struct FaceLook {
@@ -138,6 +140,16 @@ bool InFrustum(const Frustum& frustum, const LevelRecord& level, const LevelFace
     };
     return std::ranges::all_of(frustum.sides, some_in_front) && some_in_front(frustum.far_plane) &&
            (!frustum.clip_plane || some_in_front(*frustum.clip_plane));
+}
+
+/// Whether every corner lies deeper than CLIP_FACTOR times the far distance, so that the face is too small to draw.
+/// `eye` and `forward` are the camera's, in the space of the face's corners.
+bool TooFar(const ViewState& view, const LevelRecord& level, const LevelFace& face, Vec3 eye, Vec3 forward) {
+    const float reach = view.camera.far_clip * std::max(Var_ToFloat(ev::clip_factor), kLeastClipFactor);
+    for (size_t i = 0; i < face.corners.size(); ++i) {
+        if (std::max(Vec_Dot(Corner(level, face, i) - eye, forward), kNearestDepth) <= reach) return false;
+    }
+    return true;
 }
 
 void GrowSky(ViewState& view, const LevelRecord& level, const LevelFace& face) {
@@ -297,10 +309,14 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
     LevelTexture* texture = AnimationFrame(surface.texture);
     if (!texture || !texture->bitmap.pixels) return;
     const float sky_clip = Var_ToFloat(ev::sky_clip);
-    if ((surface.flags & SurfaceFlag::kSky) && sky_clip != 0 && sky_clip <= kSkyClipLimit) {
+    const bool sky = surface.flags & SurfaceFlag::kSky;
+    if (sky && sky_clip != 0 && sky_clip <= kSkyClipLimit) {
         if (!map_entity) GrowSky(view, level, face);
         return;
     }
+    // Sky faces are always cut to the view, never dropped for their size.
+    const Vec3 forward = map_entity ? Mat_MulVec(view.camera.axes[0], object.entity->matrix) : view.camera.axes[0];
+    if (!sky && TooFar(view, level, face, eye, forward)) return;
     float alpha = view.alpha;
     if (surface.flags & SurfaceFlag::kPortal) {
         if (Render_InPortal()) return;
