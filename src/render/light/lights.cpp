@@ -198,8 +198,8 @@ LightRecord* GetSlot(ENTITY* entity) {
         if (!lights.slots[i].entity) chosen = i;
     }
     if (chosen < 0) {
-        if (entity != kSunEntity && entity->lightrange <= 0) return nullptr;
-        // The oldest slot that is not the sun's takes the light.
+        // Full slots refuse another entity's light; only the sun pushes out the oldest light that is not directional.
+        if (entity != kSunEntity && entity->lightrange > 0) return nullptr;
         const float now = static_cast<float>(App_Time());
         float oldest = 3e38f;
         for (int i = 0; i < n; ++i) {
