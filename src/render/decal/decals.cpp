@@ -116,10 +116,14 @@ bool Fill(ID3DXMesh& mesh, const DecalBuilder& builder, int capacity) {
     return true;
 }
 
-/// The mesh for what was collected: the old one if it has room, else a new one.
+/// The mesh for what was collected: the old one if it has room, else a new one. Null if nothing was collected: the
+/// old mesh, which shows what lay under the decal before, goes then.
 ID3DXMesh* Build(const DecalBuilder& builder, ID3DXMesh* old, int capacity) {
     const auto triangles = builder.Triangles().size(), vertices = builder.Positions().size();
-    if (triangles == 0 || vertices < 3) return old;
+    if (triangles == 0 || vertices < 3) {
+        if (old) old->Release();
+        return nullptr;
+    }
     const uint32_t faces = capacity > 0 ? builder.TriangleLimit() : static_cast<uint32_t>(triangles);
     const uint32_t room = capacity > 0 ? builder.VertexLimit() : static_cast<uint32_t>(vertices);
     ID3DXMesh* mesh = old;
