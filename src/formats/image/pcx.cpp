@@ -69,7 +69,7 @@ std::optional<PixelBuffer> Pcx_Load(std::span<const uint8_t> file) {
     image.pixels.resize(static_cast<size_t>(size));
 
     LineBytes bytes(reader, header.encoding == kRunLength);
-    int padding = 0;  // of the line before: the last line need not have any
+    int padding = 0;  // of the line before: the last line of a coded file need not have any
     for (int y = 0; y < image.height && reader.Ok(); ++y) {
         // The planes come as red, green, blue, and a pixel is blue, green, red.
         for (int channel = header.planes - 1; channel >= 0; --channel) {
@@ -79,6 +79,7 @@ std::optional<PixelBuffer> Pcx_Load(std::span<const uint8_t> file) {
             padding = header.bytes_per_line - image.width;
         }
     }
+    if (header.encoding == kPlain) reader.Skip(padding);
     if (header.planes == 1) reader.Skip(kColorTableBytes);
     if (!reader.Ok()) return std::nullopt;
     return image;

@@ -86,6 +86,18 @@ TEST(ImageDecoders, PcxDropsLinePaddingEvenInsideARun) {
     EXPECT_EQ(Pcx_Load(file).value().pixels, (Bytes{1, 7, 7, 2}));
 }
 
+TEST(ImageDecoders, APlainPcxWantsItsLastLinePaddingAndTheWholeColourTable) {
+    Bytes file(128);
+    file[0] = 10, file[1] = 5, file[3] = 8;
+    file[8] = 2;                 // 3 x 1, not run-length coded
+    file[65] = 1, file[66] = 4;  // one plane, four bytes a line
+    file.insert(file.end(), {4, 5, 6, 0});
+    file.resize(file.size() + 769);
+    EXPECT_EQ(Pcx_Load(file).value().pixels, (Bytes{4, 5, 6}));
+    file.pop_back();
+    EXPECT_FALSE(Pcx_Load(file));
+}
+
 TEST(ImageDecoders, TgaIgnoresItsOriginBit) {
     const Bytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 24, 0x20, 1, 2, 3, 4, 5, 6};
     EXPECT_EQ(Tga_Decode(file).value().pixels, (Bytes{4, 5, 6, 1, 2, 3}));
