@@ -49,9 +49,9 @@ int D3D_VideoMemoryMegabytes();
 int D3D_MessageBox(const char* text, const char* caption, unsigned type);
 
 /// Records what a script made of the main window. With `style_changed`, its present style becomes the one to keep in
-/// windowed mode; before the device exists, that style also survives the opening of the device, where without one the
-/// plain windowed style is taken. `position_flags` (show or hide) are passed to SetWindowPos whenever a mode change
-/// sizes the window.
+/// windowed mode; one chosen before the device exists also outlasts the opening of the device, which otherwise gives
+/// the window the plain windowed style. `position_flags` (show or hide) are passed to SetWindowPos whenever a mode
+/// change sizes the window.
 void Win_Record(unsigned position_flags, bool style_changed);
 
 enum class DeviceEvent {

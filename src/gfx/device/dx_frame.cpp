@@ -154,10 +154,10 @@ void DXFrame::MeasureVideoMemory() {
 }
 
 void DXFrame::RecordWindow(UINT position_flags, bool style_changed) {
-    constexpr LONG kPlainWindowStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
     position_flags_ = position_flags;
-    if (style_changed) windowed_style_ = GetWindowLongA(engine.hWnd, GWL_STYLE);
-    if (!Device()) chosen_style_ = style_changed ? windowed_style_ : kPlainWindowStyle;
+    if (!style_changed) return;
+    windowed_style_ = GetWindowLongA(engine.hWnd, GWL_STYLE);
+    if (!Device()) chosen_style_ = windowed_style_;
 }
 
 void DXFrame::RestoreDeviceObjects() {

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(WindowStyle, AStyleChosenBeforeTheFirstFrameOutlastsTheVideoStart) {
     const var style = kBorder | kSizingFrame | kCaption | kSystemMenu | kMinimiseBox | kMaximiseBox;
-    EXPECT_EQ(EXPORTED(video_window)(nullptr, nullptr, style, const_cast<char*>("Chosen")), kVarOne);
+    EXPECT_EQ(EXPORTED(video_window)(nullptr, nullptr, style, nullptr), kVarOne);
+    EXPECT_EQ(EXPORTED(video_window)(nullptr, nullptr, 0, const_cast<char*>("Chosen")), kVarOne);
     ASSERT_TRUE(engine_.Frames(2));
     ASSERT_NE(engine_.vars->pd3ddev, nullptr);
     for (const LONG bit : {WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CAPTION, WS_SYSMENU}) {
