@@ -92,6 +92,12 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
     return true;
 }
 
+/// Whether the material that draws a mesh reads tangents: `own`, or else the one that the skin has chosen.
+bool WantsTangents(const MATERIAL* own) {
+    const MATERIAL* material = own ? own : engine.render_material;
+    return material && (material->flags & kMtlTangent);
+}
+
 bool SkinNeedsBlending(const BMAP* skin) {
     const auto* colors = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial);
     return (skin && (skin->flags & kBmapAlpha)) || (colors && colors->ambient.a < kOpaque);
@@ -261,14 +267,15 @@ void Mesh_DrawEntity(DrawContext& object) {
     MeshData* data = Model_Mesh(model);
     if (!data || data->triangle_counts[0] == 0 || data->vertex_count == 0) return;
     ENTITY& entity = *object.entity;
-    const bool tangents = entity.eflags & EntState::kWantsTangents;
+    DrawContext part = object;
+    part.model = model;
+    SkinSlots first_slots;
+    SelectSkins(part, *data, 0, first_slots);
     const int lod = std::min(model == object.model ? LodOf(entity) : 0, data->highest_lod);
-    ID3DXMesh* mesh = Mesh_UpdateVertices(*model, &entity, lod, tangents).mesh;
+    ID3DXMesh* mesh = Mesh_UpdateVertices(*model, &entity, lod, WantsTangents(entity.material)).mesh;
     if (!mesh) return;
     engine.render_mesh = mesh;
     Mat_SetWorld(Ent_WorldMatrix(entity));
-    DrawContext part = object;
-    part.model = model;
     if (object.pass == EntityPass::kShadowVolumes) {
         D3D_StateShadowVolume();
         view_passes.shadow_volume(part);
@@ -327,6 +334,7 @@ void LevelMesh_Draw(DrawContext& object) {
         MATERIAL* own = object.entity->material;
         if (level_itself) object.entity->material = surface.material;
         engine.render_map = surface.texture;
+        if (WantsTangents(nullptr)) Mesh_UpdateVertices(model, nullptr, 0, true);
         DrawSubset(object, mesh, subset, slots, first);
         if (level_itself) object.entity->material = own;
         first = false;
