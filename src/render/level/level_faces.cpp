@@ -6,6 +6,7 @@
 #include <d3d9.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -63,6 +64,8 @@ struct FaceState {
     Vec3 portal_position = {}, portal_normal = {};
     std::optional<FaceLook> batch;  ///< Of the faces in `triangles`, whose states are set.
     std::vector<MeshVertex> triangles;
+    std::vector<MeshVertex> moved;    ///< The vertices of a face as RENDER_INFLATE has moved them.
+    std::vector<MeshVertex> outline;  ///< A face's ring, closed.
 };
 FaceState faces;
 
@@ -254,12 +257,10 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
     D3D_SetFVF(kMeshVertexFormat);
 }
 
-/// Draws the face now, or puts it in the batch when neither an effect nor a script has to see it alone.
-void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture, const FaceLook& look,
-             bool lightmapped) {
-    const size_t count = face.corners.size();
-    const std::span<const MeshVertex> ring(vertices, count);
-    if (!object.view.Has(ViewFlag::WIREFRAME)) view_passes.pick_fan(object, ring);
+/// The face's own pixels.
+void DrawFill(DrawContext& object, LevelFace& face, std::span<const MeshVertex> fan, BMAP* texture,
+              const FaceLook& look, bool lightmapped) {
+    view_passes.pick_fan(object, fan);
     const bool has_event = engine.mtl && (engine.mtl->flags & kMtlEnableRender);
     if (!has_event && !engine.render_d3dxeffect) {
         if (faces.batch != look) {
@@ -267,16 +268,89 @@ void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* t
             SetFaceStates(object, face, texture, look.alpha, lightmapped);
             faces.batch = look;
         }
-        AppendFan(ring);
+        AppendFan(fan);
         return;
     }
     FlushBatch();
     SetFaceStates(object, face, texture, look.alpha, lightmapped);
     if (has_event && !Mtl_RunDrawEvent(object.entity)) return;
     if (!object.Alive()) return;
-    const auto draw = [&] { D3D_DrawFanUP(vertices, count, sizeof(MeshVertex)); };
+    const auto draw = [&] { D3D_DrawFanUP(fan.data(), fan.size(), sizeof(MeshVertex)); };
     if (engine.render_d3dxeffect && Effect_Run(object, draw, texture, face.lightmap)) return;
     draw();
+}
+
+/// A point as the homogeneous coordinates that `m` gives it.
+std::array<float, 4> Project(Vec3 p, const Mat4& m) {
+    std::array<float, 4> c;
+    for (int i = 0; i < 4; ++i) c[i] = p.x * m.m[0][i] + p.y * m.m[1][i] + p.z * m.m[2][i] + m.m[3][i];
+    return c;
+}
+
+/// Moves each vertex of the fan `inflate` pixels away from the middle of the fan on the screen, and keeps it on the
+/// view. The depth of each stays, so the face covers the gaps along its edges that rounding leaves. The vertices are
+/// in the space that `matWorld` places. Null when a vertex lies behind the eye: such a face is left as it is.
+std::span<const MeshVertex> Inflate(std::span<const MeshVertex> fan, const Camera& camera, float inflate) {
+    const Mat4 to_clip = Mat4_Multiply(Mat4_Multiply(*engine.matWorld, *engine.matView), *engine.matProj);
+    const std::optional<Mat4> from_clip = Mat4_Inverse(to_clip);
+    if (!from_clip) return {};
+    const float half_w = static_cast<float>(camera.rect.Width()) / 2, half_h = static_cast<float>(camera.rect.Height()) / 2;
+    if (half_w <= 0 || half_h <= 0) return {};
+    std::vector<std::array<float, 4>> clip(fan.size());
+    float mid_x = 0, mid_y = 0;
+    for (size_t i = 0; i < fan.size(); ++i) {
+        clip[i] = Project(fan[i].position, to_clip);
+        if (!(clip[i][3] > kNearestDepth)) return {};
+        // Pixels from the middle of the view, y down.
+        mid_x += clip[i][0] / clip[i][3] * half_w, mid_y -= clip[i][1] / clip[i][3] * half_h;
+    }
+    mid_x /= static_cast<float>(fan.size()), mid_y /= static_cast<float>(fan.size());
+    faces.moved.assign(fan.begin(), fan.end());
+    for (size_t i = 0; i < fan.size(); ++i) {
+        const float w = clip[i][3];
+        float x = clip[i][0] / w * half_w, y = -clip[i][1] / w * half_h;
+        const float dx = x - mid_x, dy = y - mid_y, length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0) x += dx / length * inflate, y += dy / length * inflate;
+        x = std::clamp(x, -half_w, half_w), y = std::clamp(y, -half_h, half_h);
+        const float c[4] = {x / half_w * w, -y / half_h * w, clip[i][2], w};
+        Vec3 p;
+        for (int axis = 0; axis < 3; ++axis) {
+            p[axis] = c[0] * from_clip->m[0][axis] + c[1] * from_clip->m[1][axis] + c[2] * from_clip->m[2][axis] +
+                      c[3] * from_clip->m[3][axis];
+        }
+        const float back_w = c[0] * from_clip->m[0][3] + c[1] * from_clip->m[1][3] + c[2] * from_clip->m[2][3] +
+                             c[3] * from_clip->m[3][3];
+        faces.moved[i].position = p / back_w;
+    }
+    return faces.moved;
+}
+
+/// Whether the view's faces get red outlines: with any D3D_LINES, and in a WIREFRAME view, where nothing else of them
+/// is drawn.
+bool Outlined(const ViewState& view) { return ev::d3d_lines != 0 || view.Has(ViewFlag::WIREFRAME); }
+
+void DrawOutline(std::span<const MeshVertex> ring) {
+    FlushBatch();
+    D3D_StateDebugLines();
+    D3D_SetAmbient(0xFF0000);
+    D3D_SetMaterial({{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0});
+    D3D_SetTextureTransform(nullptr);
+    D3D_SetFVF(kMeshVertexFormat);
+    faces.outline.assign(ring.begin(), ring.end());
+    faces.outline.push_back(ring.front());
+    D3D_DrawLineStripUP(faces.outline.data(), faces.outline.size(), sizeof(MeshVertex));
+}
+
+/// Draws the face now, or puts it in the batch when neither an effect nor a script has to see it alone.
+void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture, const FaceLook& look,
+             bool lightmapped) {
+    const size_t count = face.corners.size();
+    std::span<const MeshVertex> fan(vertices, count);
+    if (const float inflate = Var_ToFloat(ev::render_inflate); inflate > 0) {
+        if (const auto moved = Inflate(fan, object.view.camera, inflate); !moved.empty()) fan = moved;
+    }
+    if (!object.view.Has(ViewFlag::WIREFRAME)) DrawFill(object, face, fan, texture, look, lightmapped);
+    if (Outlined(object.view) && object.Alive()) DrawOutline(fan);
 }
 
 }  // namespace
