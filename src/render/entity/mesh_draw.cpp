@@ -24,6 +24,7 @@
 #include "render/entity/effect_pass.h"
 #include "render/entity/material_select.h"
 #include "render/frame/view_passes.h"
+#include "render/level/level_faces.h"
 #include "render/view/fog.h"
 #include "render/view/view_setup.h"
 #include "world/entity/entity.h"
@@ -44,6 +45,7 @@ constexpr int kHideMaskBits = 32;
 struct SkinSlots {
     BMAP* maps[4] = {};
     bool lightmapped = false;
+    bool turbulent = false;  ///< Its texture is stirred, but not the smaller images of it.
 };
 
 int LodOf(const ENTITY& entity) { return static_cast<int>((entity.eflags >> 16) & 3); }
@@ -151,6 +153,7 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
         view_passes.pick_mesh(object);
     }
     D3D_StateTerrain();
+    if (slots.turbulent) D3D_SetMipFilter(0, ev::mip_shaded);
     Mesh_SetEntityStates(object, slots.maps[0], entity.flags);
     if (slots.lightmapped && !engine.render_d3dxeffect) LightOnlyByLightmap(entity);
     D3D_SetCullMode(true);
@@ -321,8 +324,10 @@ void LevelMesh_Draw(DrawContext& object) {
         }
         if ((surface.flags & (kSubsetFlat | kSubsetTurbulent)) == (kSubsetFlat | kSubsetTurbulent)) continue;
         if (!surface.texture) continue;
+        if ((surface.flags & kSubsetTurbulent) && D3D_HasDevice()) Level_StirTurbulence(*surface.texture);
         SkinSlots slots;
         slots.maps[0] = surface.texture;
+        slots.turbulent = surface.flags & kSubsetTurbulent;
         const bool unlit = surface.flags & (kSubsetFlat | kSubsetTurbulent);
         slots.lightmapped = !unlit && surface.lightmap;
         slots.maps[1] = unlit ? surface.normal_map : surface.lightmap;

@@ -24,6 +24,7 @@
 #include "render/entity/material_select.h"
 #include "render/frame/render_timer.h"
 #include "render/frame/view_passes.h"
+#include "render/level/level_faces.h"
 #include "render/level/level_draw.h"
 #include "render/render_hooks.h"
 #include "render/sky/sky_step.h"
@@ -42,6 +43,7 @@ struct FrameState {
     bool video_mode_changed = false;
     bool in_portal = false;
     int views_drawn = 0;
+    uint32_t number = 0;
     int mouse_x = 0, mouse_y = 0;
 
     BMAP* stage_buffers[2] = {};
@@ -328,6 +330,7 @@ bool Frame_Render() {
         return true;
     }
     view_passes.frame_lights();
+    ++frame.number;
     frame.views_drawn = 0;
     const uint32_t first_view_stamp = Render_Stamp() + 1;
     if (!DrawViewList()) return false;
@@ -338,6 +341,8 @@ bool Frame_Render() {
     EndFrame();
     return true;
 }
+
+uint32_t Render_FrameNumber() { return frame.number; }
 
 bool Render_InPortal() { return frame.in_portal; }
 
@@ -351,6 +356,7 @@ void Render_Init() {
 void Render_FreeLevel() {
     Render_ForgetLevelLists();
     Pvs_ResetLevel();
+    LevelFaces_FreeLevel();
 }
 
 }  // namespace tesmar

@@ -16,6 +16,9 @@ bool Frame_Render();
 /// Draws the view that `view` describes into the present target. False if the view's material refuses the view.
 bool View_Render(ViewState& view);
 
+/// Counts the frames that were drawn with a level; what is done once a frame keeps the number.
+uint32_t Render_FrameNumber();
+
 /// A view of this frame that is being drawn behind another's portal; portals do not nest.
 bool Render_InPortal();
 

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/memory/nexus.h"
@@ -30,6 +32,7 @@
 #include "render/entity/mesh_draw.h"
 #include "render/frame/frame_render.h"
 #include "render/frame/view_passes.h"
+#include "render/level/turbulence.h"
 #include "render/view/fog.h"
 #include "render/view/view_setup.h"
 #include "world/entity/entity.h"
@@ -55,8 +58,16 @@ struct FaceLook {
     float alpha;
     int ambient, fog;
     uint32_t surface_flags;
+    uint32_t face_flags;
     const ENTITY* entity;
     bool operator==(const FaceLook&) const = default;
+};
+
+/// A turbulent texture as it was before it was first stirred.
+struct StirredTexture {
+    uint32_t frame = 0;  ///< In which it was last stirred.
+    ScreenSize size;
+    std::vector<uint16_t> source;
 };
 
 struct FaceState {
@@ -66,6 +77,8 @@ struct FaceState {
     std::vector<MeshVertex> triangles;
     std::vector<MeshVertex> moved;    ///< The vertices of a face as RENDER_INFLATE has moved them.
     std::vector<MeshVertex> outline;  ///< A face's ring, closed.
+    std::vector<int> offsets;         ///< Of a turbulent texture's rows and columns.
+    std::unordered_map<const BMAP*, StirredTexture> stirred;
 };
 FaceState faces;
 
@@ -224,6 +237,11 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
     const uint32_t grey = static_cast<uint32_t>(light) * 0x010101;
     const bool map_entity = object.entity && object.entity != Level_State().entity;
     D3D_StateSolid();
+    if (face.flags & FaceFlag::kTurbulent) {
+        D3D_SetMipFilter(0, ev::mip_shaded);  // the smaller images are not stirred
+    } else {
+        D3D_SetMipFilter(ev::d3d_mipmapping, (face.flags & FaceFlag::kFlat) ? ev::mip_flat : ev::mip_shaded);
+    }
     D3D_SetAmbient(map_entity ? view_passes.light_color(object) : grey);
     DeviceMaterial colors = {{0, 0, 0, alpha}, {1, 1, 1, alpha}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
     if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) colors = *chosen;
@@ -363,6 +381,36 @@ void LevelFaces_BeginView(ViewState&) {
 
 void LevelFaces_Flush() { FlushBatch(); }
 
+void Level_StirTurbulence(BMAP& bitmap) {
+    StirredTexture& stirred = faces.stirred[&bitmap];
+    if (stirred.frame == Render_FrameNumber()) return;
+    stirred.frame = Render_FrameNumber();
+    if (!Bmap_GetPlainTexture(&bitmap)) return;
+    const ScreenSize size = Tex_SurfaceSize(&bitmap);
+    if (size.width < 2 || size.height < 2) return;
+    FlushBatch();  // faces that wait show this frame's waves too
+    uint8_t* texels = Bmap_LockSurface(&bitmap);
+    if (!texels) return;
+    if (bitmap.texture_bytes_per_pixel == 2) {
+        const auto row_bytes = 2 * static_cast<size_t>(size.width);
+        if (stirred.source.empty() || stirred.size != size) {
+            stirred.size = size;
+            stirred.source.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+            for (int y = 0; y < size.height; ++y) {
+                std::memcpy(&stirred.source[static_cast<size_t>(y) * size.width],
+                            texels + static_cast<ptrdiff_t>(y) * bitmap.pitch, row_bytes);
+            }
+        }
+        const TurbulenceWave wave = Turbulence_Wave(size.width, App_Time(), Var_ToFloat(ev::turb_speed),
+                                                    Var_ToFloat(ev::turb_range));
+        Turbulence_Offsets(size.width, size.height, wave, faces.offsets);
+        Turbulence_Stir(stirred.source, size.width, size.height, faces.offsets, texels, bitmap.pitch);
+    }
+    Bmap_UnlockSurface(&bitmap);
+}
+
+void LevelFaces_FreeLevel() { faces.stirred.clear(); }
+
 void LevelFaces_EndView(ViewState& view) {
     FlushBatch();
     if (!faces.portal_recorded) return;
@@ -382,6 +430,7 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
     if (!map_entity && !InFrustum(view.frustum, level, face)) return;
     LevelTexture* texture = AnimationFrame(surface.texture);
     if (!texture || !texture->bitmap.pixels) return;
+    if ((face.flags & FaceFlag::kTurbulent) && D3D_HasDevice()) Level_StirTurbulence(texture->bitmap);
     const float sky_clip = Var_ToFloat(ev::sky_clip);
     const bool sky = surface.flags & SurfaceFlag::kSky;
     if (sky && sky_clip != 0 && sky_clip <= kSkyClipLimit) {
@@ -414,6 +463,7 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
                            surface.ambient + view.ambient,
                            surface.fog,
                            surface.flags & SurfaceFlag::kOverlay,
+                           face.flags & (FaceFlag::kTurbulent | FaceFlag::kFlat),
                            map_entity ? object.entity : nullptr};
     DrawFan(object, face, vertices, &texture->bitmap, look, lightmapped);
 }

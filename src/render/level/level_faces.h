@@ -6,6 +6,7 @@
 
 namespace tesmar {
 
+struct BMAP;
 struct LevelFace;
 struct LevelRecord;
 
@@ -17,6 +18,13 @@ void LevelFaces_EndView(ViewState& view);
 
 /// Draws the faces that wait to be drawn together; before anything else reaches the device.
 void LevelFaces_Flush();
+
+/// Stirs the texels of a turbulent texture by the wave of TURB_SPEED and TURB_RANGE, once a frame: each texel is read
+/// from the first image it had, across and moved. Only 16-bit textures can be stirred; others stay still.
+void Level_StirTurbulence(BMAP& bitmap);
+
+/// Forgets the turbulent textures of the level that ends.
+void LevelFaces_FreeLevel();
 
 /// Culls a face by its side and the frustum, and draws it; `object` is the level or a map entity.
 void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face);
