@@ -1,5 +1,6 @@
 // A cube above a red floor casts its shadow by the sun, which stands 60 degrees high in the east: a decal straight
-// below it, or by either stencil method where the sun's light is blocked. Either darkens the floor to half.
+// below it, or by either stencil method where the sun's light is blocked. Either darkens the floor to half. Through
+// the effect of mat_shadow the shade becomes a mask whose alpha is blended twice, so it darkens by a quarter.
 //@ video
 //@ fixture cube.mdl
 //@ log done
@@ -11,6 +12,9 @@
 //@ pixel fail.png 400 355 87 0 0
 //@ pixel fail.png 300 300 174 0 0
 //@ pixel none.png 400 355 174 0 0
+//@ pixel mask.png 400 355 131 0 0
+//@ pixel mask.png 300 300 174 0 0
+//@ pixel mask.png 400 300 255 0 0
 include <expect.wdl>;
 
 entity* floor;
@@ -57,6 +61,13 @@ function main() {
     shadow_stencil = -1;
     wait(3);
     file_for_screen("none.png", -1);
+    wait(2);
+
+    // With an effect on mat_shadow the shade goes to a mask, which the effect lays over the view.
+    effect_load(mat_shadow, "technique t { pass p { ColorOp[0] = SelectArg1; ColorArg1[0] = Texture; AlphaOp[0] = SelectArg1; AlphaArg1[0] = Texture; } }");
+    shadow_stencil = 1;
+    wait(3);
+    file_for_screen("mask.png", -1);
     wait(2);
     diag("\ndone");
     sys_exit(NULL);
