@@ -20,6 +20,7 @@
 #include "gfx/mesh/mesh_vertex.h"
 #include "gfx/state/render_state.h"
 #include "render/decal/decal_builder.h"
+#include "render/entity/debug_overlay.h"
 #include "render/entity/mesh_draw.h"
 #include "render/particle/particles.h"
 #include "world/entity/entity.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr uint32_t kDecalModels = kModelMesh | kModelTerrain | kModelLevelMesh;
 constexpr uint32_t kForceWhole = 0x1000, kForceCut = 0x2000;  // PARTICLE_MODE 4 and 8
 constexpr float kDecalDepthBias = -0.00002f, kDecalSlopeBias = -1.0f;
+constexpr uint32_t kDecalWireColor = 0xFF0000FF;
 
 DWORD FloatBits(float value) {
     DWORD bits;
@@ -289,6 +291,7 @@ void Decal_DrawObject(DrawContext& object) {
             device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(kDecalDepthBias));
             device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, FloatBits(kDecalSlopeBias));
             D3D_CheckDraw(r->mesh->DrawSubset(0));
+            if (Debug_OverlayWanted(decal)) Debug_DrawWireframe(r->mesh, 0, kDecalWireColor);
             device->SetRenderState(D3DRS_DEPTHBIAS, 0);
             device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
             drawn.alpha = alpha;

@@ -21,6 +21,7 @@
 #include "gfx/state/presets.h"
 #include "gfx/state/render_state.h"
 #include "gfx/state/viewport.h"
+#include "render/entity/debug_overlay.h"
 #include "render/entity/effect_pass.h"
 #include "render/entity/material_select.h"
 #include "render/frame/view_passes.h"
@@ -40,6 +41,7 @@ constexpr float kOpaque = 0.999f;
 constexpr int kLevelSkyAmbientBase = 128;
 /// Subsets past the hide mask's width are always drawn.
 constexpr int kHideMaskBits = 32;
+constexpr uint32_t kWireColor = 0xFFFF0000;
 
 /// The four skins that a subset draws with: slot 1 is its own, 2 to 4 are the extra layers.
 struct SkinSlots {
@@ -141,6 +143,16 @@ void DrawWithEffectOrFixed(DrawContext& object, ID3DXMesh* mesh, int subset) {
     D3D_CheckDraw(mesh->DrawSubset(subset));
 }
 
+/// The triangles of level meshes, terrains and the watched entity in red lines; once an entity, its hull box.
+void DrawOverlay(const DrawContext& object, ID3DXMesh* mesh, int subset, bool first) {
+    const uint32_t kind = object.model->flags;
+    if ((kind & (kModelLevelMesh | kModelTerrain | kModelLevel)) || object.entity == engine.watched) {
+        Debug_DrawWireframe(mesh, subset, kWireColor);
+    }
+    // A placed chunk of a terrain is drawn without the entity's transform, which its box needs.
+    if (first && !(kind & (kModelLevelMesh | kModelPlaced))) Debug_DrawHullBox(object);
+}
+
 void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlots& slots, bool first) {
     ENTITY& entity = *object.entity;
     entity.eflags &= ~EntState::CLIPPED;
@@ -161,6 +173,7 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
     if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
     if (!object.Alive()) return;
     DrawWithEffectOrFixed(object, mesh, subset);
+    if (Debug_OverlayWanted(object)) DrawOverlay(object, mesh, subset, first);
     D3D_ResetDepthRange(entity.flags);
 }
 
