@@ -97,8 +97,9 @@ var Collide_Trace(const VECTOR& from, const VECTOR& to, var mode) {
 }
 
 var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to) {
-    const CollisionMode bits = Mode_FromVar(ev::trace_mode);
-    return IsFaceLevelWithTree() || Bsp_Chosen(bits) ? Bsp_Trace(from, to, bits) : Trace_Run(from, to, bits);
+    // Elsewhere it is c_trace in the mode TRACE_MODE, which goes to MOVE_MODE as c_trace's mode does.
+    if (IsFaceLevelWithTree()) return Bsp_Trace(from, to, Mode_FromVar(ev::trace_mode));
+    return Collide_Trace(from, to, ev::trace_mode);
 }
 
 var Collide_Content(const VECTOR& position) {

@@ -24,7 +24,8 @@ var Collide_Rotate(ENTITY& entity, const ANGLE& angles, var mode);
 /// Traces for `me`, past `you`. Returns the distance to the hit, or 0. The mode goes to MOVE_MODE.
 var Collide_Trace(const VECTOR& from, const VECTOR& to, var mode);
 
-/// The script function `trace`: the mode is TRACE_MODE, which stays as it is.
+/// The script function `trace`: the mode is TRACE_MODE, which stays as it is. In a level of faces with a tree it is
+/// always the BSP engine's trace; elsewhere it is Collide_Trace, which also sets MOVE_MODE.
 var Collide_TraceLegacy(const VECTOR& from, const VECTOR& to);
 
 /// CONTENT_EMPTY, CONTENT_PASSABLE or CONTENT_SOLID at a position, by the level's hull and the entities there; `you`

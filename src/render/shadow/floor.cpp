@@ -44,9 +44,13 @@ bool SpriteShadow(const ENTITY& entity) {
 /// Traces by the engine that the floor asks for; the distance, above 0 after a hit.
 var Trace(const VECTOR& from, const VECTOR& to, var mode) {
     const bool bsp = ev::enable_polycollision <= 0 || (ev::trace_floor <= kVarOne && LevelHasTree());
-    if (!bsp) return Collide_Trace(from, to, mode);
-    ev::trace_mode = mode;
-    return Collide_TraceLegacy(from, to);
+    // The collision functions record their mode in MOVE_MODE; this trace is the renderer's, and ent_move must go on
+    // finding the script's own mode there.
+    const var move_mode = ev::move_mode;
+    if (bsp) ev::trace_mode = mode;
+    const var distance = bsp ? Collide_TraceLegacy(from, to) : Collide_Trace(from, to, mode);
+    ev::move_mode = move_mode;
+    return distance;
 }
 
 BMAP* ShadowTexture(const ENTITY& entity) {

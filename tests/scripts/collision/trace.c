@@ -22,11 +22,12 @@ void main() {
     expect_true(hit.model != NULL && hit.triangle > 0);
     expect_true(hit.entity == NULL);
 
-    // trace takes its mode from TRACE_MODE, and leaves it and MOVE_MODE as they are.
+    // trace takes its mode from TRACE_MODE and leaves it as it is; in a level of meshes it is c_trace, which
+    // records the mode in MOVE_MODE.
     trace_mode = IGNORE_WORLD;
     expect(trace(vector(-256, 0, 100), vector(-256, 0, -100)), 0);
     expect(trace_mode, IGNORE_WORLD);
-    expect(move_mode, SCAN_TEXTURE);
+    expect(move_mode, IGNORE_WORLD);
 
     // Nothing in the way: 0, and the results are reset.
     expect(c_trace(vector(-256, 0, 100), vector(-256, 0, 50), 0), 0);
