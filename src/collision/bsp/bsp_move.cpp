@@ -29,7 +29,6 @@ constexpr float kOverbounce = 1.01f;
 constexpr float kSmallComponent = 0.2f;
 constexpr float kStuckReach = 4;
 constexpr float kStuckShare = 100;
-constexpr float kMapHullInset = 32, kMapHullInsetZ = 16;
 
 uint32_t move_counter = 0;
 
@@ -48,23 +47,10 @@ Vec3 ClipVelocity(Vec3 v, Vec3 normal) {
     return clipped;
 }
 
-/// The entity's hull; a map's is drawn in where it lies far beyond the map's own box.
-Box MoverHull(const ENTITY& entity) {
-    Box hull = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
-    if (!Model_Level(entity.model)) return hull;
-    const Box& own = entity.model->box;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float inset = axis == 2 ? kMapHullInsetZ : kMapHullInset;
-        if (own.min[axis] - hull.min[axis] >= inset) hull.min[axis] += inset;
-        if (hull.max[axis] - own.max[axis] >= inset) hull.max[axis] -= inset;
-    }
-    return hull;
-}
-
 class FlyMove {
 public:
     FlyMove(ENTITY& entity, CollisionMode mode) : mover_(&entity), mode_(mode) {
-        query_ = {BspQueryKind::kMove, mode, mover_, MoverHull(entity), true, ++move_counter};
+        query_ = {BspQueryKind::kMove, mode, mover_, Bsp_MoverHull(entity), true, ++move_counter, mover_};
     }
 
     /// Moves from `position` by `v`; gives where the entity ends.

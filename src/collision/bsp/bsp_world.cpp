@@ -25,6 +25,10 @@ namespace {
 constexpr float kClearance = 1.0f / 32;
 constexpr float kPassMargin = 1;
 constexpr int kHullNarrow = 1, kHullFat = 2;
+constexpr float kMapHullInset = 32, kMapHullInsetZ = 16;
+constexpr uint32_t kMapModels = kModelLevel | kModelLevelMesh;
+/// What a candidate's trace adds to the best one's flags when it is taken.
+constexpr uint32_t kMergedFlags = kTraceSolidFlags | kTraceInSolid | kTracePassableFlags | kTraceIntoPassable;
 
 bool IsMap(const ENTITY& entity) { return Model_Level(entity.model) != nullptr; }
 
@@ -34,7 +38,7 @@ Box WorldBox(const ENTITY& entity) {
 }
 
 HullTrace TraceMap(const BspQuery& query, const ENTITY& map, Vec3 start, Vec3 end) {
-    const LevelHull& hull = Bsp_HullFor(*Model_Level(map.model), query.mover.Get(), query.use_box);
+    const LevelHull& hull = Bsp_HullFor(*Model_Level(map.model), query.sized_by.Get(), query.use_box);
     const GeomPose pose = {Vec_VarToFloat(map.pos), Mat_FromAngle(map.angle)};
     HullTrace trace = Hull_Trace(hull, pose.ToLocal(start), pose.ToLocal(end), query.mode & IGNORE_PASSABLE);
     trace.end = pose.ToWorld(trace.end);
@@ -87,7 +91,10 @@ public:
         const Vec3 margin = {kPassMargin, kPassMargin, kPassMargin};
         sweep_ = {sweep_.min - margin, sweep_.max + margin};
         const ENTITY* mover = query.mover.Get();
-        if (mover && mover->trigger_range > 0) {
+        if (query.kind == BspQueryKind::kTrigger) {
+            // The box about the mover is its trigger range: whatever it reaches is to be told.
+            trigger_ = sweep_;
+        } else if (mover && mover->trigger_range > 0) {
             const float range = Var_ToFloat(mover->trigger_range);
             trigger_ = Box{end - Vec3{range, range, range}, end + Vec3{range, range, range}};
         }
@@ -128,9 +135,9 @@ bool EntityPass::Skips(const ENTITY& entity) const {
     const bool passable = entity.flags & EntFlag::PASSABLE;
     if ((mode & IGNORE_PASSABLE) && passable) return true;
     if ((mode & kIgnoreInvisible) && (entity.flags & EntFlag::INVISIBLE)) return true;
-    if ((mode & IGNORE_PASSENTS) && passable && !(model & (kModelLevel | kModelTerrain))) return true;
+    if ((mode & IGNORE_PASSENTS) && passable && !(model & (kMapModels | kModelTerrain))) return true;
     if (query_.kind == BspQueryKind::kTrigger) return false;
-    if ((mode & IGNORE_MAPS) && (model & kModelLevel)) return true;
+    if ((mode & IGNORE_MAPS) && (model & kMapModels)) return true;
     if ((mode & IGNORE_MODELS) && (model & kModelMesh) && !(model & kModelLevel)) return true;
     if ((mode & IGNORE_WORLD) && (model & kModelTerrain)) return true;
     return (mode & IGNORE_SPRITES) && (model & kModelSprite);
@@ -158,7 +165,9 @@ void EntityPass::Test(const EntityRef& candidate) {
 
     const HullTrace trace = TraceEntity(query_, *entity, start_, end_);
     if (!trace.StartsSolid() && trace.fraction >= best_.fraction) return;
+    const uint32_t flags = best_.flags | (trace.flags & kMergedFlags);
     static_cast<HullTrace&>(best_) = trace;
+    best_.flags = flags;
     if (trace.StartsSolid()) best_.fraction = 0;
     best_.entity = candidate;
     best_.passable_map = IsMap(*entity) && (entity->flags & EntFlag::PASSABLE);
@@ -170,6 +179,18 @@ bool Bsp_Chosen(CollisionMode mode) {
     const LevelRecord* level = Level_State().record;
     if (!level || level->without_bsp || level->hulls[0].nodes.empty()) return false;
     return (mode & USE_AABB) || ev::enable_polycollision < kVarOne;
+}
+
+Box Bsp_MoverHull(const ENTITY& entity) {
+    Box hull = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+    if (!Model_Level(entity.model)) return hull;
+    const Box& own = entity.model->box;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float inset = axis == 2 ? kMapHullInsetZ : kMapHullInset;
+        if (own.min[axis] - hull.min[axis] >= inset) hull.min[axis] += inset;
+        if (hull.max[axis] - own.max[axis] >= inset) hull.max[axis] -= inset;
+    }
+    return hull;
 }
 
 const LevelHull& Bsp_HullFor(const LevelRecord& level, const ENTITY* mover, bool use_box) {
@@ -188,7 +209,7 @@ BspHit Bsp_TraceWorld(const BspQuery& query, Vec3 start, Vec3 end) {
     const LevelRecord* level = Level_State().record;
     const ENTITY* mover = query.mover.Get();
     if (level && !(query.mode & IGNORE_WORLD) && !(mover && mover->push > 0)) {
-        const LevelHull& hull = Bsp_HullFor(*level, mover, query.use_box);
+        const LevelHull& hull = Bsp_HullFor(*level, query.sized_by.Get(), query.use_box);
         static_cast<HullTrace&>(best) = Hull_Trace(hull, start, end, query.mode & IGNORE_PASSABLE);
     }
     if (best.StartsSolid()) {
@@ -202,7 +223,9 @@ BspHit Bsp_TraceWorld(const BspQuery& query, Vec3 start, Vec3 end) {
 void Bsp_TriggerCheck(ENTITY& entity, CollisionMode mode) {
     if (entity.trigger_range <= 0 || !(mode & ACTIVATE_TRIGGER)) return;
     const Vec3 position = Vec_VarToFloat(entity.pos);
-    BspQuery query = {BspQueryKind::kTrigger, mode, EntityRef(&entity), {}, false};
+    const float range = Var_ToFloat(entity.trigger_range);
+    const Vec3 reach = {range, range, range};
+    BspQuery query = {BspQueryKind::kTrigger, mode, EntityRef(&entity), {-reach, reach}, false};
     BspHit unused;
     EntityPass(query, position, position, unused).Run();
 }
@@ -213,7 +236,10 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     ENTITY* me = engine.me;
     const bool use_box = (mode & USE_BOX) && me;
     BspQuery query = {BspQueryKind::kTrace, mode, EntityRef((mode & IGNORE_ME) ? me : nullptr), {}, use_box};
-    if (use_box) query.box = {Vec_VarToFloat(me->hull_min), Vec_VarToFloat(me->hull_max)};
+    if (use_box) {
+        query.box = Bsp_MoverHull(*me);
+        query.sized_by = EntityRef(me);
+    }
     const Vec3 start = Vec_VarToFloat(from), end = Vec_VarToFloat(to);
     const BspHit hit = Bsp_TraceWorld(query, start, end);
 
@@ -225,15 +251,18 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     } else if (hit.flags & kTracePassableFlags) {
         ev::in_passable = kVarOne;
     }
-    if ((hit.flags & kTraceIntoPassable) && (hit.flags & kTraceOpenLeaf)) ev::on_passable = kVarOne;
+    const bool reached_open = hit.flags & kTraceOpenLeaf;
+    if (reached_open && ((hit.flags & kTraceIntoPassable) || (hit.passable_map && (hit.flags & kTraceInSolid)))) {
+        ev::on_passable = kVarOne;
+    }
 
     var distance = 0;
-    const bool entity_hit = static_cast<bool>(hit.entity);
+    Vec3 target = hit.end;
     if (hit.StartsSolid()) {
+        target = start;
         *ev::target = from;
         distance = -kVarOne;
     } else {
-        Vec3 target = hit.end;
         float length = Vec_Distance(hit.end, start);
         if (use_box && hit.fraction < 1) {
             // The distance is of the box's face, along the axis on which the trace runs farthest.
@@ -256,10 +285,16 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
         engine.hit->flags &= ~(kHitLevel | kHitEntity);
     }
     *ev::normal = Vec_FloatToVar(hit.plane.normal);
-    if (entity_hit) {
-        if ((mode & SCAN_TEXTURE) && hit.entity && !IsMap(*hit.entity.Get())) {
-            Collide_WriteSurface({.light = 128, .texture = hit.entity->model->file_name});
+    if (const ENTITY* entity = hit.entity.Get()) {
+        // What the shot is told: the way it came, against the entity.
+        Vec3 facing = hit.plane.normal;
+        if (mode & SCAN_TEXTURE) {
+            if (!IsMap(*entity)) {
+                Collide_WriteSurface({.light = 128, .texture = entity->model->file_name});
+                facing = Vec_NormalizeUnit(target - Vec_VarToFloat(entity->pos));
+            }
         }
+        *ev::normal = Vec_FloatToVar(-facing);
         Collide_SendShot(hit.entity, EntityRef(me), mode);
         *ev::normal = Vec_FloatToVar(hit.plane.normal);
     }

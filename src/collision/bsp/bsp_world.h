@@ -19,10 +19,11 @@ enum class BspQueryKind { kMove, kTrace, kTrigger };
 struct BspQuery {
     BspQueryKind kind;
     CollisionMode mode;
-    EntityRef mover;  ///< Passed through with IGNORE_ME; also whose hull size meets the level.
+    EntityRef mover;  ///< Passed through with IGNORE_ME; its PUSH and TRIGGER_RANGE count.
     Box box;          ///< The moving box, from the mover's origin; a point for traces of a ray.
     bool use_box;
     uint32_t move_stamp = 0;  ///< Entities with this stamp are passed, in a movement.
+    EntityRef sized_by = {};  ///< With `use_box`, whose NARROW and FAT bits choose the hulls of levels and maps.
 };
 
 struct BspHit : HullTrace {
@@ -41,5 +42,8 @@ void Bsp_TriggerCheck(ENTITY& entity, CollisionMode mode);
 
 /// The hull of the size the entity's NARROW and FAT bits choose, in a level or a map's record.
 const LevelHull& Bsp_HullFor(const LevelRecord& level, const ENTITY* mover, bool use_box);
+
+/// The box that the entity moves as: its own hull, but a map's drawn in where it lies far beyond the map's own box.
+Box Bsp_MoverHull(const ENTITY& entity);
 
 }  // namespace tesmar

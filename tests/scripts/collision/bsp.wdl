@@ -1,13 +1,21 @@
 // The BSP engine, which USE_AABB chooses in a level with a tree: boxes along the axes against the clip hulls.
 //@ fixture rooms.wmb
+//@ fixture gate.wmb
 //@ fixture cube.mdl
 include <expect.wdl>;
 
 entity* crate;
+entity* gate;
+entity* marker;
 var blocks;
+var shot_normal_z;
 
 function count_block() {
     if (event_type == event_block) { blocks += 1; }
+}
+
+function note_shot() {
+    if (event_type == event_shoot) { shot_normal_z = normal.z; }
 }
 
 function main() {
@@ -40,5 +48,34 @@ function main() {
     // The boxes do not turn, so every rotation is let be.
     expect(c_rotate(crate, vector(45, 0, 0), USE_AABB), 1);
     expect(crate.pan, 45);
+
+    // USE_BOX sizes a trace by me's hull, which meets the level's NARROW hull, whether or not me is passed through;
+    // the distance then reaches to the box's face.
+    me = crate;
+    expect_near(c_trace(vector(-400, 0, 100), vector(-400, 400, 100), USE_AABB + USE_BOX), 256 - 1 / 32, 0.002);
+    expect_near(c_trace(vector(-400, 0, 100), vector(-400, 400, 100), USE_AABB + USE_BOX + IGNORE_ME), 256 - 1 / 32, 0.002);
+    me = NULL;
+
+    // A map entity meets the BSP engine through its own hulls, turned with it: 128 along x and 32 along y here.
+    gate = ent_create("gate.wmb", vector(256, 0, 64), NULL);
+    gate.pan = 90;
+    expect(c_trace(vector(256, -200, 64), vector(256, 200, 64), USE_AABB), 200 - 16 - 1 / 32);
+    expect(you, gate);
+    expect_vec(normal, vector(0, -1, 0), 0.001);
+    expect(c_content(vector(300, 0, 64), 0), content_solid);
+    expect(you, gate);
+    expect(c_content(vector(256, 100, 64), 0), content_empty);
+    crate = ent_create("cube.mdl", vector(256, -150, 64), NULL);
+    crate.narrow = on;
+    expect_near(c_move(crate, NULL, vector(0, 200, 0), USE_AABB), 118 - 1 / 32, 0.04);
+    expect_near(crate.y, -32, 0.04);
+
+    // A shot is told the way it came, against the surface; NORMAL then faces the shooter again.
+    marker = ent_create("cube.mdl", vector(-256, -100, 32), NULL);
+    marker.event = note_shot;
+    marker.enable_shoot = on;
+    expect_near(c_trace(vector(-256, -100, 100), vector(-256, -100, -100), USE_AABB + ACTIVATE_SHOOT), 52 - 1 / 32, 0.002);
+    expect(shot_normal_z, -1);
+    expect_vec(normal, vector(0, 0, 1), 0.001);
     sys_exit(NULL);
 }

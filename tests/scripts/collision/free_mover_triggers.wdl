@@ -32,5 +32,15 @@ function main() {
     // Without the mode, nothing is set off.
     c_move(ghost, vector(0, 0.5, 0), NULL, 0);
     expect(triggers, 2);
+
+    // The BSP engine looks for triggers as far as the mover's range, even across the level's first split at y = 0.
+    sensor = ent_create("cube.mdl", vector(-100, 40, 64), NULL);
+    sensor.event = note_trigger;
+    sensor.enable_trigger = on;
+    ghost.x = -100;
+    ghost.y = -10;
+    ghost.trigger_range = 60;
+    expect(c_move(ghost, NULL, vector(0, 0, 0), ACTIVATE_TRIGGER + USE_AABB), 0);
+    expect(triggers, 3);
     sys_exit(NULL);
 }
