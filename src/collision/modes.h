@@ -15,6 +15,7 @@ using CollisionMode = uint32_t;
 inline constexpr CollisionMode kIgnoreInvisible = 0x100000;
 inline constexpr CollisionMode kOnlyFlag2 = kIgnoreInvisible;  ///< In a scan, the same bit keeps only FLAG2 entities.
 inline constexpr CollisionMode kStopAtEvent = 0x800000;  ///< A BSP movement ends at its first event. MOVE sets it.
+inline constexpr CollisionMode kKeepSurfaceColour = 0x1000000;  ///< For the engine's own BSP traces.
 
 /// FLAG2, the second of the entity flags that are free for scripts, which IGNORE_FLAG2 and scans read.
 inline constexpr uint32_t kEntityFlag2 = 0x2;

@@ -50,16 +50,26 @@ void Collide_ResetTexInfo() {
     ev::tex_fog = Var_FromInt(50);
 }
 
-void Collide_WriteSurface(const SurfaceDetails& surface) {
+void Collide_WriteTexFlags(uint32_t flags) {
+    var* const tex_flags[kTexFlags] = {&ev::tex_flag1, &ev::tex_flag2, &ev::tex_flag3, &ev::tex_flag4,
+                                       &ev::tex_flag5, &ev::tex_flag6, &ev::tex_flag7, &ev::tex_flag8};
+    for (int i = 0; i < kTexFlags; ++i) *tex_flags[i] = flags >> (kFirstTexFlagBit + i) & 1 ? kVarOne : 0;
+}
+
+void Collide_WriteSurface(const SurfaceDetails& surface, bool with_colour) {
     ev::tex_fog = SurfaceValue(surface.fog);
     ev::tex_light = SurfaceValue(surface.light);
+    Collide_WriteTexName(surface.texture);
+    if (!with_colour) return;
     *ev::tex_color = {SurfaceValue(surface.blue), SurfaceValue(surface.green), SurfaceValue(surface.red)};
-    var* const flags[kTexFlags] = {&ev::tex_flag1, &ev::tex_flag2, &ev::tex_flag3, &ev::tex_flag4,
-                                   &ev::tex_flag5, &ev::tex_flag6, &ev::tex_flag7, &ev::tex_flag8};
-    for (int i = 0; i < kTexFlags; ++i) *flags[i] = surface.flags >> (kFirstTexFlagBit + i) & 1 ? kVarOne : 0;
-    if (engine.tex_name) Str_SetLiteral(engine.tex_name, surface.texture ? surface.texture : "");
-    engine.hit->texture_name = surface.texture;
+    Collide_WriteTexFlags(surface.flags);
     engine.hit->flags = (engine.hit->flags & ~kHitSurfaceFlags) | (surface.flags >> 8 & kHitSurfaceFlags);
+}
+
+void Collide_WriteTexName(const char* name) {
+    if (!name) name = "";
+    if (engine.tex_name) Str_SetLiteral(engine.tex_name, name);
+    engine.hit->texture_name = name;
 }
 
 void Collide_SyncHitRecord() {

@@ -30,8 +30,15 @@ void Collide_SetBounce(Vec3 normal, Vec3 movement);
 /// Sets TEX_COLOR and TEX_LIGHT to a neutral 128 and TEX_FOG to 50, for a trace that may find no surface.
 void Collide_ResetTexInfo();
 
-/// Sets the TEX_ variables, `tex_name`, and the record's texture name and surface flags.
-void Collide_WriteSurface(const SurfaceDetails& surface);
+/// Sets TEX_FLAG1 to TEX_FLAG8 from bits 16 to 23 of SurfaceFlag bits.
+void Collide_WriteTexFlags(uint32_t flags);
+
+/// Sets the TEX_ variables, `tex_name`, and the record's texture name and surface flags; without `with_colour`, all
+/// but TEX_COLOR, the TEX_FLAGs and the record's surface flags.
+void Collide_WriteSurface(const SurfaceDetails& surface, bool with_colour = true);
+
+/// Sets `tex_name` and the record's texture name.
+void Collide_WriteTexName(const char* name);
 
 /// Copies TARGET and NORMAL into the record. Under Quill they are one anyway.
 void Collide_SyncHitRecord();

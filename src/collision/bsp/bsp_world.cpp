@@ -5,8 +5,10 @@
 #include <unordered_set>
 
 #include "collision/query/probe.h"
+#include "collision/query/surface.h"
 #include "collision/results.h"
 #include "collision/shapes/container.h"
+#include "collision/shapes/map_shape.h"
 #include "collision/shapes/terrain_shape.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
@@ -81,6 +83,17 @@ HullTrace TraceEntity(const BspQuery& query, const ENTITY& entity, Vec3 start, V
     if (entity.model->flags & kModelTerrain) return TraceTerrain(query, entity, start, end);
     const Box box = WorldBox(entity);
     return Box_Trace({box.min - query.box.max, box.max - query.box.min}, start, end);
+}
+
+/// The surface of the map's face under a point of the world, from the leaf that holds the point.
+std::optional<SurfaceDetails> MapSurfaceAt(const ENTITY& map, Vec3 point) {
+    const LevelRecord* level = Model_Level(map.model);
+    if (!level) return std::nullopt;
+    const GeomPose pose = {Vec_VarToFloat(map.pos), Mat_FromAngle(map.angle)};
+    const Vec3 local = pose.ToLocal(point);
+    const BspLeaf* leaf = Map_FindLeaf(*level, local);
+    const auto texel = leaf ? Map_SurfaceAt(*level, *leaf, local) : std::nullopt;
+    return texel ? std::optional(Face_LightmapSurface(*level, *texel)) : std::nullopt;
 }
 
 class EntityPass {
@@ -246,6 +259,8 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     engine.you = nullptr;
     ev::tex_light = Var_FromInt(128);
     ev::tex_fog = 0;
+    const bool with_colour = !(mode & kKeepSurfaceColour);
+    if ((mode & SCAN_TEXTURE) && with_colour) Collide_WriteSurface({.light = 128});
     if (hit.StartsSolid()) {
         (hit.passable_map ? ev::in_passable : ev::in_solid) = kVarOne;
     } else if (hit.flags & kTracePassableFlags) {
@@ -290,8 +305,10 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
         Vec3 facing = hit.plane.normal;
         if (mode & SCAN_TEXTURE) {
             if (!IsMap(*entity)) {
-                Collide_WriteSurface({.light = 128, .texture = entity->model->file_name});
+                Collide_WriteTexName(entity->model->file_name);
                 facing = Vec_NormalizeUnit(target - Vec_VarToFloat(entity->pos));
+            } else if (const auto surface = MapSurfaceAt(*entity, target)) {
+                Collide_WriteSurface(*surface, with_colour);
             }
         }
         *ev::normal = Vec_FloatToVar(-facing);

@@ -34,7 +34,8 @@ struct BspHit : HullTrace {
 /// The level and the entities near the way, nearest first. Events of triggers may run.
 BspHit Bsp_TraceWorld(const BspQuery& query, Vec3 start, Vec3 end);
 
-/// The script functions' trace by the BSP engine: the distance to the hit, -1 from inside solid, 0 for none.
+/// The script functions' trace by the BSP engine: the distance to the hit, -1 from inside solid, 0 for none. With
+/// kKeepSurfaceColour in the mode, SCAN_TEXTURE leaves the colour and the flags of the last surface as they were.
 var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode);
 
 /// Trigger events around an entity that was moved without a test.

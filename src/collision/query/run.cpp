@@ -277,7 +277,7 @@ void Collide_WriteResults(const CollResult& result, CollisionMode mode) {
         Collide_SetBounce(result.hit->normal, result.direction);
         Collide_SetHit(result.HitEntity());
         Collide_NoteHitTriangle(*result.hit);
-        if (mode & SCAN_TEXTURE) Collide_NoteHitVertex(*result.hit);
+        if (mode & SCAN_TEXTURE) Collide_NoteMeshSurface(*result.hit);
     } else {
         Collide_ResetResults();
     }

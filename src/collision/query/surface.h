@@ -1,4 +1,8 @@
 // What SCAN_TEXTURE reports of the surface that a query has hit, and the triangle in the hit record.
+//
+// A face of a level or a map is sampled in its lightmap. A mesh (a level's mesh, a model, a terrain) is sampled at the
+// hit point between the corners of the triangle: the record gets the interpolated vertex, the texel coordinates in its
+// texture and its lightmap, and the lightmap's colour.
 #pragma once
 
 #include <optional>
@@ -7,13 +11,22 @@
 
 namespace tesmar {
 
-/// The texture, light and flags where the contact lies; nothing if its surface cannot be found.
+struct FaceTexel;
+struct LevelRecord;
+
+/// The texture, light and flags of a sprite or a face where the contact lies. Nothing for a mesh, whose details
+/// Collide_NoteMeshSurface writes, and nothing where the surface cannot be found.
 std::optional<SurfaceDetails> Collide_SurfaceOf(const CollContact& contact);
+
+/// A face's surface at a texel of its lightmap: the lightmap's colour plus the surface's ambient light.
+SurfaceDetails Face_LightmapSurface(const LevelRecord& level, const FaceTexel& texel);
 
 /// Writes the part and triangle of a mesh hit into the hit record, counted from 1; 0 for a box.
 void Collide_NoteHitTriangle(const CollContact& contact);
 
-/// For SCAN_TEXTURE, after Collide_NoteHitTriangle: the hit vertex, also in HITVERTEX, counted from 1, and the skin.
-void Collide_NoteHitVertex(const CollContact& contact);
+/// For SCAN_TEXTURE, after Collide_NoteHitTriangle, on a hit of a mesh: the hit vertex, also in HITVERTEX, counted
+/// from 1, the skin and material, the interpolated vertex, the texel coordinates, the colour and the TEX_ variables.
+/// A contact with a model's box counts as one with its first triangle.
+void Collide_NoteMeshSurface(const CollContact& contact);
 
 }  // namespace tesmar

@@ -1,6 +1,8 @@
 // Takes a map's faces from its open leaves, and finds leaves and faces by point.
 #include "collision/shapes/map_shape.h"
 
+#include <algorithm>
+
 #include "collision/shapes/shape_geometry.h"
 #include "world/entity/entity.h"
 #include "world/level/level_record.h"
@@ -16,6 +18,15 @@ std::vector<bool> FindOuterFaces(const LevelRecord& map) {
         for (uint32_t face : Level_LeafItems(map, map.leaves[i])) outer[face] = true;
     }
     return outer;
+}
+
+/// Texels from the corner of the face's mapping, unchecked.
+FaceTexel TexelOn(const LevelFace& face, Vec3 point) {
+    FaceTexel texel = {&face, 0, 0};
+    for (int axis = 0; axis < 2; ++axis) {
+        (axis ? texel.t : texel.s) = Int_Truncate(face.surface->axes[axis].At(point) - face.mapping.minimum[axis]);
+    }
+    return texel;
 }
 
 }  // namespace
@@ -48,12 +59,17 @@ const ModelMap* Shape_AsMap(const ModelMDL& shape) {
 std::optional<FaceTexel> Face_TexelAt(const LevelFace& face, Vec3 point) {
     constexpr float kPlaneTolerance = 1.001f;
     if (!(std::abs(Plane_Distance(*face.plane, point)) <= kPlaneTolerance)) return std::nullopt;
-    int texel[2];
-    for (int axis = 0; axis < 2; ++axis) {
-        texel[axis] = Int_Truncate(face.surface->axes[axis].At(point) - face.mapping.minimum[axis]);
-        if (texel[axis] < 0 || texel[axis] > face.mapping.extent[axis]) return std::nullopt;
-    }
-    return FaceTexel{&face, texel[0], texel[1]};
+    const FaceTexel texel = TexelOn(face, point);
+    const bool inside = texel.s >= 0 && texel.s <= face.mapping.extent[0] && texel.t >= 0 &&
+                        texel.t <= face.mapping.extent[1];
+    return inside ? std::optional(texel) : std::nullopt;
+}
+
+FaceTexel Face_TexelNearest(const LevelFace& face, Vec3 point) {
+    FaceTexel texel = TexelOn(face, point);
+    texel.s = std::clamp(texel.s, 0, std::max(face.mapping.extent[0], 0));
+    texel.t = std::clamp(texel.t, 0, std::max(face.mapping.extent[1], 0));
+    return texel;
 }
 
 const BspLeaf* Map_FindLeaf(const LevelRecord& map, Vec3 point) {

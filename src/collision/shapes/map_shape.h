@@ -37,6 +37,9 @@ struct FaceTexel {
 /// Where the point lies on the face; nothing if it is more than a unit off its plane, or outside its extent.
 std::optional<FaceTexel> Face_TexelAt(const LevelFace& face, Vec3 point);
 
+/// Where on the face the point lies, held within its extent: for a point that is known to be on it.
+FaceTexel Face_TexelNearest(const LevelFace& face, Vec3 point);
+
 /// The leaf that holds a point in the map's coordinates. Null outside the map's box, and without a tree.
 const BspLeaf* Map_FindLeaf(const LevelRecord& map, Vec3 point);
 

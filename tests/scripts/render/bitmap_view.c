@@ -4,7 +4,7 @@
 //@ fixture hall.wmb
 //@ fixture cube.mdl
 //@ area shot.png 2 2 16 16 all 128 128 128 10
-//@ pixel shot.png 64 64 100 0 0 60
+//@ pixel shot.png 64 64 200 0 0 40
 //@ area shot.png 300 300 200 200 all 128 128 128 10
 //@ log done
 #include "expect.h"

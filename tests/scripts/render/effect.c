@@ -5,7 +5,7 @@
 //@ fixture cube.mdl
 //@ write paint.fx "float4 vecSkill1; float4x4 matWorldViewProj;\nfloat4 Move(float4 p : POSITION) : POSITION { return mul(p, matWorldViewProj); }\nfloat4 Paint() : COLOR { return vecSkill1; }\ntechnique t { pass p { VertexShader = compile vs_2_0 Move(); PixelShader = compile ps_2_0 Paint(); } }"
 //@ pixel painted.png 400 300 0 0 255 8
-//@ pixel plain.png 400 300 100 0 0 60
+//@ pixel plain.png 400 300 255 0 0 40
 //@ log done
 #include "expect.h"
 

@@ -3,7 +3,7 @@
 //@ fixture hall.wmb
 //@ fixture cube.mdl
 //@ fixture sprite.bmp
-//@ pixel shot.png 607 300 100 0 0 60
+//@ pixel shot.png 607 300 200 0 0 40
 //@ area shot.png 100 280 250 40 none 128 128 128 16
 //@ area shot.png 100 260 250 8 all 128 128 128 10
 //@ area shot.png 100 100 600 100 all 128 128 128 10
