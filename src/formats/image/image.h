@@ -50,6 +50,22 @@ std::optional<PixelBuffer> Tga_Describe(std::span<const uint8_t> file);
 /// if the file ends early; the pixels are then partly written.
 bool Tga_DecodeInto(std::span<const uint8_t> file, const PixelBuffer& image, uint8_t* pixels);
 
+/// Where the pixels of a plain TGA file lie, for a reader that takes them from the file itself.
+struct TgaPixels {
+    PixelBuffer image;  ///< without pixels
+    size_t offset;      ///< of the pixels in the file
+};
+
+/// The bytes of a TGA file that hold all but its pixels, at the most.
+inline constexpr size_t kTgaLongestHead = 18 + 255;
+
+/// Reads the start of a TGA file of `file_size` bytes, which `Tga_Describe` would accept, and is not run-length coded.
+/// Nothing for any other.
+std::optional<TgaPixels> Tga_DescribePlain(std::span<const uint8_t> head, uint64_t file_size);
+
+/// Turns the pixels of a plain TGA file, whose first row is the image's last, into the rows of `image`.
+void Tga_FlipRows(uint8_t* pixels, const PixelBuffer& image);
+
 /// An uncompressed TGA file of an image with 3 or 4 bytes per pixel.
 std::vector<uint8_t> Tga_Encode(const PixelBuffer& image);
 

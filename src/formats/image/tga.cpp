@@ -58,6 +58,19 @@ void ReadPackets(ByteReader& reader, const PixelBuffer& image, uint8_t* pixels) 
     }
 }
 
+/// Reads the header and skips the identification; nothing if the decoder refuses them.
+std::optional<TgaHeader> ReadHead(ByteReader& reader) {
+    const auto header = reader.Read<TgaHeader>();
+    reader.Skip(header.id_length);
+    const uint64_t count = uint64_t{header.width} * header.height;
+    if (!reader.Ok() || !IsSupported(header) || count == 0 || count > kMaxImageSize) return std::nullopt;
+    return header;
+}
+
+PixelBuffer Shape(const TgaHeader& header) {
+    return {header.width, header.height, header.depth / 8, header.depth == 32};
+}
+
 }  // namespace
 
 std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file) {
@@ -69,15 +82,35 @@ std::optional<uint64_t> Tga_ReadHeader(std::span<const uint8_t> file) {
 
 std::optional<PixelBuffer> Tga_Describe(std::span<const uint8_t> file) {
     ByteReader reader(file);
-    const auto header = reader.Read<TgaHeader>();
-    reader.Skip(header.id_length);
-    const uint64_t count = uint64_t{header.width} * header.height;
-    if (!reader.Ok() || !IsSupported(header) || count == 0 || count > kMaxImageSize) return std::nullopt;
+    const auto header = ReadHead(reader);
+    if (!header) return std::nullopt;
+    const PixelBuffer image = Shape(*header);
+    const uint64_t count = uint64_t{header->width} * header->height;
+    const bool plain = header->image_type == kPlain;
+    if (!reader.Require(plain ? count : count / kMaxPacketPixels, image.bytes_per_pixel)) return std::nullopt;
+    return image;
+}
 
-    const int pixel_size = header.depth / 8;
-    const bool plain = header.image_type == kPlain;
-    if (!reader.Require(plain ? count : count / kMaxPacketPixels, pixel_size)) return std::nullopt;
-    return PixelBuffer{header.width, header.height, pixel_size, header.depth == 32};
+std::optional<TgaPixels> Tga_DescribePlain(std::span<const uint8_t> head, uint64_t file_size) {
+    ByteReader reader(head);
+    const auto header = ReadHead(reader);
+    if (!header || header->image_type != kPlain) return std::nullopt;
+    const PixelBuffer image = Shape(*header);
+    const uint64_t pixel_bytes = uint64_t{image.RowBytes()} * image.height;
+    if (file_size < reader.Position() || file_size - reader.Position() < pixel_bytes) return std::nullopt;
+    return TgaPixels{image, reader.Position()};
+}
+
+void Tga_FlipRows(uint8_t* pixels, const PixelBuffer& image) {
+    const size_t row_bytes = image.RowBytes();
+    std::vector<uint8_t> held(row_bytes);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* const upper = pixels + top * row_bytes;
+        uint8_t* const lower = pixels + bottom * row_bytes;
+        std::memcpy(held.data(), upper, row_bytes);
+        std::memcpy(upper, lower, row_bytes);
+        std::memcpy(lower, held.data(), row_bytes);
+    }
 }
 
 bool Tga_DecodeInto(std::span<const uint8_t> file, const PixelBuffer& image, uint8_t* pixels) {

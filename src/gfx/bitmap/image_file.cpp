@@ -3,6 +3,7 @@
 
 #include <d3dx9.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "formats/image/image.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/device/formats.h"
+#include "platform/stream.h"
 
 namespace tesmar {
 namespace {
@@ -42,6 +44,28 @@ std::optional<Image> DecodeFullTga(const char* name, ByteSpan file) {
         return std::nullopt;
     }
     return Image{shape->width, shape->height, shape->bytes_per_pixel, shape->has_alpha ? kBmapAlpha : 0u,
+                 std::move(pixels)};
+}
+
+/// A plain TGA on disk is read straight into the block that a bitmap will own, and its rows are turned there: reading
+/// the file into a block of its own and decoding it from there would touch twice as much new memory, which costs more
+/// than the decoding. Nothing if the file is not such a file, or cannot be read so; the general way then reports it.
+std::optional<Image> ReadPlainTga(const FileLocation& location) {
+    const Stream file = Stream_Open(location.path, "rb");
+    uint8_t head[kTgaLongestHead];
+    const size_t head_size = file ? std::fread(head, 1, sizeof head, file.get()) : 0;
+    const auto layout = Tga_DescribePlain({head, head_size}, location.size);
+    if (!layout) return std::nullopt;
+
+    const PixelBuffer& shape = layout->image;
+    const size_t size = shape.RowBytes() * shape.height;
+    ImagePixels pixels(size);
+    if (std::fseek(file.get(), static_cast<long>(layout->offset), SEEK_SET) != 0 ||
+        std::fread(pixels.data(), 1, size, file.get()) != size) {
+        return std::nullopt;
+    }
+    Tga_FlipRows(pixels.data(), shape);
+    return Image{shape.width, shape.height, shape.bytes_per_pixel, shape.has_alpha ? kBmapAlpha : 0u,
                  std::move(pixels)};
 }
 
@@ -96,10 +120,15 @@ std::optional<Image> Image_DescribeFile(ByteSpan file) {
 
 std::optional<Image> Image_LoadFile(const char* name) {
     if (Path_Ext(name).empty()) return std::nullopt;
-    const FileData file = File_LoadReport(name);
-    if (!file) return std::nullopt;
     try {
-        return Decode(name, file.Span());
+        if (Path_HasExt(name, "tga") && KeepsFullDepth(ev::d3d_alphadepth)) {
+            const auto location = File_Locate(name);
+            auto image = location && location->source == FileLocation::Source::kDisk ? ReadPlainTga(*location)
+                                                                                     : std::nullopt;
+            if (image) return image;
+        }
+        const FileData file = File_LoadReport(name);
+        return file ? Decode(name, file.Span()) : std::nullopt;
     } catch (const std::exception&) {  // a small file can unpack to more than there is address space for
         Err_Raise(kErrBadFileFormat, name);
         return std::nullopt;

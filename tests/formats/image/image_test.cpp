@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -96,6 +97,22 @@ TEST(ImageDecoders, APlainPcxWantsItsLastLinePaddingAndTheWholeColourTable) {
     EXPECT_EQ(Pcx_Load(file).value().pixels, (Bytes{4, 5, 6}));
     file.pop_back();
     EXPECT_FALSE(Pcx_Load(file));
+}
+
+TEST(ImageDecoders, APlainTgaCanBeReadFromItsFileAndTurnedInPlace) {
+    const Sample kPlainTranslucent = {kTranslucent, kBottomUp + "-compress None tga", "bgra", Tga_Decode};
+    for (const Sample& sample : {kSamples[2], kPlainTranslucent}) {
+        const Bytes file = sample.File();
+        const auto layout = Tga_DescribePlain(ByteSpan(file).first(std::min(file.size(), kTgaLongestHead)),
+                                              file.size());
+        ASSERT_TRUE(layout);
+        Bytes pixels(file.begin() + layout->offset, file.begin() + layout->offset + layout->image.RowBytes() * 7);
+        Tga_FlipRows(pixels.data(), layout->image);
+        EXPECT_EQ(pixels, Tga_Decode(file).value().pixels);
+        EXPECT_EQ(layout->image.has_alpha, sample.raw_format == "bgra");
+        EXPECT_FALSE(Tga_DescribePlain(file, layout->offset + pixels.size() - 1)) << "a file without its last byte";
+    }
+    EXPECT_FALSE(Tga_DescribePlain(kSamples[3].File(), 1 << 20)) << "run-length coded";
 }
 
 TEST(ImageDecoders, TgaIgnoresItsOriginBit) {
