@@ -25,6 +25,9 @@ void faces() {
     expect(c_trace(vector(-100, 50, 100), vector(-100, 50, -100), SCAN_TEXTURE), 100);
     expect_face_tint();
     expect_str(tex_name, "TINT");
+    // A face without a lightmap has its ambient light as its colour and light.
+    expect(c_trace(vector(0, 0, 100), vector(0, 0, -100), SCAN_TEXTURE), 68);
+    expect_tint(10, 10, 10, 10);
 
     // A map entity of faces, turned, by the shape engine and by the BSP engine.
     ENTITY* gate = ent_create("gate.wmb", vector(100, 0, 64), NULL);
@@ -71,7 +74,11 @@ void meshes() {
     c_trace(vector(-92, 50, 100), vector(-92, 50, -100), SCAN_TEXTURE);
     expect_true(((hit.u1 - u + 16) % 16 == 2 && hit.v1 == v) || ((hit.v1 - v + 16) % 16 == 2 && hit.u1 == u));
 
-    // A model of one skin and no lightmap: light 127 and no colour; the first corner's vertex.
+    // A mesh without a lightmap: no colour, and light 127 above the ambient.
+    expect(c_trace(vector(0, 0, 100), vector(0, 0, -100), SCAN_TEXTURE), 68);
+    expect_tint(0, 0, 0, 10 + 127);
+
+    // A model of one skin and no lightmap: light 127 and no colour; the hit vertex, and the vertex on its top.
     ENTITY* crate = ent_create("cube.mdl", vector(0, 0, 50), NULL);
     crate.flags |= POLYGON;
     expect(c_trace(vector(0, 0, 100), vector(0, 0, -100), SCAN_TEXTURE), 34);
