@@ -127,7 +127,14 @@ void DrawAt(DrawContext& object, Euler angles) {
 
 }  // namespace
 
-void Sprite_DrawEntity(DrawContext& object) { DrawAt(object, FacingAngles(object.view, *object.entity)); }
+void Sprite_DrawEntity(DrawContext& object) {
+    // An INVISIBLE sprite is collected only for its SHADOW, which still follows it; the sprite itself is not drawn.
+    if (object.entity->flags & EntFlag::INVISIBLE) {
+        view_passes.object_lights(object);
+        return;
+    }
+    DrawAt(object, FacingAngles(object.view, *object.entity));
+}
 
 void Sprite_DrawTurned(DrawContext& object, Euler angles) { DrawAt(object, angles); }
 
