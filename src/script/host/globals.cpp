@@ -44,7 +44,14 @@ uint32_t PointerElementSize(const quill::Module& module, quill::Type element) {
     return size;
 }
 
-/// Calls `visit(offset, size)` for each pointer inside a value of this type that starts at `offset`.
+/// Whether a member may hold the address of a function. A module that marks none of its members may be one written
+/// before the mark, so any `long` of its structures may.
+bool MayCall(const quill::Module& module, const quill::VarInfo_Item& member) {
+    return member.calls || (!module.MarksCalls() && member.type.kind() == quill::Kind::Long);
+}
+
+/// Calls `visit(offset, size)` for each pointer inside a value of this type that starts at `offset`, and for each
+/// member that may hold a function.
 template <typename Visit>
 void ForEachPointer(const quill::Module& module, quill::Type type, uint32_t offset, uint32_t size, Visit& visit) {
     if (type.IsPointer()) return visit(offset, size);
@@ -58,7 +65,7 @@ void ForEachPointer(const quill::Module& module, quill::Type type, uint32_t offs
     }
     if (const quill::StructInfo* structure = module.StructureOf(type)) {
         for (const auto& [name, member] : structure->members) {
-            if (member.calls) {
+            if (MayCall(module, member)) {
                 visit(offset + member.offset, member.size);
             } else {
                 ForEachPointer(module, member.type, offset + member.offset, member.size, visit);

@@ -31,7 +31,8 @@ uint32_t Quill_VarSize(const void* address);
 void* Quill_SharedRange(uint32_t offset, uint32_t size);
 
 /// Writes a peer's bytes where `Quill_SharedRange` allows them. The pointers among a structure's members keep their
-/// values. Returns where the bytes went; null, and nothing written, where they may not go.
+/// values, and so do its members that hold a function: in a module compiled before those were marked, all its longs.
+/// Returns where the bytes went; null, and nothing written, where they may not go.
 void* Quill_WriteShared(uint32_t offset, ByteSpan bytes);
 
 }  // namespace tesmar

@@ -1,10 +1,12 @@
 // Which globals of a Quill program are saved, and which bytes of them a peer may write.
 #include "script/host/globals.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/files/save_buffer.h"
 #include "core/objects/engine_block.h"
+#include "quill/back/module/image.h"
 #include "quill/load/running_program.h"
 #include "script/host/loaded_program.h"
 
@@ -24,6 +26,36 @@ protected:
     void Use(const char* text) {
         quill::RunningProgram source;
         ASSERT_TRUE(source.Load(text));
+        Run(source);
+    }
+
+    /// The same for a module that says what a compiler wrote before members that hold a function were marked.
+    void UseWrittenBeforeMarks(const char* text) {
+        quill::RunningProgram source;
+        const std::optional<quill::Listing> listing = source.compiler.CompileSource(text);
+        ASSERT_TRUE(listing);
+        std::optional<Bytes> image = source.compiler.BuildModule(*listing, {});
+        ASSERT_TRUE(image);
+        const std::string_view xml = quill::ModuleImage::Open(*image)->Xml();
+        const auto seal = static_cast<size_t>(xml.data() - reinterpret_cast<const char*>(image->data())) + xml.size() -
+                          quill::kImageSealSize;
+        // Numbers in the metadata have eight digits, so a mark can be cleared in place; then the image is sealed anew.
+        for (std::string_view mark : {"<CallMarks>00000001<", "<Call>00000001<"}) {
+            for (auto at = image->begin();
+                 (at = std::search(at, image->end(), mark.begin(), mark.end())) != image->end();) {
+                at[static_cast<ptrdiff_t>(mark.size()) - 2] = '0';
+            }
+        }
+        const std::string sealed = quill::ImageSeal(ByteSpan(*image).first(seal));
+        std::copy(sealed.begin(), sealed.end(), image->begin() + static_cast<ptrdiff_t>(seal));
+        source.module = quill::Module::Load(*image);
+        ASSERT_TRUE(source.module);
+        source.compiler.Bind(*source.module);
+        ASSERT_FALSE(source.module->MarksCalls());
+        Run(source);
+    }
+
+    void Run(quill::RunningProgram& source) {
         program.reset();
         program.emplace(std::move(source.module), "", "");
         engine.pVars = Address("flag");
@@ -104,6 +136,25 @@ TEST_F(QuillGlobals, APeerLeavesTheFunctionsOfAStructureAsTheyAre) {
     Bytes expected(16, 0xFF);
     for (size_t function : {4, 12}) std::fill_n(expected.begin() + function, 4, 0x11);
     EXPECT_EQ(Bytes(hooks, hooks + 16), expected);
+}
+
+TEST_F(QuillGlobals, AModuleFromBeforeTheMarksKeepsEveryLongOfItsStructures) {
+    // Any long member of such a module may hold a function; the other members are a peer's to write.
+    constexpr const char* kHooks =
+        R"(char flag; typedef struct { fixed speed; long count; void act(long); } HOOK; HOOK hooks[2];)";
+    for (bool marked : {true, false}) {
+        marked ? Use(kHooks) : UseWrittenBeforeMarks(kHooks);
+        uint8_t* const hooks = Address("hooks");
+        ASSERT_EQ(Quill_VarSize(hooks), 24u);
+        std::memset(hooks, 0x11, 24);
+        EXPECT_EQ(Quill_WriteShared(static_cast<uint32_t>(hooks - Address("flag")), Bytes(24, 0xFF)), hooks);
+        Bytes expected(24, 0xFF);
+        for (size_t hook : {0, 12}) {
+            if (!marked) std::fill_n(expected.begin() + hook + 4, 4, 0x11);
+            std::fill_n(expected.begin() + hook + 8, 4, 0x11);
+        }
+        EXPECT_EQ(Bytes(hooks, hooks + 24), expected) << (marked ? "marked" : "written before the marks");
+    }
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ public:
     const char* StructureName(Type type) const;
     /// The members of a structure type; null for other types.
     const StructInfo* StructureOf(Type type) const;
+    /// Whether the structures mark their members that hold a function; see ModuleMetadata::marks_calls.
+    bool MarksCalls() const { return metadata_.marks_calls; }
 
     /// What a patched debug slot calls through.
     struct Trap {

@@ -152,6 +152,7 @@ void ModuleMetadata::WriteXml(XmlWriter& xml) const {
         xml.AddParent("Structs", [&] {
             WritePairs(xml, structures, [&](const StructInfo& info) { WriteVariables(xml, info.members); });
         });
+        xml.AddElement("CallMarks", marks_calls ? 1u : 0u);
     });
     WriteVariables(xml, variables);
 }
@@ -168,6 +169,7 @@ ModuleMetadata ModuleMetadata::ReadXml(XmlElement root) {
     for (XmlElement pair : info.FindChild("Structs").Children("P")) {
         metadata.structures[StructureOfPair(pair)].members = ReadVariables(pair);
     }
+    metadata.marks_calls = info.ChildNumber("CallMarks") != 0;
     metadata.variables = ReadVariables(root);
     return metadata;
 }

@@ -44,6 +44,9 @@ struct ModuleMetadata {
     std::vector<CheckerItem> objects;  ///< in name order
     std::map<uint32_t, StructInfo> structures;
     VarInfo_Map variables;  ///< the named globals, the slots of functions among them
+    /// Whether the members that hold a function carry their mark. A module written before there was a mark does not
+    /// say which of its `long` members hold one.
+    bool marks_calls = true;
 
     static ModuleMetadata Describe(const Listing& listing, const CMachineSymbolMap& map);
 
