@@ -61,9 +61,9 @@ var SendSkill(NetTarget target, var* skill, int mode) {
     return net::Net_SendSkill(skill, mode, target);
 }
 
-/// SEND and SEND_VEC: a skill that lies in no entity is an error.
+/// SEND and SEND_VEC: a skill that lies in no entity, null among them, is the one error.
 var SendInEntity(var* skill, int mode) {
-    const var sent = SendSkill({}, skill, mode);
+    const var sent = net::Net_SendSkill(skill, mode, {});
     if (sent == 0) Err_RaiseInScript(kErrInvalidEntity);
     return sent;
 }
@@ -119,7 +119,9 @@ var proc_local(ENTITY* entity, void* function) {
 }
 
 ENTITY* ent_sendnow(ENTITY* entity) {
-    if (entity && ValidEntity(entity)) net::Net_SendNow(*entity);
+    if (!entity) return nullptr;
+    if (!ValidEntity(entity)) return nullptr;
+    net::Net_SendNow(*entity);
     return entity;
 }
 

@@ -255,6 +255,8 @@ void Net_NoteMotion() {
 }
 
 int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop) {
+    constexpr int32_t kNothingPlayed = -1;
+    if (!entity || !sound) return kNothingPlayed;
     const int32_t play = EntSound_PlayHere(entity, sound, volume, loop);
     if (!Net_IsServer() || !Ent_IsGlobal(*entity) || (entity->smask & (EntSend::NOSEND_SOUND | EntSend::NOSEND))) {
         return play;

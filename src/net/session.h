@@ -59,7 +59,8 @@ void Net_ForgetEntity(ENTITY& entity);
 /// For the world: an animation of the entity, as frame and next frame; a negated frame poses bones.
 void Net_SendAnimate(ENTITY& entity, var frame, var next_frame);
 /// ent_playsound and ent_playloop in a session: the sound plays here, unless this is a dedicated server, and a server
-/// has the clients play it at their copy of a global entity. The play handle, negative for a loop.
+/// has the clients play it at their copy of a global entity. The play handle, negative for a loop; -1 without entity
+/// or sound, when nothing plays.
 int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop);
 /// A server has the clients emit the particles of an effect that it has emitted. `count` as the emitter takes it.
 void Net_SendEffect(void* function, int32_t count, const VECTOR& position, const VECTOR& velocity);

@@ -2,12 +2,15 @@
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ log Malfunction W1519: Invalid entity in main
+//@ log Malfunction W1519: Invalid entity in main
 //@ box ok Error E1515: Invalid arguments in main
+//@ log Malfunction W1501: Empty pointer in main
 //@ log no server found
 include <expect.wdl>;
 
 var plain;
 var scratch[3];
+var bogus = 3;  // no entity's address
 
 function main() {
     warn_level = 0;
@@ -16,9 +19,12 @@ function main() {
     expect(send_skill(you.skill1, 0), 1);
     expect(send_var(plain), 1);
     expect(SEND(scratch), 0);
+    expect(SEND(NULL), 0);  // the one error, not an empty pointer besides
     expect(send_var_to(NULL, you.skill1), 0);
     expect(client_drop(NULL), 0);
     expect_true(ent_sendnow(you) == you);
+    expect_true(ent_sendnow(bogus) == NULL);
+    expect_true(ent_playsound(you, NULL, 100) < 0);
     str_for_id(NULL, 0);
     expect_str(message, "");
 
@@ -27,6 +33,7 @@ function main() {
     expect(str_len(session_name), 31);
     expect(dplay_status, 8);
     expect(num_clients, 0);
+    expect_true(ent_playsound(you, NULL, 100) < 0);  // a server has no sound to tell its clients of
     expect_str(str_for_id(NULL, 0), "LocalClient");  // the player of a server that plays too
     expect_str(str_for_id(NULL, 7), "");
     expect(client_drop(NULL), 0);
