@@ -55,7 +55,10 @@ HullTrace TraceTerrain(const BspQuery& query, const ENTITY& terrain, Vec3 start,
     trace.flags = kTraceOpenLeaf;
     const ModelTerrain* shape = terrain.shape ? Shape_AsTerrain(terrain.shape->GetPolygonShape()) : nullptr;
     if (!shape) return trace;
-    const Vec3 feet = {0, 0, query.use_box ? query.box.min.z : 0};
+    // A box meets the ground with the bottom of its hull: for a NARROW or FAT one, the hull that the level's own
+    // hulls were made for.
+    const ENTITY* sized_by = query.sized_by.Get();
+    const Vec3 feet = {0, 0, query.use_box && sized_by ? Collide_EntityHull(*sized_by).min.z : 0};
     Probe probe;
     probe.start = start + feet;
     probe.end = end + feet;

@@ -1,11 +1,13 @@
 // The BSP engine, which USE_AABB chooses in a level with a tree: boxes along the axes against the clip hulls.
 //@ fixture rooms.wmb
 //@ fixture gate.wmb
+//@ fixture slope.hmp
 //@ fixture cube.mdl
 include <expect.wdl>;
 
 entity* crate;
 entity* gate;
+entity* ground;
 entity* marker;
 var blocks;
 var shot_normal_z;
@@ -69,6 +71,16 @@ function main() {
     crate.narrow = on;
     expect_near(c_move(crate, NULL, vector(0, 200, 0), USE_AABB), 118 - 1 / 32, 0.04);
     expect_near(crate.y, -32, 0.04);
+
+    // On a terrain a NARROW box stands on the bottom of the NARROW hull, as on the level, not on its own: the slope
+    // rises by 1 in 10 along x from 100 at x = 0.
+    ground = ent_create("slope.hmp", vector(0, 0, 100), NULL);
+    crate = ent_create("cube.mdl", vector(-100, 100, 200), NULL);
+    crate.narrow = on;
+    crate.min_z = -30;
+    c_move(crate, NULL, vector(0, 0, -200), USE_AABB);
+    expect_near(crate.z, 90 + 16, 0.1);
+    ent_remove(ground);
 
     // A shot is told the way it came, against the surface; NORMAL then faces the shooter again.
     marker = ent_create("cube.mdl", vector(-256, -100, 32), NULL);
