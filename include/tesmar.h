@@ -130,6 +130,10 @@ TESMAR_API int engine_frame(void);
 /* Shuts the engine down; it may then be opened again. Gives the number of files that it had to close. */
 TESMAR_API int engine_close(void);
 
+/* What a host such as tesmar.exe gives back as its exit code: 0 after a normal exit or a successful compilation, 1 after
+ * a failed start or an abort. */
+TESMAR_API int tesmar_exit_status(void);
+
 #include "tesmar_constants.h"
 #include "tesmar_functions.h"
 

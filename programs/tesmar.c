@@ -3,9 +3,6 @@
 
 #include "tesmar.h"
 
-/* 0 after a normal exit or a successful compilation, 1 after a failed start or an abort. */
-TESMAR_API int tesmar_exit_status(void);
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, char* command_line, int show) {
     (void)instance, (void)previous, (void)show;
     if (engine_open(command_line, 0)) {
