@@ -2,6 +2,7 @@
 // script. The cursor keys turn the camera, W A S D fly it, Shift is faster, and Esc ends.
 #include <default.c>
 
+#define RUN_MODEL 3
 #define RUN_MEDIA 5
 
 void turn_camera()
@@ -23,6 +24,13 @@ void fly_camera()
 
 void main()
 {
+    // The main file opens after main has started. A model stands in front of the camera; seen from a little above,
+    // a flat terrain shows too.
+    wait(1);
+    if (run_mode == RUN_MODEL && camera != NULL) {
+        camera.z += 120;
+        camera.tilt = -30;
+    }
     while (!key_esc) {
         if (run_mode != RUN_MEDIA && camera != NULL) {
             turn_camera();
