@@ -2,6 +2,8 @@
 // a pile, and how a water update grows with its grid.
 #include <ode/ode.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "collision/shapes/container.h"
 #include "collision/shapes/level_meshes.h"
@@ -26,9 +28,14 @@ namespace {
 constexpr int kSteps = 35;
 constexpr float kStep = 1.0f / 70;
 
+// Nothing is let fall asleep. ODE's own contacts bring its boxes to rest within a few steps, and a body at rest costs
+// its solver nothing; the engine's boxes go on rocking on the floor, as it leaves out contacts of 0.0001 depth or less.
+// With sleep the two sides of a comparison would not do the same work.
 void Load(const char* level) {
     if (!Level_Load(level)) std::abort();
     Phys_SetGravity({0, 0, -386});
+    Phys_SetAutoDisable(100, 100, 10, 100);
+    Phys_SetAccumulator(0);
 }
 
 /// Boxes on the floor of the rooms, apart from each other; or stacked in a pile of `pile` per column.
@@ -54,27 +61,42 @@ bench::Timing TimeEngine(int bodies, int pile = 1, int iterations = 0) {
                   }) / kSteps};
 }
 
-/// The same scene through ODE alone: each body against the level's mesh, contact joints, and the solver.
+/// The same scene through ODE alone: each awake body against the level's mesh, into a buffer of the engine's size,
+/// with the surface that the engine gives that body's contacts, then the solver.
 bench::Timing TimeBareOde(int bodies) {
     Load("rooms.wmb");
     AddBoxes(bodies);
-    std::vector<dGeomID> geoms;
-    for (PhysicsBody* body : Phys_Bodies()) geoms.push_back(body->GetContainer()->GetActiveShape().GetGeom());
+    struct BareBody {
+        dGeomID geom;
+        dSurfaceParameters surface;
+    };
+    std::vector<BareBody> bare;
+    for (PhysicsBody* body : Phys_Bodies()) {
+        dSurfaceParameters surface = {};
+        surface.mode = dContactApprox1 | dContactSoftERP | dContactSoftCFM;
+        if (body->GetElasticity() > 0) surface.mode |= dContactBounce;
+        surface.mu = body->GetFriction();
+        surface.bounce = body->GetElasticity();
+        surface.bounce_vel = body->GetMinBounceSpeed();
+        surface.soft_erp = Phys_ContactErp();
+        surface.soft_cfm = Phys_ContactCfm();
+        bare.push_back({body->GetContainer()->GetActiveShape().GetGeom(), surface});
+    }
     const dGeomID level = LevelColl_Solid()->Geom();
     const dWorldID world = Phys_GetWorld();
     const dJointGroupID group = dJointGroupCreate(0);
-    std::vector<dContactGeom> buffer(128);
+    std::vector<dContactGeom> buffer(Phys_ContactBuffer().size());
     const double seconds = bench::Seconds([&] {
         for (int i = 0; i < kSteps; ++i) {
-            for (dGeomID geom : geoms) {
-                const int count = dCollide(level, geom, int(buffer.size()), buffer.data(), sizeof(dContactGeom));
+            for (const BareBody& body : bare) {
+                const dBodyID ode = dGeomGetBody(body.geom);
+                if (!dBodyIsEnabled(ode)) continue;
+                const int count = dCollide(level, body.geom, int(buffer.size()), buffer.data(), sizeof(dContactGeom));
                 for (int c = 0; c < count; ++c) {
                     dContact contact = {};
-                    contact.surface.mode = dContactApprox1 | dContactSoftERP | dContactSoftCFM;
-                    contact.surface.soft_erp = 0.2f;
-                    contact.surface.soft_cfm = 1e-6f;
+                    contact.surface = body.surface;
                     contact.geom = buffer[c];
-                    dJointAttach(dJointCreateContact(world, group, &contact), nullptr, dGeomGetBody(geom));
+                    dJointAttach(dJointCreateContact(world, group, &contact), nullptr, ode);
                 }
             }
             dWorldStep(world, kStep);
@@ -83,6 +105,19 @@ bench::Timing TimeBareOde(int bodies) {
     });
     dJointGroupDestroy(group);
     return {Str_Format("a step of %d bodies in bare ODE", bodies), seconds / kSteps};
+}
+
+/// The faster of each side over a few turns, taken in alternation: a busy moment of the machine then does not fall on
+/// one side alone.
+template <class Engine, class Reference>
+void ReportInTurns(Engine&& engine, Reference&& reference, double target = 0) {
+    constexpr int kTurns = 3;
+    bench::Timing best_engine = engine(), best_reference = reference();
+    for (int turn = 1; turn < kTurns; ++turn) {
+        best_engine.seconds = std::min(best_engine.seconds, engine().seconds);
+        best_reference.seconds = std::min(best_reference.seconds, reference().seconds);
+    }
+    bench::Report(best_engine, best_reference, target);
 }
 
 bench::Timing TimeWater(int side) {
@@ -117,8 +152,8 @@ int main() {
     Res_AddBuffer("cube.mdl", cube.data(), cube.size());
     Res_AddBuffer("rooms.wmb", rooms.data(), rooms.size());
 
-    bench::Report(TimeEngine(200), TimeBareOde(200), 1.5);
-    bench::Report(TimeEngine(400), TimeEngine(200), 2.3);
+    ReportInTurns([] { return TimeEngine(200); }, [] { return TimeBareOde(200); }, 1.5);
+    ReportInTurns([] { return TimeEngine(400); }, [] { return TimeEngine(200); }, 2.3);
     bench::Report(TimeEngine(50, 50), TimeEngine(50, 50, 20));
     bench::Report(TimeWater(129), TimeWater(65), 4.6);
     World_Close();
