@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
+#include "base/angle.h"
 #include "collision/shapes/container.h"
 #include "core/diag/errors.h"
 #include "core/objects/engine_vars.h"
@@ -247,7 +249,15 @@ bool Body::SyncEntity() {
         return false;
     }
     ENTITY& entity = GetContainer()->GetEntity();
-    GetContainer()->PlaceEntity();
+    // Of the entity's placement the angles cost the most, and a body drawn between two steps has not turned since the
+    // last of them: its angles are kept while its axes stay as they were, to the bit.
+    const GeomPose pose = shape.GetGeomPose();
+    if (std::memcmp(&pose.axes, &synced_axes_, sizeof(Mat3)) != 0) {
+        synced_axes_ = pose.axes;
+        synced_angle_ = Ang_FloatToVar(Ang_FromMatrix(pose.axes));
+    }
+    entity.pos = Vec_FloatToVar(pose.ToWorld(-shape.GetOffset()));
+    entity.angle = synced_angle_;
     Ent_SyncFloats(entity);
     Ent_LinkBSP(entity);
     return true;

@@ -5,8 +5,10 @@
 // distribution inside ODE and is held still: ODE has no body without mass.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "base/var.h"
 #include "collision/shapes/collision_mesh.h"
 #include "physics/bodies/physics_body.h"
 
@@ -88,6 +90,11 @@ public:
 
     /// The shape's pose before the running step, to which a body that went astray returns.
     GeomPose pre_step = {};
+    /// The last collision pass in which the body met its neighbours; each pair of bodies is met by one of the two.
+    uint32_t pass_mark = 0;
+    /// The box of the shape's geom, kept by the collision pass, and the moment at which it was read.
+    std::array<int32_t, 6> pass_box = {};
+    uint32_t pass_box_epoch = 0;
 
     void AddJointRef(uint32_t joint) { joints_.push_back(joint); }
     void RemoveJointRef(uint32_t joint);
@@ -110,6 +117,9 @@ private:
     float mass_ = 1;
     std::vector<uint32_t> joints_;
     BodyPose current_ = {}, previous_ = {};
+    /// The axes last written to the entity, and the angles they gave.
+    Mat3 synced_axes_ = {};
+    ANGLE synced_angle_ = {};
     bool capture_held_ = false;
 };
 

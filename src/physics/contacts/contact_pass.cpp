@@ -1,7 +1,10 @@
 #include "physics/contacts/contact_pass.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <unordered_set>
 
@@ -50,7 +53,10 @@ struct Pass {
     std::vector<PendingContact> contacts;
     std::vector<ContactGroup> groups;
     std::vector<GeomPair> group_pairs;
-    std::unordered_set<const Body*> done;
+    /// Raised by every pass: a body whose mark equals it has met its neighbours in this pass.
+    uint32_t stamp = 0;
+    /// Raised by every pass and every event: a body's box read under another value may be out of date.
+    uint32_t box_epoch = 0;
     std::vector<ENTITY*> near;
     std::unordered_set<ENTITY*> met;
     std::vector<Touch> spare_touches;
@@ -92,12 +98,29 @@ PooledTouch TakeContacts(size_t count) {
     return pooled;
 }
 
-/// Whether the boxes that ODE keeps of two geoms meet; a geom that is missing meets nothing.
-bool BoxesMeet(dGeomID a, dGeomID b) {
-    if (!a || !b) return false;
-    dReal p[6], q[6];
-    dGeomGetAABB(a, p);
-    dGeomGetAABB(b, q);
+/// A float's bits as an integer of the same order, both zeros as one: boxes then compare by integer instructions,
+/// which cost far less than float comparisons where the processor is emulated. A body meets dozens of candidates.
+int32_t OrderKey(float value) {
+    const int32_t bits = std::bit_cast<int32_t>(value);
+    if (bits >= 0) return bits;
+    return bits == INT32_MIN ? 0 : bits ^ INT32_MAX;
+}
+
+/// The box that ODE keeps of the body's geom, in ODE's order (least x, greatest x, least y, ...), as order keys. It is
+/// read once in a pass, and again after an event, which may have moved the body or given it another shape.
+const std::array<int32_t, 6>& BoxOf(Body& body) {
+    if (body.pass_box_epoch != pass.box_epoch) {
+        body.pass_box_epoch = pass.box_epoch;
+        dReal box[6] = {dInfinity, -dInfinity, dInfinity, -dInfinity, dInfinity, -dInfinity};
+        if (const dGeomID geom = body.GetContainer()->GetActiveShape().GetGeom()) dGeomGetAABB(geom, box);
+        for (int i = 0; i < 6; ++i) body.pass_box[i] = OrderKey(static_cast<float>(box[i]));
+    }
+    return body.pass_box;
+}
+
+/// Whether the boxes of two bodies meet; a body without a geom meets nothing.
+bool BoxesMeet(Body& a, Body& b) {
+    const std::array<int32_t, 6>&p = BoxOf(a), &q = BoxOf(b);
     return p[0] <= q[1] && q[0] <= p[1] && p[2] <= q[3] && q[2] <= p[3] && p[4] <= q[5] && q[4] <= p[5];
 }
 
@@ -111,6 +134,7 @@ void SetNormal(Vec3 normal) { *ev::normal = Vec_FloatToVar(normal); }
 void Send(ENTITY* receiver, uint32_t enable, int event, ENTITY* sender) {
     if (!Alive(receiver) || !(receiver->emask & enable) || !receiver->event) return;
     Script_CallEntityEvent(receiver->event, receiver, Alive(sender) ? sender : nullptr, Var_FromInt(event));
+    ++pass.box_epoch;
 }
 
 dContact MakeContact(const dContactGeom& geom, int mode, float mu, float bounce, float bounce_speed) {
@@ -232,8 +256,7 @@ void CollideBodyStatic(Body& body, ENTITY& other) {
 }
 
 void CollideBodyBody(Body& a, Body& b) {
-    if (SameGroup(a.GetGroup(), b.GetGroup())) return;
-    if (!BoxesMeet(a.GetContainer()->GetActiveShape().GetGeom(), b.GetContainer()->GetActiveShape().GetGeom())) return;
+    if (!BoxesMeet(a, b) || SameGroup(a.GetGroup(), b.GetGroup())) return;
     const PooledTouch pooled = TakeContacts(
         a.GetContainer()->GetActiveShape().Collide(b.GetContainer()->GetActiveShape(), Phys_ContactBuffer()));
     const Touch& touch = *pooled;
@@ -290,12 +313,12 @@ void CollideNeighbours(Body& body) {
         if (item.kind == LinkKind::kChunk && !pass.met.insert(item.entity).second) return;
         pass.near.push_back(item.entity);
     });
-    const std::vector<ENTITY*> near = pass.near;
-    for (ENTITY* other : near) {
+    // Only this function fills the list, and no event runs a pass of its own, so it stays as it is.
+    for (ENTITY* other : pass.near) {
         if (!Alive(body)) return;
         if (other == &own || !Alive(other) || !other->shape) continue;
         const Body* rigid = Body_RigidOf(*other);
-        if (rigid && pass.done.contains(rigid)) continue;
+        if (rigid && rigid->pass_mark == pass.stamp) continue;
         NearPair(body, *other);
     }
 }
@@ -310,14 +333,15 @@ void Phys_AbandonPass() {
 
 void Phys_CollideAll(std::span<Body* const> bodies) {
     ev::scope_1 = 0;
-    pass.done.clear();
+    ++pass.stamp;
+    ++pass.box_epoch;
     const uint32_t generation = Phys_Generation();
     for (Body* body : bodies) {
         if (Phys_Generation() != generation) break;
         if (!Alive(*body) || !body->IsEnabled() || body->GetMass() == 0) continue;
         if (body->GetContainer()->GetActiveShape().IsPassable()) continue;
         CollideLevel(*body);
-        pass.done.insert(body);
+        body->pass_mark = pass.stamp;
         if (Alive(*body)) CollideNeighbours(*body);
         MakeContactJoints(generation);
     }

@@ -94,14 +94,32 @@ void CheckBody(Body& body, const GeomPose& before) {
     if (s != 0) shape.SetGeomPosition(before.position + Vec_NormalizeUnit(way) * s);
 }
 
+/// What is left of a speed after a step of h with damping d: (1 / (1 - d))^-h. Bodies mostly share their damping and
+/// every step of a frame has the same size, so the last answer is kept; the power costs more than the rest of a body.
+class DampingFactor {
+public:
+    float operator()(float d, float h) {
+        if (d != d_ || h != h_) {
+            d_ = d;
+            h_ = h;
+            factor_ = std::pow(1 / (1 - d), -h);
+        }
+        return factor_;
+    }
+
+private:
+    float d_ = 0, h_ = 0, factor_ = 1;
+};
+
 /// A speed falls to (1 - d) of itself in a second of simulated time, whatever the step.
 void ApplyDamping(float h) {
+    static DampingFactor linear, angular;
     ForEachRigid([h](Body& body) {
         if (!body.IsEnabled()) return;
         const Vec3 v = body.GetLinearVelocity(), w = body.GetWorldAngularVelocity();
         const float dl = body.GetLinearDamping(), da = body.GetAngularDamping();
-        if (Vec_Dot(v, v) != 0 && dl != 0) body.AddVelocity(v * (std::pow(1 / (1 - dl), -h) - 1), h);
-        if (Vec_Dot(w, w) != 0 && da != 0) body.AddAngularVelocity(w * (std::pow(1 / (1 - da), -h) - 1), h);
+        if (Vec_Dot(v, v) != 0 && dl != 0) body.AddVelocity(v * (linear(dl, h) - 1), h);
+        if (Vec_Dot(w, w) != 0 && da != 0) body.AddAngularVelocity(w * (angular(da, h) - 1), h);
     });
 }
 
