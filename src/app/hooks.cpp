@@ -87,6 +87,8 @@ void ConnectRendering() {
     view_passes.object_lights = Light_SetupObject;
     view_passes.light_color = Light_ObjectColor;
     view_passes.light_boxes = Light_DrawBoxes;
+    view_passes.fan_centres = Light_WantsFanCentres;
+    view_passes.surface_sun = Light_SetSurfaceSun;
     World_AddLevelListener(LevelEvent::kReset, Render_FreeLevel);
     World_AddLevelListener(LevelEvent::kClosed, [] {
         Render_FreeLevel();

@@ -22,6 +22,10 @@ struct ViewPasses {
     /// After the last view: gives the device lights of the frame back and fills the light lists for the next one,
     /// within the frustum of `light_view` if that was drawn. The frame's first view had `first_view_stamp`.
     void (*finish_lights)(const Frustum* light_view, uint32_t first_view_stamp) = [](const Frustum*, uint32_t) {};
+    /// Lets the sun reach a level face by its material's albedo, 0 for not at all.
+    void (*surface_sun)(var albedo) = [](var) {};
+    /// Whether large level faces are drawn about their centre vertex, for the sake of the device lights.
+    bool (*fan_centres)() = [] { return false; };
     /// The boxes around the ranges of the dynamic lights, in a WIREFRAME view or with an odd D3D_LINES.
     void (*light_boxes)(ViewState& view) = [](ViewState&) {};
     /// Sets the device lights of the object that is about to be drawn.

@@ -60,6 +60,7 @@ struct FaceLook {
     uint32_t surface_flags;
     uint32_t face_flags;
     const ENTITY* entity;
+    const MATERIAL* material;
     bool operator==(const FaceLook&) const = default;
 };
 
@@ -100,11 +101,30 @@ void AppendFan(std::span<const MeshVertex> ring) {
 
 Vec3 Corner(const LevelRecord& level, const LevelFace& face, size_t i) { return level.vertices[face.corners[i]]; }
 
-/// The face's vertices, made on first use. Null if the arena is full.
-MeshVertex* BuildVertices(const LevelRecord& level, LevelFace& face) {
+/// The vertices of a face: its corners in order or, for a large face, a vertex in its middle, the corners, and the
+/// first corner again, which make a fan about the middle.
+struct FaceVertices {
+    MeshVertex* all;
+    size_t count;
+    size_t ring_start;  ///< 1 when the first is the middle.
+
+    std::span<const MeshVertex> Ring() const { return {all + ring_start, count - 2 * ring_start}; }
+};
+
+FaceVertices VerticesOf(const LevelFace& face) {
+    const size_t corners = face.corners.size();
+    const bool centred = face.flags & FaceFlag::kFan;
+    return {face.mesh_vertices, centred ? corners + 2 : corners, centred ? 1u : 0u};
+}
+
+/// The face's vertices, made on first use, with tangents if `tangents`. Null if the arena is full.
+MeshVertex* BuildVertices(const LevelRecord& level, LevelFace& face, bool tangents) {
     if (face.mesh_vertices) return face.mesh_vertices;
-    MeshVertex* vertices = Nexus_AllocArray<MeshVertex>(face.corners.size());
+    const size_t corners = face.corners.size();
+    const bool centred = face.flags & FaceFlag::kFan;
+    MeshVertex* vertices = Nexus_AllocArray<MeshVertex>(centred ? corners + 2 : corners);
     if (!vertices) return nullptr;
+    MeshVertex* ring = centred ? vertices + 1 : vertices;
     const LevelSurface& surface = *face.surface;
     const BMAP* texture = surface.texture ? &surface.texture->bitmap : nullptr;
     const float width = texture && texture->width > 0 ? static_cast<float>(texture->width) : 1;
@@ -114,10 +134,10 @@ MeshVertex* BuildVertices(const LevelRecord& level, LevelFace& face) {
     const float page = static_cast<float>(std::max<uint32_t>(level.lightmap_size, 1)) * step;
     Vec3 normal = face.plane->normal;
     if (face.flags & FaceFlag::kReversed) normal = -normal;
-    for (size_t i = 0; i < face.corners.size(); ++i) {
+    for (size_t i = 0; i < corners; ++i) {
         const Vec3 p = Corner(level, face, i);
         const float s = surface.axes[0].At(p), t = surface.axes[1].At(p);
-        MeshVertex& v = vertices[i];
+        MeshVertex& v = ring[i];
         v.position = Vec_SwapYZ(p);
         v.normal = Vec_SwapYZ(normal);
         v.u = s / width;
@@ -127,6 +147,21 @@ MeshVertex* BuildVertices(const LevelRecord& level, LevelFace& face) {
         v.v2 =
             (t - static_cast<float>(map.minimum[1]) + static_cast<float>(map.lightmap_position[1]) + step / 2) / page;
         v.handedness = 1;
+    }
+    if (tangents) Mesh_ClearTangents({ring, corners});
+    if (centred) {
+        // Everything of a flat polygon with its texture laid on it varies linearly, so the middle is the average.
+        MeshVertex middle = ring[0];
+        middle.position = {}, middle.u = middle.v = middle.u2 = middle.v2 = 0;
+        for (size_t i = 0; i < corners; ++i) {
+            middle.position += ring[i].position;
+            middle.u += ring[i].u, middle.v += ring[i].v, middle.u2 += ring[i].u2, middle.v2 += ring[i].v2;
+        }
+        const float share = 1.0f / static_cast<float>(corners);
+        middle.position = middle.position * share;
+        middle.u *= share, middle.v *= share, middle.u2 *= share, middle.v2 *= share;
+        vertices[0] = middle;
+        ring[corners] = ring[0];
     }
     return face.mesh_vertices = vertices;
 }
@@ -244,7 +279,15 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
     }
     D3D_SetAmbient(map_entity ? view_passes.light_color(object) : grey);
     DeviceMaterial colors = {{0, 0, 0, alpha}, {1, 1, 1, alpha}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
-    if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) colors = *chosen;
+    if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) {
+        colors = *chosen;
+    } else if (engine.mtl) {
+        // The device lights add to the face as its material's diffuse colour lets them, to its lightmap too; its
+        // albedo says whether the sun does, which a lightmap holds already.
+        Mtl_Refresh(engine.mtl);
+        colors.diffuse = engine.mtl->colors.diffuse;
+    }
+    view_passes.surface_sun(engine.mtl ? engine.mtl->albedo : 0);
     colors.diffuse.a = alpha;
     D3D_SetMaterial(colors);
     const bool overlay = (surface.flags & SurfaceFlag::kOverlay) || (texture->flags & kBmapAlpha);
@@ -276,9 +319,9 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
 }
 
 /// The face's own pixels.
-void DrawFill(DrawContext& object, LevelFace& face, std::span<const MeshVertex> fan, BMAP* texture,
-              const FaceLook& look, bool lightmapped) {
-    view_passes.pick_fan(object, fan);
+void DrawFill(DrawContext& object, LevelFace& face, std::span<const MeshVertex> fan,
+              std::span<const MeshVertex> ring, BMAP* texture, const FaceLook& look, bool lightmapped) {
+    view_passes.pick_fan(object, ring);
     const bool has_event = engine.mtl && (engine.mtl->flags & kMtlEnableRender);
     if (!has_event && !engine.render_d3dxeffect) {
         if (faces.batch != look) {
@@ -360,15 +403,17 @@ void DrawOutline(std::span<const MeshVertex> ring) {
 }
 
 /// Draws the face now, or puts it in the batch when neither an effect nor a script has to see it alone.
-void DrawFan(DrawContext& object, LevelFace& face, MeshVertex* vertices, BMAP* texture, const FaceLook& look,
+void DrawFan(DrawContext& object, LevelFace& face, const FaceVertices& vertices, BMAP* texture, const FaceLook& look,
              bool lightmapped) {
-    const size_t count = face.corners.size();
-    std::span<const MeshVertex> fan(vertices, count);
+    const bool about_middle = vertices.ring_start > 0 && view_passes.fan_centres();
+    std::span<const MeshVertex> fan = about_middle ? std::span<const MeshVertex>(vertices.all, vertices.count)
+                                                   : vertices.Ring();
     if (const float inflate = Var_ToFloat(ev::render_inflate); inflate > 0) {
         if (const auto moved = Inflate(fan, object.view.camera, inflate); !moved.empty()) fan = moved;
     }
-    if (!object.view.Has(ViewFlag::WIREFRAME)) DrawFill(object, face, fan, texture, look, lightmapped);
-    if (Outlined(object.view) && object.Alive()) DrawOutline(fan);
+    const std::span<const MeshVertex> ring = about_middle ? fan.subspan(1, fan.size() - 2) : fan;
+    if (!object.view.Has(ViewFlag::WIREFRAME)) DrawFill(object, face, fan, ring, texture, look, lightmapped);
+    if (Outlined(object.view) && object.Alive()) DrawOutline(ring);
 }
 
 }  // namespace
@@ -453,10 +498,12 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
         alpha = std::min(alpha, Var_ToFloat(object.entity->alpha) / 100);
     }
     if ((view.Has(ViewFlag::REMEMBER))) face.flags |= FaceFlag::kSeen;
-    MeshVertex* vertices = BuildVertices(level, face);
-    if (!vertices || !D3D_HasDevice()) return;
     const bool lightmapped = !(face.flags & FaceFlag::kFlat) && face.lightmap;
-    Mtl_SelectSkinMaterial(view, FaceMaterial(object, surface, lightmapped ? engine.mat_shaded : engine.mat_flat));
+    MATERIAL* material = FaceMaterial(object, surface, lightmapped ? engine.mat_shaded : engine.mat_flat);
+    if (!view.material_override && material) engine.mtl = material;
+    Mtl_SelectSkinMaterial(view, material);
+    const bool tangents = engine.render_material && (engine.render_material->flags & kMtlTangent);
+    if (!BuildVertices(level, face, tangents) || !D3D_HasDevice()) return;
     const FaceLook look = {&texture->bitmap,
                            lightmapped ? face.lightmap : nullptr,
                            alpha,
@@ -464,8 +511,9 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
                            surface.fog,
                            surface.flags & SurfaceFlag::kOverlay,
                            face.flags & (FaceFlag::kTurbulent | FaceFlag::kFlat),
-                           map_entity ? object.entity : nullptr};
-    DrawFan(object, face, vertices, &texture->bitmap, look, lightmapped);
+                           map_entity ? object.entity : nullptr,
+                           engine.mtl};
+    DrawFan(object, face, VerticesOf(face), &texture->bitmap, look, lightmapped);
 }
 
 }  // namespace tesmar

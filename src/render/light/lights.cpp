@@ -32,6 +32,7 @@ namespace tesmar {
 namespace {
 
 constexpr int kSlotRecords = 32;
+constexpr int kSurfaceBrightness = 128;
 constexpr int kMostSlots = 8;
 constexpr int kViewCandidates = 100;
 constexpr float kLeastRange = 0.1f;
@@ -45,6 +46,7 @@ struct LightState {
     int sun_slot = -1;
     LightRecord* slot_sun = nullptr;
     bool force_enable = true;
+    bool fan_centres = false;  ///< As the last point or spot light of the slots asked.
 
     Pool pool;
     LightRecord* records = nullptr;
@@ -245,6 +247,7 @@ void FrameStartSlots() {
         }
     }
     ev::num_lights = 0;
+    lights.fan_centres = false;
     const int n = std::min(D3D_Caps().max_lights, kMostSlots);
     lights.slot_count = n;
     if (n < 1) {
@@ -267,6 +270,10 @@ void FrameStartSlots() {
             FromEntity(slot);
             ColorFromEntity(slot);
             PlaceFromEntity(slot);
+            const D3DLIGHTTYPE type = slot.light.Type;
+            if (type == D3DLIGHT_POINT || type == D3DLIGHT_SPOT) {
+                lights.fan_centres = ev::d3d_lightres != 0 || type == D3DLIGHT_SPOT;
+            }
         }
         if (!device) continue;
         if (lights.force_enable || !(slot.flags & LightFlag::kEnabled)) {
@@ -563,6 +570,8 @@ void Light_SetupObject(DrawContext& object) {
     SetSun(albedo, entity ? entity->lighting.floor_brightness : 128);
 }
 
+void Light_SetSurfaceSun(var albedo) { SetSun(albedo, kSurfaceBrightness); }
+
 uint32_t Light_ObjectColor(const DrawContext& object) {
     if (!object.entity) return Color_Pack(lights.ambient.red, lights.ambient.green, lights.ambient.blue);
     const ENTITY& entity = *object.entity;
@@ -793,5 +802,7 @@ int Light_Count() {
 }
 
 bool Light_SlotMode() { return lights.slots_mode; }
+
+bool Light_WantsFanCentres() { return lights.slots_mode && lights.fan_centres; }
 
 }  // namespace tesmar

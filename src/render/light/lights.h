@@ -74,6 +74,9 @@ void Light_FrameEnd(const Frustum* light_view, uint32_t first_view_stamp);
 /// Before an object is drawn: its floor's light, its lights on and the others off, the sun for its albedo.
 void Light_SetupObject(DrawContext& object);
 
+/// Before a level face is drawn: the sun for its material's albedo.
+void Light_SetSurfaceSun(var albedo);
+
 /// The colour, 0x00RRGGBB, in which the object's floor and own light reach it.
 uint32_t Light_ObjectColor(const DrawContext& object);
 
@@ -100,5 +103,10 @@ int Light_Count();
 
 /// Whether the level runs with device slots.
 bool Light_SlotMode();
+
+/// Whether large faces are to be drawn about a vertex in their middle, so that the device lights, which light only
+/// vertices, reach their insides: when a spot light, or a point light with D3D_LIGHTRES, is the last point or spot
+/// light of the slots.
+bool Light_WantsFanCentres();
 
 }  // namespace tesmar
