@@ -1,4 +1,5 @@
-// What a server frame costs as the entities that move grow in number, and what it sends for each of them.
+// What a server frame costs as the entities that move grow in number, what it sends for each of them, and what a client
+// spends on applying it.
 #include "base/text.h"
 #include "core/files/files.h"
 #include "core/objects/engine_vars.h"
@@ -26,6 +27,7 @@ public:
     void Send(int32_t, ByteSpan packet, bool) override {
         bytes += packet.size();
         ++packets;
+        if (recording) sent.emplace_back(packet.begin(), packet.end());
     }
     void Flush() override {}
     void DropPeer(int32_t) override {}
@@ -39,7 +41,9 @@ public:
     static constexpr int32_t kClient = 7;
     size_t bytes = 0, packets = 0;
     bool joined = false;
-    std::vector<Bytes> arriving;  ///< From the client, at the next poll.
+    std::vector<Bytes> arriving;  ///< From the other end, at the next poll.
+    bool recording = false;
+    std::vector<Bytes> sent;  ///< What went out while recording.
 };
 
 CountingTransport* counter = nullptr;
@@ -106,6 +110,52 @@ void MeasureRest(int entities) {
                         static_cast<double>(counter->bytes), "bytes");
 }
 
+/// What a server sent a joining client of its level, and then in each of its frames.
+struct Recording {
+    int entities;
+    std::vector<Bytes> content;
+    std::vector<std::vector<Bytes>> frames;
+};
+
+Recording Record(int entities) {
+    Fill(entities);
+    ServerFrame(true);
+    Recording recording{.entities = entities, .content = {}, .frames = {}};
+    counter->recording = true;
+    Bytes request = {9};
+    for (const char character : std::string_view(engine_texts.level_name)) request.push_back(character);
+    request.push_back(0);
+    counter->sent.clear();
+    counter->arriving.push_back(request);
+    net::Net_ParseServer();
+    recording.content = std::exchange(counter->sent, {});
+    for (int frame = 0; frame < kFrames; ++frame) {
+        ServerFrame(true);
+        recording.frames.push_back(std::exchange(counter->sent, {}));
+    }
+    counter->recording = false;
+    return recording;
+}
+
+/// A client frame that applies what arrived, after the frame's own placement.
+void ClientFrame(std::vector<Bytes> packets) {
+    counter->arriving = std::move(packets);
+    World_UpdateEntities();
+    net::Net_ClientFrame();
+}
+
+/// A client that has the level's content applies the server's frames.
+bench::Timing TimeClient(const Recording& recording) {
+    if (!Level_Load("rooms.wmb")) std::abort();
+    ClientFrame(recording.content);
+    if (Ent_Count() < static_cast<uint32_t>(recording.entities)) std::abort();
+    const double seconds = bench::Seconds([&] {
+        for (const std::vector<Bytes>& frame : recording.frames) ClientFrame(frame);
+    });
+    return {Str_Format("a client applies %d server frames of %d moving entities", kFrames, recording.entities),
+            seconds};
+}
+
 }  // namespace
 }  // namespace tesmar
 
@@ -135,5 +185,11 @@ int main() {
     bench::Report(TimeLevelContent(4000), TimeLevelContent(400));
     ev::dplay_encrypt = kVarOne;
     bench::Report(TimeFrames(4000, ", packed"), TimeFrames(400, ", packed"));
+    ev::dplay_encrypt = 0;
+
+    const Recording many = Record(4000), few = Record(400);
+    engine_state.net_mode = kNetClient;
+    bench::Report(TimeClient(many), TimeClient(few));
+    engine_state.net_mode = kNetServer;
     net::Session_Disconnect();
 }
