@@ -112,13 +112,16 @@ void EndPass(IDirect3DDevice9& device, const Pass& pass) {
 /// The states of a textured particle; the alpha of its quad.
 uint32_t SetQuadStates(const ParticleRecord& r, BMAP* bitmap) {
     const bool own_alpha = bitmap && (bitmap->flags & kBmapAlpha);
-    D3D_SetAlphaTest(!own_alpha);
+    const bool blended = own_alpha || (r.flags & ParticleFlag::TRANSLUCENT);
+    // The alpha test cuts what an opaque quad's texture leaves out. A blended quad leaves that out by its alpha, and a
+    // test would also cut everything once the particle's ALPHA brings the quad below D3D_ALPHAREF.
+    D3D_SetAlphaTest(!blended);
     D3D_SetTexture(0, bitmap ? Bmap_GetTexture(bitmap) : nullptr);
     D3D_SetStage0Args(bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE, bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
     const bool new_style = r.flags & ParticleFlag::kNewStyle;
     const uint32_t color_op = new_style && D3D_HasCap(kCapModulate2x) ? D3DTOP_MODULATE2X : D3DTOP_MODULATE;
     const uint32_t alpha_raw = static_cast<uint32_t>(r.alpha);
-    if (own_alpha || (r.flags & ParticleFlag::TRANSLUCENT)) {
+    if (blended) {
         const uint32_t alpha = std::min(255u, (alpha_raw * 10) >> (own_alpha ? 11 : 12));
         D3D_SetStageOps(0, color_op, D3DTOP_MODULATE);
         D3D_SetBlendForFlags(r.flags, static_cast<int>(alpha));
@@ -220,8 +223,15 @@ ParticleRecord* DrawSprites(IDirect3DDevice9& device, ParticleRecord* first, BMA
     engine.render_map = bitmap;
     D3D_SetTexture(0, bitmap ? Bmap_GetTexture(bitmap) : nullptr);
     D3D_SetStage0Args(bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE, bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
-    D3D_SetStageOps(0, D3DTOP_MODULATE, D3DTOP_MODULATE);
-    D3D_SetBlendForFlags(first->flags | ParticleFlag::TRANSLUCENT, 255);
+    // Blended as an entity of these flags would be: by its alpha when TRANSLUCENT or when the bitmap has an alpha
+    // channel, else opaque, as the same particle is when drawn as a quad.
+    if ((first->flags & ParticleFlag::TRANSLUCENT) || (bitmap && (bitmap->flags & kBmapAlpha))) {
+        D3D_SetStageOps(0, D3DTOP_MODULATE, D3DTOP_MODULATE);
+        D3D_SetBlendForFlags(first->flags, 255);
+    } else {
+        D3D_SetStageOps(0, D3DTOP_MODULATE, D3DTOP_SELECTARG1);
+        D3D_SetBlendMode(BlendMode::Opaque, DepthMode::TestAndWrite);
+    }
     D3D_SetFVF(kSpriteFormat);
     D3D_SetColorVertex(true);
     int count = 0;
