@@ -1,68 +1,9 @@
-// A client's copy of the server's entities: what an update makes of it, and how the smoothing carries it on between
-// updates while the frame's own placement runs in between, as it does in the engine.
-#include <gtest/gtest.h>
-
-#include "core/objects/engine_vars.h"
-#include "net/entity_sync.h"
-#include "net/net_state.h"
-#include "net/session.h"
-#include "net/wire/quantise.h"
-#include "support/terrain_builder.h"
-#include "world/entity/entity_pool.h"
-#include "world/model/model_test.h"
-#include "world/world_hooks.h"
+// How the smoothing carries the server's entities on between updates while the frame's own placement runs in
+// between, and what a client makes of an entity whose model first arrives.
+#include "client_copy.h"
 
 namespace tesmar::net {
 namespace {
-
-using G = EntityGroupMsg;
-
-constexpr int16_t kId = 7;
-constexpr var kExtrapolate = 0x800, kAverage = 0x1000;
-
-int shapes_opened;
-
-class ClientCopy : public ModelTest {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        Net() = {};
-        AddFile("cube.mdl", ModelBuilder::Cube().Build());
-        AddFile("hill.hmp", TerrainBuilder(3, 3).Build());
-        world_hooks.net.clock = Net_StampClock;
-        shapes_opened = 0;
-        world_hooks.collision.open_shape = [](ENTITY&) { ++shapes_opened; };
-        ev::dplay_smooth = kExtrapolate;
-    }
-
-    /// The type group that makes the entity, as a server sends it first.
-    static ENTITY& Arrive(const char* file = "cube.mdl", int16_t id = kId) {
-        G group{.kind = kTypeGroup | G::kFile, .id = id};
-        group.file = file;
-        Net_ApplyEntityGroup(group);
-        ENTITY* entity = Net_GlobalEntity(id);
-        EXPECT_TRUE(entity);
-        return *entity;
-    }
-
-    /// A time stamp, then the entity at that x, turned to that pan.
-    static void Update(float stamp, float x, float pan = 0) {
-        NetState& net = Net();
-        net.previous_stamp = net.last_stamp;
-        net.session_time = net.last_stamp = stamp;
-        G group{.kind = kMotionGroup | G::kPosition | G::kPan, .id = kId};
-        group.position = {Wire_Coordinate(Var_FromFloat(x)), 0, 0};
-        group.angles = {Wire_Angle(Var_FromFloat(pan)), 0, 0};
-        Net_ApplyEntityGroup(group);
-    }
-
-    /// The end of a frame at that time on the client's clock, and the placement at the start of the next.
-    static void Frame(double clock) {
-        Net().client_clock = clock;
-        Net_SmoothEntities();
-        World_UpdateEntities();
-    }
-};
 
 TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
     ENTITY& entity = Arrive();
