@@ -60,8 +60,8 @@ std::optional<FaceTexel> Face_TexelAt(const LevelFace& face, Vec3 point) {
     constexpr float kPlaneTolerance = 1.001f;
     if (!(std::abs(Plane_Distance(*face.plane, point)) <= kPlaneTolerance)) return std::nullopt;
     const FaceTexel texel = TexelOn(face, point);
-    const bool inside = texel.s >= 0 && texel.s <= face.mapping.extent[0] && texel.t >= 0 &&
-                        texel.t <= face.mapping.extent[1];
+    const bool inside =
+        texel.s >= 0 && texel.s <= face.mapping.extent[0] && texel.t >= 0 && texel.t <= face.mapping.extent[1];
     return inside ? std::optional(texel) : std::nullopt;
 }
 

@@ -123,8 +123,8 @@ std::optional<Image> Image_LoadFile(const char* name) {
     try {
         if (Path_HasExt(name, "tga") && KeepsFullDepth(ev::d3d_alphadepth)) {
             const auto location = File_Locate(name);
-            auto image = location && location->source == FileLocation::Source::kDisk ? ReadPlainTga(*location)
-                                                                                     : std::nullopt;
+            auto image =
+                location && location->source == FileLocation::Source::kDisk ? ReadPlainTga(*location) : std::nullopt;
             if (image) return image;
         }
         const FileData file = File_LoadReport(name);

@@ -319,8 +319,8 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
 }
 
 /// The face's own pixels.
-void DrawFill(DrawContext& object, LevelFace& face, std::span<const MeshVertex> fan,
-              std::span<const MeshVertex> ring, BMAP* texture, const FaceLook& look, bool lightmapped) {
+void DrawFill(DrawContext& object, LevelFace& face, std::span<const MeshVertex> fan, std::span<const MeshVertex> ring,
+              BMAP* texture, const FaceLook& look, bool lightmapped) {
     view_passes.pick_fan(object, ring);
     const bool has_event = engine.mtl && (engine.mtl->flags & kMtlEnableRender);
     if (!has_event && !engine.render_d3dxeffect) {
@@ -355,7 +355,8 @@ std::span<const MeshVertex> Inflate(std::span<const MeshVertex> fan, const Camer
     const Mat4 to_clip = Mat4_Multiply(Mat4_Multiply(*engine.matWorld, *engine.matView), *engine.matProj);
     const std::optional<Mat4> from_clip = Mat4_Inverse(to_clip);
     if (!from_clip) return {};
-    const float half_w = static_cast<float>(camera.rect.Width()) / 2, half_h = static_cast<float>(camera.rect.Height()) / 2;
+    const float half_w = static_cast<float>(camera.rect.Width()) / 2,
+                half_h = static_cast<float>(camera.rect.Height()) / 2;
     if (half_w <= 0 || half_h <= 0) return {};
     std::vector<std::array<float, 4>> clip(fan.size());
     float mid_x = 0, mid_y = 0;
@@ -406,8 +407,8 @@ void DrawOutline(std::span<const MeshVertex> ring) {
 void DrawFan(DrawContext& object, LevelFace& face, const FaceVertices& vertices, BMAP* texture, const FaceLook& look,
              bool lightmapped) {
     const bool about_middle = vertices.ring_start > 0 && view_passes.fan_centres();
-    std::span<const MeshVertex> fan = about_middle ? std::span<const MeshVertex>(vertices.all, vertices.count)
-                                                   : vertices.Ring();
+    std::span<const MeshVertex> fan =
+        about_middle ? std::span<const MeshVertex>(vertices.all, vertices.count) : vertices.Ring();
     if (const float inflate = Var_ToFloat(ev::render_inflate); inflate > 0) {
         if (const auto moved = Inflate(fan, object.view.camera, inflate); !moved.empty()) fan = moved;
     }
@@ -446,8 +447,8 @@ void Level_StirTurbulence(BMAP& bitmap) {
                             texels + static_cast<ptrdiff_t>(y) * bitmap.pitch, row_bytes);
             }
         }
-        const TurbulenceWave wave = Turbulence_Wave(size.width, App_Time(), Var_ToFloat(ev::turb_speed),
-                                                    Var_ToFloat(ev::turb_range));
+        const TurbulenceWave wave =
+            Turbulence_Wave(size.width, App_Time(), Var_ToFloat(ev::turb_speed), Var_ToFloat(ev::turb_range));
         Turbulence_Offsets(size.width, size.height, wave, faces.offsets);
         Turbulence_Stir(stirred.source, size.width, size.height, faces.offsets, texels, bitmap.pitch);
     }

@@ -287,9 +287,13 @@ void Particle_DrawList(ViewState& view, ParticleRecord* first) {
     if (!device) return;
     const Camera& camera = view.camera;
     const float a = camera.far_clip != camera.near_clip ? camera.far_clip / (camera.far_clip - camera.near_clip) : 1;
-    const Pass pass = {
-        view, camera, SpritesPossible(view), Var_ToFloat(ev::clip_particles) * camera.far_clip, a, a * camera.near_clip,
-        Clip_GuardRect(camera.rect)};
+    const Pass pass = {view,
+                       camera,
+                       SpritesPossible(view),
+                       Var_ToFloat(ev::clip_particles) * camera.far_clip,
+                       a,
+                       a * camera.near_clip,
+                       Clip_GuardRect(camera.rect)};
     BeginPass(*device, pass);
     for (ParticleRecord* r = first; r; r = r->next) {
         if (DrawnInPass(*r)) r = DrawRecord(*device, r, pass);

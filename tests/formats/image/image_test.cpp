@@ -103,8 +103,8 @@ TEST(ImageDecoders, APlainTgaCanBeReadFromItsFileAndTurnedInPlace) {
     const Sample kPlainTranslucent = {kTranslucent, kBottomUp + "-compress None tga", "bgra", Tga_Decode};
     for (const Sample& sample : {kSamples[2], kPlainTranslucent}) {
         const Bytes file = sample.File();
-        const auto layout = Tga_DescribePlain(ByteSpan(file).first(std::min(file.size(), kTgaLongestHead)),
-                                              file.size());
+        const auto layout =
+            Tga_DescribePlain(ByteSpan(file).first(std::min(file.size(), kTgaLongestHead)), file.size());
         ASSERT_TRUE(layout);
         Bytes pixels(file.begin() + layout->offset, file.begin() + layout->offset + layout->image.RowBytes() * 7);
         Tga_FlipRows(pixels.data(), layout->image);

@@ -48,17 +48,18 @@ TEST(ScreenClip, LineIsCutToTheRectangle) {
         float cx0, cy0, cx1, cy1;
     };
     const Case cases[] = {
-        {0, 10, 100, 80, true, 0, 10, 100, 80},           // inside: unchanged
-        {-106, 50, 226, 50, true, -6, 50, 126, 50},       // across: both ends moved
-        {60, 0, 60, 100, true, 60, 4, 60, 86},            // down through top and bottom
-        {-26, 4, 14, 44, true, -6, 24, 14, 44},           // from the left, moved along the slope
-        {-20, 0, -10, 100, false, 0, 0, 0, 0},            // wholly beyond the left side
-        {130, -20, 200, 0, false, 0, 0, 0, 0},            // beyond top and right at both ends
-        {-30, 20, 10, -20, false, 0, 0, 0, 0},            // passes the corner outside
+        {0, 10, 100, 80, true, 0, 10, 100, 80},      // inside: unchanged
+        {-106, 50, 226, 50, true, -6, 50, 126, 50},  // across: both ends moved
+        {60, 0, 60, 100, true, 60, 4, 60, 86},       // down through top and bottom
+        {-26, 4, 14, 44, true, -6, 24, 14, 44},      // from the left, moved along the slope
+        {-20, 0, -10, 100, false, 0, 0, 0, 0},       // wholly beyond the left side
+        {130, -20, 200, 0, false, 0, 0, 0, 0},       // beyond top and right at both ends
+        {-30, 20, 10, -20, false, 0, 0, 0, 0},       // passes the corner outside
     };
     for (const Case& c : cases) {
         float x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
-        ASSERT_EQ(Clip_Line2D(kGuard, x0, y0, x1, y1), c.kept) << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
+        ASSERT_EQ(Clip_Line2D(kGuard, x0, y0, x1, y1), c.kept)
+            << c.x0 << ", " << c.y0 << " to " << c.x1 << ", " << c.y1;
         if (!c.kept) continue;
         EXPECT_FLOAT_EQ(x0, c.cx0);
         EXPECT_FLOAT_EQ(y0, c.cy0);
@@ -72,8 +73,8 @@ TEST(ScreenClip, CircleOutcodeNamesTheSidesItReachesPast) {
     EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 5, 25, 10), Outside::kLeft);
     EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 95, 45, 10), Outside::kRight | Outside::kBottom);
     EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 50, 5, 10), Outside::kTop);
-    EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 50, 25, 60), Outside::kLeft | Outside::kRight | Outside::kTop |
-                                                                 Outside::kBottom);
+    EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 50, 25, 60),
+              Outside::kLeft | Outside::kRight | Outside::kTop | Outside::kBottom);
     EXPECT_EQ(Rect_CircleOutcode(0, 0, 100, 50, 10, 25, 10), 0u) << "touching a side does not reach past it";
 }
 
