@@ -67,7 +67,7 @@ ModelRecord* ModelForLod(DrawContext& object) {
 /// Chooses the skins of a subset; false if the subset has none of its own and is not to be drawn.
 bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlots& slots) {
     const int count = static_cast<int>(mesh.skins.size());
-    const int k = std::min(subset == 0 ? Var_ToInt(object.entity->skin) - 1 : subset, count - 1);
+    int k = std::min(subset == 0 ? Var_ToInt(object.entity->skin) - 1 : subset, count - 1);
     slots = {};
     if (k < 0) {
         slots.maps[0] = Bmap_Fallback();
@@ -76,6 +76,15 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
         return true;
     }
     BMAP* skin = mesh.skins[k];
+    // A sprite that lends its frames to the entity, as ent_morphskin makes it, skins the first subset.
+    const ModelRecord* lender = object.entity->attached_model;
+    const std::span<BMAP*> frames = subset == 0 && lender && (lender->flags & kModelSprite)
+                                        ? Model_SpriteFrames(lender)
+                                        : std::span<BMAP*>{};
+    if (!frames.empty()) {
+        k = std::min(k, static_cast<int>(frames.size()) - 1);
+        skin = frames[k];
+    }
     if (subset > 0 && (!skin || !(skin->flags & kBmapSubsetSkin))) return false;
     slots.maps[0] = skin ? skin : Bmap_Fallback();
     Mtl_SelectSkinMaterial(object.view, k < std::ssize(mesh.skin_materials) ? mesh.skin_materials[k] : nullptr);
