@@ -5,8 +5,11 @@
 // level. After each of them ask `Alive` before touching the entity, its model or anything else of the level again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "core/objects/engine_block.h"
 #include "world/entity/entity_pool.h"
 #include "world/view/camera.h"
 #include "world/view/frustum.h"
@@ -68,6 +71,19 @@ struct DrawContext {
     /// Whether the object and its level have survived the scripts that ran while it was being drawn.
     bool Alive() const { return !view.Interrupted() && !(entity && Ent_IsRemoved(*entity)); }
 };
+
+/// The four skin slots that `render_map` begins: the object's skin and the three layers after it, in the words that
+/// follow the variable.
+inline std::span<BMAP*, 4> Render_Maps() {
+    static_assert(offsetof(EngineVarBlock, spare_593) == offsetof(EngineVarBlock, render_map) + sizeof(BMAP*));
+    return std::span<BMAP*, 4>(&engine.render_map, 4);
+}
+
+/// Fills the four skin slots.
+inline void Render_SetMaps(BMAP* skin, BMAP* second = nullptr, BMAP* third = nullptr, BMAP* fourth = nullptr) {
+    const std::span<BMAP*, 4> maps = Render_Maps();
+    maps[0] = skin, maps[1] = second, maps[2] = third, maps[3] = fourth;
+}
 
 /// Whether a portal view with PORTALCLIP is being drawn, and the point lies behind the portal along its axis.
 inline bool Portal_IsBehind(const ViewState& view, Vec3 point) {

@@ -271,7 +271,7 @@ void Decal_DrawObject(DrawContext& object) {
         for (ParticleRecord* r = first; r && object.Alive(); r = r->chain_next) {
             if (!r->mesh || (r->flags & ParticleFlag::kHidden)) continue;
             if (entity && (entity->eflags & EntState::kMeshChanged)) Decal_RefreshFromMesh(*r, *entity);
-            engine.render_map = r->bmap;
+            Render_SetMaps(r->bmap);
             engine.render_mesh = r->mesh;
             // The decal is drawn as its owner would be, with the decal's own transparency and material.
             ENTITY stand_in{};

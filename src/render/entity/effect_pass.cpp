@@ -89,7 +89,7 @@ bool UsesLightmap(const DrawContext& object) {
 }
 
 void SetSkins(const Constants& c, MATERIAL& material, BMAP* skin1, BMAP* skin2) {
-    BMAP** slots = &engine.render_map;
+    const std::span<BMAP*, 4> slots = Render_Maps();
     static constexpr EffectHandle EffectConstants::*kMaterialSkinConstants[] = {
         &EffectConstants::mtlSkin1, &EffectConstants::mtlSkin2, &EffectConstants::mtlSkin3, &EffectConstants::mtlSkin4};
     static constexpr EffectHandle EffectConstants::*kEntitySkinConstants[] = {
@@ -110,7 +110,7 @@ void SetSkins(const Constants& c, MATERIAL& material, BMAP* skin1, BMAP* skin2) 
 /// Error 1552, at most three times a run, for a material that needs a normal map that the object lacks.
 void CheckMaps(const DrawContext& object, const MATERIAL& material) {
     if (ev::warn_level < kVarOne || !(material.flags & kMapFlags) || effects.map_warnings >= kMaxMapWarnings) return;
-    BMAP** slots = &engine.render_map;
+    const std::span<BMAP*, 4> slots = Render_Maps();
     const BMAP* normal = slots[object.model && (object.model->flags & kModelLightmapped) ? 2 : 1];
     const bool missing = !normal || normal == Bmap_Fallback();
     const bool no_height = normal && (material.flags & kMtlRequireHeight) && !(normal->flags & kBmapAlpha);

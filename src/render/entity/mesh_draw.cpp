@@ -11,6 +11,7 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "gfx/bitmap/bmap.h"
+#include "gfx/bitmap/convert.h"
 #include "gfx/bitmap/texture.h"
 #include "gfx/device/caps.h"
 #include "gfx/device/d3d_error.h"
@@ -42,6 +43,7 @@ constexpr int kLevelSkyAmbientBase = 128;
 /// Subsets past the hide mask's width are always drawn.
 constexpr int kHideMaskBits = 32;
 constexpr uint32_t kWireColor = 0xFFFF0000;
+constexpr float kNormalMapHeight = 5;
 
 /// The four skins that a subset draws with: slot 1 is its own, 2 to 4 are the extra layers.
 struct SkinSlots {
@@ -72,7 +74,7 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
     if (k < 0) {
         slots.maps[0] = Bmap_Fallback();
         Mtl_SelectSkinMaterial(object.view, nullptr);
-        engine.render_map = slots.maps[0];
+        Render_SetMaps(slots.maps[0]);
         return true;
     }
     BMAP* skin = mesh.skins[k];
@@ -101,7 +103,7 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
             if (slot < 4 && extra && !(extra->flags & kBmapSubsetSkin)) slots.maps[slot++] = extra;
         }
     }
-    engine.render_map = slots.maps[0];
+    Render_SetMaps(slots.maps[0], slots.maps[1], slots.maps[2], slots.maps[3]);
     return true;
 }
 
@@ -195,6 +197,21 @@ void ScrollTexture(const ENTITY& entity, const BMAP* skin) {
     }
 }
 
+/// The layer that a material with NORMALMAP or UVMAP reads as a normal or bump map is made one, once: the second
+/// skin, or the third of a mesh whose second is its lightmap.
+void ConvertReliefMap(const DrawContext& object) {
+    const MATERIAL* material = engine.mtl;
+    if (!material || !(material->flags & (kMtlNormalMap | kMtlUvMap))) return;
+    const bool lightmapped = object.model && (object.model->flags & kModelLightmapped);
+    BMAP* relief = Render_Maps()[lightmapped ? 2 : 1];
+    if (!relief || (relief->flags & (kBmapNormalMap | kBmapBumpMap))) return;
+    if (material->flags & kMtlNormalMap) {
+        Bmap_Convert(relief, kConvertNormalMap, kNormalMapHeight);
+    } else {
+        Bmap_Convert(relief, kConvertBumpMap);
+    }
+}
+
 float BlendFor(const DrawContext& object, const BMAP* skin, uint32_t flags) {
     const ENTITY& entity = *object.entity;
     const float view_alpha = object.view.alpha;
@@ -263,6 +280,7 @@ float Mesh_SetEntityStates(DrawContext& object, BMAP* skin, uint32_t flags) {
     if (ev::d3d_shadowsonly != 0) skin = Bmap_Fallback();
     const float alpha = BlendFor(object, skin, flags);
     ApplyMaterial(object, alpha);
+    ConvertReliefMap(object);
     D3D_SetFilter(!(entity.flags & EntFlag::NOFILTER));
     D3D_SetAlphaTest(flags & EntFlag::OVERLAY);
     if (entity.flags & EntFlag::ZNEAR) {
@@ -353,6 +371,7 @@ void LevelMesh_Draw(DrawContext& object) {
         const bool unlit = surface.flags & (kSubsetFlat | kSubsetTurbulent);
         slots.lightmapped = !unlit && surface.lightmap;
         slots.maps[1] = unlit ? surface.normal_map : surface.lightmap;
+        slots.maps[2] = unlit ? nullptr : surface.normal_map;
         if (level_itself) {
             object.entity->lighting.floor_brightness = static_cast<int16_t>(surface.ambient + kLevelSkyAmbientBase);
             object.entity->lighting.floor_fog = surface.fog;
@@ -360,7 +379,7 @@ void LevelMesh_Draw(DrawContext& object) {
         Mtl_SelectSkinMaterial(object.view, surface.material);
         MATERIAL* own = object.entity->material;
         if (level_itself) object.entity->material = surface.material;
-        engine.render_map = surface.texture;
+        Render_SetMaps(slots.maps[0], slots.maps[1], slots.maps[2]);
         if (WantsTangents(nullptr)) Mesh_UpdateVertices(model, nullptr, 0, true);
         DrawSubset(object, mesh, subset, slots, first);
         if (level_itself) object.entity->material = own;

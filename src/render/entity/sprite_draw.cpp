@@ -117,7 +117,7 @@ BMAP* FrameBitmap(const DrawContext& object) {
 void DrawAt(DrawContext& object, Euler angles) {
     BMAP* bitmap = FrameBitmap(object);
     if (!bitmap) return;
-    engine.render_map = bitmap;
+    Render_SetMaps(bitmap);
     Mtl_SelectSkinMaterial(object.view, nullptr);
     view_passes.object_lights(object);
     Mat_SetWorld(PlacedAt(object.position, angles));
