@@ -80,9 +80,8 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
     BMAP* skin = mesh.skins[k];
     // A sprite that lends its frames to the entity, as ent_morphskin makes it, skins the first subset.
     const ModelRecord* lender = object.entity->attached_model;
-    const std::span<BMAP*> frames = subset == 0 && lender && (lender->flags & kModelSprite)
-                                        ? Model_SpriteFrames(lender)
-                                        : std::span<BMAP*>{};
+    const std::span<BMAP*> frames =
+        subset == 0 && lender && (lender->flags & kModelSprite) ? Model_SpriteFrames(lender) : std::span<BMAP*>{};
     if (!frames.empty()) {
         k = std::min(k, static_cast<int>(frames.size()) - 1);
         skin = frames[k];
