@@ -1,4 +1,5 @@
-// A red cube and a sprite in a grey hall. The sprite's black frame is transparent; the mouse on the sprite picks it.
+// A red cube and a sprite in a grey hall. The sprite's black frame is transparent; the mouse on the sprite picks it,
+// and on the hall's walls it picks nothing.
 //@ video
 //@ fixture hall.wmb
 //@ fixture cube.mdl
@@ -30,6 +31,15 @@ function main() {
     expect(ent_pvs(3, 0), NULL);
     file_for_screen("shot.png", -1);
     wait(2);
+
+    // The level takes part in picking as nothing: on a wall, and on a cube behind the wall, no entity is picked.
+    ent_create("cube.mdl", vector(700, 0, 128), NULL);
+    vec_set(mouse_pos, vector(400, 300, 0));
+    wait(3);
+    expect(mouse_ent, NULL);
+    vec_set(mouse_pos, vector(400, 100, 0));
+    wait(3);
+    expect(mouse_ent, NULL);
     diag("\ndone");
     sys_exit(NULL);
 }
