@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/objects/engine_block.h"
+#include "core/objects/engine_vars.h"
 #include "world/entity/entity_pool.h"
 #include "world/view/camera.h"
 #include "world/view/frustum.h"
@@ -83,6 +84,12 @@ inline std::span<BMAP*, 4> Render_Maps() {
 inline void Render_SetMaps(BMAP* skin, BMAP* second = nullptr, BMAP* third = nullptr, BMAP* fourth = nullptr) {
     const std::span<BMAP*, 4> maps = Render_Maps();
     maps[0] = skin, maps[1] = second, maps[2] = third, maps[3] = fourth;
+}
+
+/// Whether D3D_LINES has its 2.0 bit, which shows the light that falls on surfaces, on white in place of their skins.
+inline bool Render_ShowsLightOnly() {
+    constexpr var kLightOnly = 0x800;  // 2.0 as a var
+    return ev::d3d_lines & kLightOnly;
 }
 
 /// Whether a portal view with PORTALCLIP is being drawn, and the point lies behind the portal along its axis.

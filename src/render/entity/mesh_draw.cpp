@@ -179,6 +179,7 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
     Mesh_SetEntityStates(object, slots.maps[0], entity.flags);
     if (slots.lightmapped && !engine.render_d3dxeffect) LightOnlyByLightmap(entity);
     D3D_SetCullMode(true);
+    if (entity.flags2 & EntFlag2::SCENE) D3D_SetBlendMode(BlendMode::Unchanged, DepthMode::TestOnly);
     if (slots.lightmapped) Stage_SetLightmap(slots.maps[1], slots.maps[0]);
     if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
     if (!object.Alive()) return;
@@ -300,7 +301,7 @@ void Stage_SetLightmap(BMAP* lightmap, BMAP* texture) {
     D3D_SetStageOps(0, D3D_HasCap(kCapSignedAdd) ? D3DTOP_ADDSIGNED : D3DTOP_MODULATE2X, D3DTOP_SELECTARG1);
     D3D_SetTexture(1, texture ? Bmap_GetTexture(texture) : nullptr);
     D3D_SetTexCoordIndex(1, 0);
-    D3D_SetStageOps(1, D3DTOP_MODULATE2X, D3DTOP_SELECTARG2);
+    D3D_SetStageOps(1, Render_ShowsLightOnly() ? D3DTOP_DISABLE : D3DTOP_MODULATE2X, D3DTOP_SELECTARG2);
     D3D_SetTextureAddress(1, AddressMode::Wrap);
 }
 

@@ -14,9 +14,11 @@
 #include "core/objects/hit_info.h"
 #include "core/state.h"
 #include "core/timer.h"
+#include "gfx/bitmap/texture.h"
 #include "gfx/device/caps.h"
 #include "gfx/device/device.h"
 #include "gfx/device/palette.h"
+#include "gfx/draw/frame.h"
 #include "gfx/draw/line.h"
 #include "gfx/material/material.h"
 #include "render/light/light_list.h"
@@ -792,6 +794,10 @@ void Light_EffectConstants(const DrawContext& object, ID3DXEffect* effect, const
     set_array(c.vecLightColor, colors);
     set_array(c.vecLightDir, directions);
     set_array(c.vecLightViewPos, seen);
+    // D3D_LINES with its 2.0 bit shows the light alone: the skin becomes white.
+    if (used > 0 && Render_ShowsLightOnly() && c.entSkin1) {
+        if (IDirect3DBaseTexture9* white = Bmap_GetTexture(Bmap_Fallback())) effect->SetTexture(c.entSkin1, white);
+    }
 }
 
 int Light_Count() {
