@@ -40,7 +40,8 @@ void Engine_SetSaveOrder() {
          .save = Layers_SaveScreenObjects,
          .load = Layers_LoadScreenObjects,
          .check = Layers_CheckScreenObjects},
-        {.mode = SV_VIEWS, .save = Views_Save, .load = Views_Load},
+        // The views and the layer entities share one section, and so one marker.
+        {.mode = SV_VIEWS, .save = Views_Save, .load = Views_Load, .has_marker = false},
         {.mode = SV_VIEWS,
          .save = Layers_SaveViewEntities,
          .load = Layers_LoadViewEntities,

@@ -1,8 +1,10 @@
-// Levels and saved games that are cut, forged or missing end in their numbered errors.
+// Levels and saved games that are cut, forged or missing end in their numbered errors; and the frame that the sections
+// of a good saved game share.
 #include <gtest/gtest.h>
 
 #include "base/lzss.h"
 #include "base/text.h"
+#include "generated/constants/save_sections.h"
 #include "scripts/harness/script_test.h"
 #include "support/level_builder.h"
 
@@ -139,6 +141,21 @@ TEST(BadSavedGame, IsRefusedBeforeAnythingChanges) {
         test.With(Str_Format("box ok bad%zu.SAV", slot));
     }
     test.Run();
+}
+
+TEST(SavedGame, ClosesTheViewsAndTheirLayerEntitiesWithOneMarker) {
+    ScriptTest test("main.wdl", R"(
+        entity aside { type = "cube.mdl"; layer = 3; flags = visible; }
+        function main() { game_save("views.SAV", -1, sv_views); sys_exit(NULL); })");
+    test.With("fixture cube.mdl").Run();
+    const Bytes raw = Unpack(test.folder.Read("views.SAV").value());
+    ASSERT_GE(raw.size(), 16u);
+    ByteReader words(raw);
+    EXPECT_EQ(words.At(4).U32(), uint32_t{SV_VIEWS});
+    size_t markers = 0;
+    for (size_t offset = 12; offset + 4 <= raw.size(); offset += 4) markers += words.At(offset).U32() == 9765;
+    EXPECT_EQ(markers, 1u);
+    EXPECT_EQ(words.At(raw.size() - 4).U32(), 9765u);
 }
 
 }  // namespace
