@@ -92,6 +92,8 @@ void BeginStats() {
 }
 
 void EndFrame() {
+    // The variable keeps a copy of itself in its second component, for code that reads it as a vector.
+    ev_storage::records[ev_index::detail_size].values[1] = ev::detail_size;
     frame.video_mode_changed = false;
     if (!frame.first_frame_done) Diag_Printf(" at %3.3f", App_Time());
     frame.first_frame_done = true;
