@@ -12,6 +12,16 @@
 #include "setup.h"
 
 namespace tesmar {
+namespace {
+
+BOOL CALLBACK CloseIfOwned(HWND window, LPARAM process_id) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == static_cast<DWORD>(process_id)) PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
 
 /// The host program. It does not outlive its time limit or this object.
 class ScriptTest::Process {
@@ -26,6 +36,7 @@ public:
             << "cannot start " << launch.program;
         const KernelHandle thread(created.hThread);
         handle_.reset(created.hProcess);
+        id_ = created.dwProcessId;
     }
 
     ~Process() {
@@ -37,6 +48,9 @@ public:
         return handle_ && WaitForSingleObject(handle_.get(), 50) == WAIT_TIMEOUT && GetTickCount64() < deadline_;
     }
 
+    /// Asks each of its top-level windows to close.
+    void CloseWindows() const { EnumWindows(CloseIfOwned, static_cast<LPARAM>(id_)); }
+
     /// Nothing while it runs.
     std::optional<uint32_t> ExitStatus() const {
         DWORD status = STILL_ACTIVE;
@@ -46,6 +60,7 @@ public:
 
 private:
     KernelHandle handle_;
+    DWORD id_ = 0;
     uint64_t deadline_;
 };
 
@@ -136,6 +151,11 @@ void ScriptTest::Finish() {
                   << Str_Tail(outcome.log, 2000) << '\n'
                   << folder.Read("tsmerr.txt").value_or("") << '\n';
     }
+}
+
+void ScriptTest::Close() {
+    process_->CloseWindows();
+    Finish();
 }
 
 void ScriptTest::Kill() { process_.reset(); }

@@ -49,6 +49,9 @@ public:
     /// Waits for the engine to end, and checks what it did.
     void Finish();
 
+    /// Closes the running engine's window, as a player would, and waits for the engine to end and checks what it did.
+    void Close();
+
     /// Ends the running engine as a power cut would. Nothing of this run is checked.
     void Kill();
 

@@ -1,0 +1,146 @@
+// The sample games, played through tesmar.exe as a player would: with keys from a demo tape, and for the yard also
+// as a server and a client of one session. What happened is read from the log, where the games announce it. A game
+// that loses the focus lets go of its keys, so these play on a desktop of their own.
+//@ desktop
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <regex>
+
+#include "../harness/script_test.h"
+#include "../net/relay.h"
+#include "base/bytes.h"
+
+namespace tesmar {
+namespace {
+
+std::filesystem::path SampleFolder(std::string_view name) { return StageFolder() / "samples" / name; }
+
+std::string SampleScript(std::string_view name, std::string_view main_file) {
+    return ReadWholeFile(SampleFolder(name) / main_file).value_or("");
+}
+
+/// Fills the game's folder with the sample as it ships, and has tesmar.exe play it with video.
+void PlayShipped(ScriptTest& game, std::string_view name, std::string_view main_file) {
+    for (const std::filesystem::path& file : std::filesystem::directory_iterator(SampleFolder(name))) {
+        game.folder.Write(file.filename().string(), *ReadWholeFile(file));
+    }
+    game.With("program tesmar.exe").With("video").With("main " + std::string(main_file));
+}
+
+/// The input of a run, frame by frame: key strokes and a steady time_step, which makes the run repeatable.
+class DemoTape {
+public:
+    DemoTape& Press(int frame, unsigned key) { return Key(frame, WM_KEYDOWN, key, 0); }
+    DemoTape& Release(int frame, unsigned key) { return Key(frame, WM_KEYUP, key, KF_UP | KF_REPEAT); }
+    DemoTape& Tap(int frame, unsigned key) { return Press(frame, key).Release(frame + 2, key); }
+    /// The player closes the window; the tape ends there.
+    DemoTape& Close(int frame) {
+        frames_.resize(std::max<size_t>(frames_.size(), frame));
+        frames_[frame - 1].push_back({WM_CLOSE, 0, 0});
+        return *this;
+    }
+
+    /// The file, at 60 frames a second: time_step is 16 ticks a second, in units of 1/1024.
+    Bytes Build() const {
+        constexpr uint32_t kStep = 16 * 1024 / 60;
+        ByteWriter tape;
+        tape.U32(0);  // no mouse or joystick blocks
+        for (const std::vector<std::array<uint32_t, 3>>& messages : frames_) {
+            for (const auto& message : messages) tape.Write(message);
+            tape.Write(std::array<uint32_t, 3>{0x1500, kStep, kStep});
+        }
+        return tape.Release();
+    }
+
+private:
+    DemoTape& Key(int frame, uint32_t message, unsigned key, uint16_t flags) {
+        frames_.resize(std::max<size_t>(frames_.size(), frame));
+        const uint32_t key_data = MAKELONG(1, MapVirtualKeyA(key, MAPVK_VK_TO_VSC) | flags);
+        frames_[frame - 1].push_back({message, key, key_data});
+        return *this;
+    }
+
+    std::vector<std::vector<std::array<uint32_t, 3>>> frames_;
+};
+
+/// The numbers of the first log line that starts with `prefix` and goes on "at X Y with N points".
+struct HeroReport {
+    int x, y, points;
+};
+std::optional<HeroReport> FindReport(const std::string& log, const std::string& prefix) {
+    const std::regex pattern("\n" + prefix + " at (-?[0-9]+) (-?[0-9]+) with ([0-9]+) points");
+    std::smatch found;
+    if (!std::regex_search(log, found, pattern)) return std::nullopt;
+    return HeroReport{std::stoi(found[1]), std::stoi(found[2]), std::stoi(found[3])};
+}
+
+/// The hero walks to the gem ahead and saves. Then it walks on into the stack of crates, and loads: it is back where it
+/// saved, with the score it had then.
+TEST(Samples, YardWalkKnockSaveAndLoad) {
+    ScriptTest game("main.c", SampleScript("yard", "main.c"));
+    PlayShipped(game, "yard", "main.c");
+    const Bytes tape = DemoTape()
+                           .Press(30, 'W')
+                           .Release(80, 'W')
+                           .Tap(90, VK_F2)
+                           .Press(110, 'W')
+                           .Release(260, 'W')
+                           .Tap(270, VK_F3)
+                           .Close(330)
+                           .Build();
+    game.folder.Write("tape.rec", tape);
+    game.With("options -RPL").With("without -NS").With("timeout 240");
+    game.With("log 1 heroes in the yard").With("log A gem: 10 points").With("log saved at");
+    game.With("log A crate falls: 5 points").With("log loaded at");
+    game.Run();
+
+    const std::string log = game.folder.Log();
+    const auto saved = FindReport(log, "saved"), loaded = FindReport(log, "loaded");
+    ASSERT_TRUE(saved && loaded) << log;
+    EXPECT_GT(saved->x, -500) << "the hero has walked from where it started";
+    EXPECT_EQ(saved->points, 10);
+    EXPECT_EQ(loaded->x, saved->x);
+    EXPECT_EQ(loaded->y, saved->y);
+    EXPECT_EQ(loaded->points, saved->points);
+}
+
+/// A server and a client of one session each see both heroes, and the server hears the client come and go.
+TEST(Samples, YardServerAndClientSeeEachOther) {
+    ScriptTest server("server.c", SampleScript("yard", "main.c")), client("client.c", SampleScript("yard", "main.c"));
+    PlayShipped(server, "yard", "main.c");
+    PlayShipped(client, "yard", "main.c");
+    const std::string port = " -PORT " + std::to_string(FreeUdpPort());
+    server.With("options -SV -SN yard" + port).With("log Blue comes into the yard").With("log Blue leaves").Start();
+    ASSERT_TRUE(server.WaitForLog("1 heroes in the yard"));
+    client.With("options -CL -SN yard -IP 127.0.0.1 -PL Blue" + port).Start();
+    ASSERT_TRUE(client.WaitForLog("2 heroes in the yard"));
+    ASSERT_TRUE(server.WaitForLog("2 heroes in the yard"));
+    client.Close();
+    ASSERT_TRUE(server.WaitForLog("Blue leaves the yard"));
+    server.Close();
+}
+
+/// How far the marble rolls in 300 frames, with Up held for 180 of them or with no keys at all.
+int MarbleRun(std::string_view role, bool pushed) {
+    ScriptTest game(role, SampleScript("marble", "main.wdl"));
+    PlayShipped(game, "marble", "main.wdl");
+    DemoTape tape;
+    if (pushed) tape.Press(60, VK_UP).Release(240, VK_UP);
+    game.folder.Write("tape.rec", tape.Close(300).Build());
+    game.With("options -RPL").With("timeout 240").With("log Rolled");
+    game.Run();
+    std::smatch rolled;
+    const std::string log = game.folder.Log();
+    if (!std::regex_search(log, rolled, std::regex("Rolled: ([0-9]+)"))) return -1;
+    return std::stoi(rolled[1]);
+}
+
+/// The marble rests on the flat meadow where it starts, and rolls when Up pushes it.
+TEST(Samples, MarbleRollsWhenPushed) {
+    EXPECT_EQ(MarbleRun("idle.wdl", false), 0);
+    EXPECT_GT(MarbleRun("pushed.wdl", true), 200);
+}
+
+}  // namespace
+}  // namespace tesmar
