@@ -180,7 +180,12 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
     if (slots.lightmapped && !engine.render_d3dxeffect) LightOnlyByLightmap(entity);
     D3D_SetCullMode(true);
     if (entity.flags2 & EntFlag2::SCENE) D3D_SetBlendMode(BlendMode::Unchanged, DepthMode::TestOnly);
-    if (slots.lightmapped) Stage_SetLightmap(slots.maps[1], slots.maps[0]);
+    const bool shaded = engine.render_d3dxeffect && ev::d3d_shaderversion > 0;
+    if (slots.lightmapped) {
+        Stage_SetLightmap(slots.maps[1], slots.maps[0]);
+    } else if ((object.model->flags & kModelTerrain) && slots.maps[0] && !shaded) {
+        Stage_SetTerrainLayers(entity.lightmap, slots.maps[0], slots.maps[1]);
+    }
     if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
     if (!object.Alive()) return;
     DrawWithEffectOrFixed(object, mesh, subset);
@@ -303,6 +308,31 @@ void Stage_SetLightmap(BMAP* lightmap, BMAP* texture) {
     D3D_SetTexCoordIndex(1, 0);
     D3D_SetStageOps(1, Render_ShowsLightOnly() ? D3DTOP_DISABLE : D3DTOP_MODULATE2X, D3DTOP_SELECTARG2);
     D3D_SetTextureAddress(1, AddressMode::Wrap);
+}
+
+void Stage_SetTerrainLayers(BMAP* lightmap, BMAP* skin, BMAP* detail) {
+    const bool detailed = detail && ev::detail_size != 0;
+    const uint32_t add = D3D_HasCap(kCapSignedAdd) ? D3DTOP_ADDSIGNED : D3DTOP_MODULATE2X;
+    const auto put_detail = [&](int stage) {
+        D3D_SetTexture(stage, Bmap_GetTexture(detail));
+        D3D_SetTexCoordIndex(stage, 1);
+        D3D_SetStageOps(stage, add, D3DTOP_SELECTARG2);
+        D3D_SetTextureAddress(stage, AddressMode::Wrap);
+    };
+    IDirect3DBaseTexture9* light = lightmap ? Bmap_GetTexture(lightmap) : nullptr;
+    if (light) {
+        D3D_SetTexture(0, light);
+        D3D_SetTexCoordIndex(0, 0);
+        D3D_SetStage0Args(D3DTA_TEXTURE, D3DTA_TEXTURE);
+        D3D_SetStageOps(0, add, D3DTOP_SELECTARG1);
+        D3D_SetTexture(1, Bmap_GetTexture(skin));
+        D3D_SetTexCoordIndex(1, 0);
+        D3D_SetStageOps(1, Render_ShowsLightOnly() ? D3DTOP_DISABLE : D3DTOP_MODULATE2X, D3DTOP_SELECTARG2);
+        D3D_SetTextureAddress(1, AddressMode::Wrap);
+        if (detailed) put_detail(2);
+    } else if (detailed) {
+        put_detail(1);
+    }
 }
 
 void Mesh_DrawEntity(DrawContext& object) {

@@ -24,6 +24,10 @@ void LevelMesh_Draw(DrawContext& object);
 /// material and its skin on stage 0. Returns the opacity that the device material got.
 float Mesh_SetEntityStates(DrawContext& object, BMAP* skin, uint32_t flags);
 
+/// The layers of a terrain: its lightmap, if it has one, lit below the skin, and over them the detail map, whose
+/// coordinates repeat DETAIL_SIZE times across the skin; without a lightmap stage 0 keeps the lit skin.
+void Stage_SetTerrainLayers(BMAP* lightmap, BMAP* skin, BMAP* detail);
+
 /// Stage 0 lights the lightmap, stage 1 puts the texture over it; with no lightmap only the texture is drawn.
 void Stage_SetLightmap(BMAP* lightmap, BMAP* texture);
 
