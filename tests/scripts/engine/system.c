@@ -1,5 +1,9 @@
 // The system functions that need Quill: raw memory, files in memory, and variables by name.
 //@ write extra/note.txt found
+//@ write list/first.dat 1
+//@ write list/second.dat 22
+//@ write list/empty.dat ""
+//@ write lines.txt "\r\n#5 x\r\nlong field\none"
 //@ box ok Error E1515: Invalid arguments in main
 //@ log Malfunction W1501: Empty pointer in small_pointer
 #include "expect.h"
@@ -51,8 +55,20 @@ void small_pointer() {
     warn_level = 1;
 }
 
+// A text takes the items of a file, or the names of the files that are not empty, into its strings.
+void texts_from_files() {
+    TEXT* listed = txt_create(4, 1);
+    expect(txt_for_dir(listed, "list\\*.dat"), 2);
+    expect(str_cmpi(txt_str(listed, 0), "first.dat") + str_cmpi(txt_str(listed, 1), "first.dat"), 1);
+    expect(txt_load(listed, "lines.txt"), 3);
+    expect_str(txt_str(listed, 0), "#5 x");
+    expect_str(txt_str(listed, 2), "one");
+    txt_remove(listed);
+}
+
 void main() {
     small_pointer();
+    texts_from_files();
     memory();
     expect_true(sys_malloc(-1) == NULL);
     variables_by_name();

@@ -35,6 +35,10 @@ function main() {
     warn_level = 3;
     expect(exec("absent.exe", NULL), 0);
 
+    expect(breaks(), 88 / 1024);
+    temp = sys_nxalloc(64);
+    expect_true(temp != 0);
+
     expect(add_folder("tools"), 1);
     expect(add_resource("absent.wrs"), -1);
     sys_exit(NULL);

@@ -37,6 +37,23 @@ function main() {
     expect(cycle(360, 0, 360), 0);
     expect(cycle(5, 3, 3), 3);
     expect(FIXED(floatd(3, 4)), 0.75);
+    expect(FIXED(floatr(4)), 0.25);
+    expect(FIXED(floatv(-1.5)), -1.5);
+    expect(absv(-2.5), 2.5);
+    expect(atanv(1), 45);
+    expect_near(logv(7.389), 2, 0.001);
+    expect(fasin(1, 2), 30);
+    expect_near(fcos(60, 1000), 500, 0.1);  // the angle in steps of 1/65536 of a turn
+    expect_near(ftan(45, 1000), 1000, 0.1);
+    expect(randomize(), 123);
+
+    // The WDL spellings are the same functions.
+    expect(ASIN(1) + ACOS(-1), 270);
+    expect(ATAN2(-1, 0), -90);
+    expect_near(TAN(45), 1, 0.001);
+    expect(POW(2, 10), 1024);
+    expect(FRC(2.75), 0.75);
+    expect(FIXED(FLOATR(8)), 0.125);
 
     random_seed(7);
     first = random(2000000);

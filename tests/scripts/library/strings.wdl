@@ -14,6 +14,9 @@ function main() {
     expect_str(str_cat(short, short), "cdecd");
     expect_str(str_trunc(short, 4), "c");
     expect_str(str_upr(short), "C");
+    expect_str(str_lwr(short), "c");
+    expect_str(_str("plain"), "plain");
+    expect(str_cursor(short), 0);
     expect_str(str_trunc(short, 9), "");
     expect_str(str_for_asc(short, 65), "A");
     expect(str_clip(short, -1), 0);

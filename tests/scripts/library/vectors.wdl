@@ -51,6 +51,19 @@ function main() {
     mat_multiply(m, mat_transpose(n, n));
     expect_vec(ang_for_matrix(angles, m), vector(30, 20, 10), 0.002);
 
+    vec_set(v, vector(1, 2, 3));
+    expect_vec(vec_add(v, vector(10, 20, 30)), vector(11, 22, 33), 0);
+    expect_vec(vec_sub(v, vector(1, 2, 3)), vector(10, 20, 30), 0);
+    expect_vec(vec_scale(v, 0.5), vector(5, 10, 15), 0);
+    mat_set(n, m);
+    expect_true(n[0] == m[0] && n[9] == m[9] && n[15] == m[15]);
+
+    // Without friction or push the speed carries on, for one frame of time_step ticks.
+    vec_set(w, vector(10, 0, -4));
+    vec_accelerate(v, w, nullvector, 0);
+    expect_vec(v, vector(10 * time_step, 0, -4 * time_step), 0.01);
+    expect_vec(w, vector(10, 0, -4), 0);
+
     vec_set(v, NULL);
     sys_exit(NULL);
 }
