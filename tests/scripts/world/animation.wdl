@@ -1,10 +1,12 @@
 // Scenes, blending and bones.
 //@ fixture walker.mdl
 //@ fixture arm.mdl
+//@ fixture sprite.bmp
 include <expect.wdl>;
 
 string name = "#20";
 var tip[3];
+var other_tip[3];
 
 function main() {
     level_load(NULL);
@@ -21,6 +23,12 @@ function main() {
     expect(ent_cycle("stand", 70), 1);
     expect_near(ent_blend("walk", 50, 25), 1.25, 0.01);
     expect(my.next_frame, 4);
+    expect(ent_frame("walk", 50), 3.5);
+    expect(my.frame, 3.5);
+    expect_vec(ent_vertex(tip, 3), vec_for_vertex(other_tip, my, 3), 0);
+
+    my = ent_create("sprite.bmp", NULL, NULL);
+    expect(ent_alphaset(0, 1), 1);
 
     my = ent_create("arm.mdl", NULL, NULL);
     expect(ent_bones(my), 2);

@@ -27,6 +27,9 @@ function main() {
     expect(path_spline(my, place, -50), 4);
 
     expect(path_next(my), 3);
+    path_set(my, "SQUARE");
+    expect(ent_nextpath(), 3);
+    expect_true(ptr_for_name("guard") != NULL && ptr_for_name("guard") == ent_for_name("guard"));
     expect(path_getnode(my, 2, place, skills), 2);
     expect_vec(place, vector(30, 0, 50), 0);
     expect(skills[5], 6);
