@@ -111,7 +111,10 @@ ENTITY* ent_createlocal(const void* file, VECTOR* position, void* action) {
 
 ENTITY* ent_createterrain(BMAP* skin, VECTOR* position, VECTOR* size) {
     if (!size || !ValidPointers(size) || (skin && !ValidObject(skin, ObjectKind::kBmap))) return nullptr;
-    Model_SetTerrainSource(skin, Var_ToInt(size->x), Var_ToInt(size->y), Var_ToFloat(size->z));
+    // A grid needs two vertices along each side; fewer is a script's mistake, not a bad file.
+    const int columns = Var_ToInt(size->x), rows = Var_ToInt(size->y);
+    if (!ValidArguments(columns >= 2 && rows >= 2)) return nullptr;
+    Model_SetTerrainSource(skin, columns, rows, Var_ToFloat(size->z));
     ENTITY* terrain = Create(kFlatTerrainName, position, nullptr, EntityScope::kSession);
     if (!terrain || (terrain->model->flags & kModelTerrain)) return terrain;
     Ent_RemoveScript(*terrain);

@@ -1,6 +1,7 @@
 // Terrain entities, from files and made by the script, and level_mark.
 //@ fixture slope.hmp
 //@ fixture cube.mdl
+//@ box ok Invalid arguments in main
 include <expect.wdl>;
 
 var used;
@@ -20,6 +21,8 @@ function main() {
 
     expect(ent_status(ent_createterrain(NULL, NULL, vector(5, 9, 10)), 3), 8);
     expect(ent_status(ent_createterrain(NULL, NULL, vector(7, 3, 10)), 3), 2);
+    // A grid of one row is refused, and the game goes on.
+    expect_true(ent_createterrain(NULL, NULL, vector(5, 1, 10)) == NULL);
 
     used = nexus;
     level_mark();
