@@ -77,5 +77,28 @@ TEST(QuillDebugger, AHostDebugsAWinMainProgramItself) {
     EXPECT_EQ(lines, (std::vector{4, 5}));
 }
 
+TEST(QuillDebugger, NamesTheGlobalAndTheFunctionAtAnAddress) {
+    HostedEngine engine;
+    engine.folder.Write("main.c", R"(#include <default.c>
+        long score[4];
+        int triple(int n) { return 3 * n; }
+        void main() { wait(100); })");
+    ASSERT_TRUE(engine.Open("main.c"));
+    ASSERT_TRUE(engine.Frames());
+
+    void* score = EXPORTED(engine_getobj)("score");
+    char* name = nullptr;
+    int type = -1;
+    EXPECT_EQ(EXPORTED(engine_getvarinfo)(score, &name, &type, nullptr), score);
+    EXPECT_STREQ(name, "score");
+    EXPECT_EQ(type, 4);
+
+    auto* triple = static_cast<char*>(EXPORTED(engine_getscript)("triple"));
+    ASSERT_NE(triple, nullptr);
+    EXPECT_EQ(EXPORTED(engine_getscriptinfo)(triple + 1, &name), triple);
+    EXPECT_STREQ(name, "triple");
+    EXPECT_EQ(EXPORTED(engine_getscriptinfo)(score, nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace tesmar

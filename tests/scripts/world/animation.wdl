@@ -49,5 +49,13 @@ function main() {
     expect(ent_boneparent(my, name, 2), 1);
     expect_str(name, "shoulder");
     expect(ent_boneparent(my, name, 0), 0);
+
+    // A bone, or all of them, back where the scene left them.
+    ent_bonereset(my, "elbow");
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(20, 0, 0), 0.01);
+    ent_bonerotate(my, "shoulder", vector(0, 90, 0));
+    ent_bonemove(my, "elbow", vector(5, 0, 0));
+    ent_bonereset_all(my);
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(20, 0, 0), 0.01);
     sys_exit(NULL);
 }

@@ -2,6 +2,7 @@
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ fixture walker.mdl
+//@ fixture layered_cube.mdl
 include <expect.wdl>;
 
 entity* first;
@@ -56,6 +57,14 @@ function main() {
     expect(first.max_z, 48);
     expect(ent_morph(first, "walker.mdl"), 1);
     expect(ent_frames(first), 5);
+    expect(ent_morph(first, "layered_cube.mdl"), 1);
+    expect(ent_skins(first), 4);
+    expect(ent_reload(first), 1);
+    expect(ent_skins(first), 4);
+    ent_morph(first, "walker.mdl");
+    you = ent_createlocal("cube.mdl", vector(0, 0, 50), NULL);
+    expect_true(you.local == on && ent_skins(you) == 1);
+    ent_remove(you);
 
     old_handle = handle(second);
     you = second;
