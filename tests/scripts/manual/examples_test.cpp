@@ -1,0 +1,126 @@
+// The manual's examples are games: every ```wdl and ```c block of docs/manual/ runs through the engine, and must run
+// without an error until the window closes (at frame 40, unless a check closes it later) or the game ends itself. A
+// comment line <!-- checks: D; D --> just above a block adds directives (the log shows this, a file holds that);
+// <!-- fragment --> marks a block that is not a whole script, and <!-- plugin NAME --> one that the build compiles into
+// a plugin, for a check "plugin NAME" to give to a script. Links between the chapters must lead to a chapter, or to
+// the reference that the build writes beside them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "../harness/script_test.h"
+
+namespace tesmar {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ManualFolder() { return ScriptsFolder() / "../../docs/manual"; }
+
+struct Example {
+    std::string chapter;
+    int line = 0;
+    std::string language;  // "wdl" or "c"
+    std::string script;
+    std::vector<std::string> checks;
+
+    std::string Name() const {
+        std::string name = fs::path(chapter).stem().string() + "_line" + std::to_string(line);
+        std::ranges::replace(name, '-', '_');
+        return name;
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Checks(const std::string& comment) {
+    static const std::regex kChecks(R"(^<!-- checks: (.*) -->$)");
+    std::smatch match;
+    std::vector<std::string> checks;
+    if (!std::regex_match(comment, match, kChecks)) return checks;
+    std::istringstream stream(match[1].str());
+    for (std::string check; std::getline(stream, check, ';');) {
+        check.erase(0, check.find_first_not_of(' '));
+        check.erase(check.find_last_not_of(' ') + 1);
+        if (!check.empty()) checks.push_back(check);
+    }
+    return checks;
+}
+
+std::vector<fs::path> Chapters() {
+    std::vector<fs::path> chapters;
+    for (const auto& entry : fs::directory_iterator(ManualFolder())) {
+        if (entry.path().extension() == ".md") chapters.push_back(entry.path());
+    }
+    std::ranges::sort(chapters);
+    return chapters;
+}
+
+std::vector<Example> ExamplesOf(const fs::path& chapter) {
+    std::vector<Example> examples;
+    const std::vector<std::string> lines = Lines(ReadWholeFile(chapter).value_or(""));
+    for (size_t at = 0; at < lines.size(); ++at) {
+        if (!lines[at].starts_with("```")) continue;
+        const std::string language = lines[at].substr(3);
+        const size_t start = at;
+        std::string script;
+        while (++at < lines.size() && !lines[at].starts_with("```")) script += lines[at] + '\n';
+        if (language != "wdl" && language != "c") continue;
+        const std::string above = start > 0 ? lines[start - 1] : "";
+        if (above == "<!-- fragment -->" || above.starts_with("<!-- plugin ")) continue;
+        examples.push_back({chapter.filename().string(), static_cast<int>(start + 1), language, script, Checks(above)});
+    }
+    return examples;
+}
+
+std::vector<Example> AllExamples() {
+    std::vector<Example> examples;
+    for (const fs::path& chapter : Chapters()) std::ranges::move(ExamplesOf(chapter), std::back_inserter(examples));
+    return examples;
+}
+
+class ManualExample : public testing::TestWithParam<Example> {};
+
+TEST_P(ManualExample, RunsWithoutAnError) {
+    const Example& example = GetParam();
+    SCOPED_TRACE("docs/manual/" + example.chapter + ":" + std::to_string(example.line));
+    ScriptTest test(example.language == "wdl" ? "main.wdl" : "main.c", example.script);
+    const bool closes = std::ranges::any_of(example.checks, [](const std::string& check) {
+        return check.starts_with("at ") && check.ends_with(" close");
+    });
+    if (!closes) test.With("at 40 close");
+    for (const std::string& check : example.checks) test.With(check);
+    test.Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Manual, ManualExample, testing::ValuesIn(AllExamples()),
+                         [](const testing::TestParamInfo<Example>& info) { return info.param.Name(); });
+
+TEST(Manual, HasExamplesInBothLanguages) {
+    const std::vector<Example> examples = AllExamples();
+    EXPECT_TRUE(std::ranges::any_of(examples, [](const Example& example) { return example.language == "wdl"; }));
+    EXPECT_TRUE(std::ranges::any_of(examples, [](const Example& example) { return example.language == "c"; }));
+}
+
+// The build puts the reference beside the chapters; in the source tree it is not there yet.
+TEST(Manual, LinksLeadToChaptersOrTheReference) {
+    static const std::regex kLink(R"(\]\(([^)#:]+)(#[^)]*)?\))");
+    for (const fs::path& chapter : Chapters()) {
+        const std::string text = ReadWholeFile(chapter).value_or("");
+        for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link) {
+            const std::string target = (*link)[1].str();
+            if (target == "reference.md") continue;
+            EXPECT_TRUE(fs::exists(chapter.parent_path() / target)) << chapter.filename() << " links to " << target;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tesmar
