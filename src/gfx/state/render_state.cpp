@@ -308,6 +308,8 @@ void D3D_SetFog(int32_t color) {
     if (color >= 0) SetState(D3DRS_FOGCOLOR, color);
 }
 
+int32_t D3D_Fog() { return cache.fog_color.value_or(kNoFog); }
+
 void D3D_SetMaterial(const DeviceMaterial& material) {
     if (Changes(cache.material, material))
         D3D_GetDevice()->SetMaterial(reinterpret_cast<const D3DMATERIAL9*>(&material));

@@ -106,6 +106,9 @@ void D3D_SetStageOps(int stage, uint32_t color_op, uint32_t alpha_op);
 /// Fog of the colour 0x00RRGGBB, or none.
 void D3D_SetFog(int32_t color);
 
+/// The fog colour last set, or kNoFog.
+int32_t D3D_Fog();
+
 void D3D_SetMaterial(const DeviceMaterial& material);
 
 /// Whether diffuse and emissive colour come from the vertices or from the material.

@@ -162,6 +162,13 @@ void SetViewConstants(const Constants& c, const DrawContext& object, const MATER
     const ViewVectors& vectors = View_Vectors();
     c.Vector(&EffectConstants::vecTime, {vectors.time[0], vectors.time[1], vectors.time[2], vectors.time[3]});
     c.Vector(&EffectConstants::vecFog, {vectors.fog[0], vectors.fog[1], vectors.fog[2], vectors.fog[3]});
+    if (const int32_t fog = D3D_Fog(); fog >= 0) {
+        c.Vector(&EffectConstants::vecFogColor,
+                 {static_cast<float>(fog >> 16 & 0xFF) / 255, static_cast<float>(fog >> 8 & 0xFF) / 255,
+                  static_cast<float>(fog & 0xFF) / 255, 1});
+    } else {
+        c.Vector(&EffectConstants::vecFogColor, {0, 0, 0, 0});
+    }
     c.Float(&EffectConstants::fLayer, Var_ToFloat(view.view->layer));
 }
 
