@@ -130,6 +130,7 @@ Bytes Hero() {
     const int trousers = hero.AddSkin(SkinImage::Solid(0x3A3A48));
     const int face = hero.AddSkin(SkinImage::Solid(0xF0C8A0));
     const int visor = hero.AddSkin(SkinImage::Solid(0x202830));
+    const int hair = hero.AddSkin(SkinImage::Painted(8, 8, [](int x, int y) { return Shade(0x4A2C18, 0.8f + 0.4f * Noise(x, y, 13)); }));
     const int belt = hero.AddSkin(SkinImage::Solid(0xE0B030));
 
     const int body = hero.AddBone("body", {0, 0, -4});
@@ -138,6 +139,7 @@ Bytes Hero() {
     hero.AddBone("head", {0, 0, 16}, body);
     hero.UseSkin(face).AddBox({-5, -5, 17}, {5, 5, 28});
     hero.UseSkin(visor).AddBox({4, -4, 21}, {6, 4, 25});
+    hero.UseSkin(hair).AddBox({-5.5f, -5.5f, 25}, {5.5f, 5.5f, 29}).AddBox({-5.5f, -5.5f, 18}, {-3, 5.5f, 25});
     const int leg_left = hero.AddBone("leg_left", {0, 4.5f, -4}, body);
     hero.UseSkin(trousers).AddBox({-3.5f, 1, -28}, {3.5f, 8, -4});
     const int leg_right = hero.AddBone("leg_right", {0, -4.5f, -4}, body);
