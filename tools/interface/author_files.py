@@ -1,5 +1,6 @@
 """What game and plugin authors get: the Quill headers, the C header and the reference manual."""
 
+import re
 from itertools import groupby
 
 from engine_files import NOTICE, cpp_type, parameter_list, records_of, source
@@ -98,8 +99,21 @@ def variable_entry(variable):
     return [f"`{variable.identifier}`", variable.type, defaults, ", ".join(notes), variable.row.doc]
 
 
+def anchor(title):
+    """The link target that Markdown viewers give a heading."""
+    return "#" + re.sub(r"[^\w\- ]", "", title.lower()).replace(" ", "-")
+
+
+def contents(interface):
+    """A line for each part of the reference, with the sections of its functions."""
+    function_sections = [section for section, _ in sections(interface.functions)]
+    lines = ["[Functions](#functions): " + ", ".join(f"[{s}]({anchor(s)})" for s in function_sections)]
+    lines += [f"- [{part}]({anchor(part)})" for part in ("Variables", "Constants", "Errors")]
+    return ["- " + lines[0], *lines[1:], ""]
+
+
 def manual(interface):
-    lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", "## Functions", ""]
+    lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", *contents(interface), "## Functions", ""]
     lines += ["A `text` is a `STRING*` or a `char*`; a `function` is a script function or action.", ""]
     for section, functions in sections(interface.functions):
         lines += [f"### {section}", "", *(line for function in functions for line in function_entry(function))]

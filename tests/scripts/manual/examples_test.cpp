@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "../harness/script_test.h"
@@ -92,9 +95,8 @@ TEST_P(ManualExample, RunsWithoutAnError) {
     const Example& example = GetParam();
     SCOPED_TRACE("docs/manual/" + example.chapter + ":" + std::to_string(example.line));
     ScriptTest test(example.language == "wdl" ? "main.wdl" : "main.c", example.script);
-    const bool closes = std::ranges::any_of(example.checks, [](const std::string& check) {
-        return check.starts_with("at ") && check.ends_with(" close");
-    });
+    const bool closes = std::ranges::any_of(
+        example.checks, [](const std::string& check) { return check.starts_with("at ") && check.ends_with(" close"); });
     if (!closes) test.With("at 40 close");
     for (const std::string& check : example.checks) test.With(check);
     test.Run();
@@ -109,17 +111,46 @@ TEST(Manual, HasExamplesInBothLanguages) {
     EXPECT_TRUE(std::ranges::any_of(examples, [](const Example& example) { return example.language == "c"; }));
 }
 
-// The build puts the reference beside the chapters; in the source tree it is not there yet.
-TEST(Manual, LinksLeadToChaptersOrTheReference) {
-    static const std::regex kLink(R"(\]\(([^)#:]+)(#[^)]*)?\))");
-    for (const fs::path& chapter : Chapters()) {
-        const std::string text = ReadWholeFile(chapter).value_or("");
-        for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link) {
-            const std::string target = (*link)[1].str();
-            if (target == "reference.md") continue;
-            EXPECT_TRUE(fs::exists(chapter.parent_path() / target)) << chapter.filename() << " links to " << target;
+// The anchors that a Markdown viewer gives the headings of a text: lower case, blanks as '-', other punctuation gone,
+// and a number behind a title that comes again.
+std::set<std::string> Anchors(const std::string& text) {
+    std::set<std::string> anchors;
+    std::map<std::string, int> seen;
+    for (const std::string& line : Lines(text)) {
+        if (!line.starts_with('#')) continue;
+        std::string anchor;
+        for (char c : line.substr(line.find_first_not_of('#'))) {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')
+                anchor += static_cast<char>(std::tolower(c));
+            if (c == ' ') anchor += '-';
         }
+        anchor.erase(0, anchor.find_first_not_of('-'));
+        const int count = seen[anchor]++;
+        anchors.insert(count ? anchor + "-" + std::to_string(count) : anchor);
     }
+    return anchors;
+}
+
+// Links between chapters lead to a chapter, and into the reference only to a heading that it has. The build puts the
+// reference beside the chapters, so it is read from what ships.
+TEST(Manual, LinksLeadToChaptersAndHeadings) {
+    static const std::regex kLink(R"(\]\(([^)#:]*)(#[^)]*)?\))");
+    const std::string reference = ReadWholeFile(StageFolder() / "manual/reference.md").value_or("");
+    ASSERT_FALSE(reference.empty()) << "the build wrote no manual/reference.md";
+    const std::set<std::string> headings = Anchors(reference);
+    auto check = [&](const std::string& from, const std::string& text) {
+        for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link) {
+            const std::string target = (*link)[1].str(), anchor = (*link)[2].str();
+            if (target.empty() || target == "reference.md") {
+                if (target.empty() && from != "reference.md") continue;
+                EXPECT_TRUE(anchor.empty() || headings.contains(anchor.substr(1))) << from << " links to " << anchor;
+            } else {
+                EXPECT_TRUE(fs::exists(ManualFolder() / target)) << from << " links to " << target;
+            }
+        }
+    };
+    for (const fs::path& chapter : Chapters()) check(chapter.filename().string(), ReadWholeFile(chapter).value_or(""));
+    check("reference.md", reference);
 }
 
 }  // namespace
