@@ -1,8 +1,8 @@
 // Gem Yard: a sunny courtyard full of crates to knock over and gems to pick up.
 //
-//   W, S or the arrow keys    walk and turn          F2   save the game
-//   Space                     jump                   F3   load it again
-//   Esc                       end the game
+//   W and S, or Up and Down       walk           F2    save the game
+//   A and D, or Left and Right    turn           F3    load it again
+//   Space                         jump           Esc   end the game
 //
 // A crate that falls over scores 5 points, a gem 10. With -SV this game hosts a session, and a second player joins it
 // with -CL (and -IP for a server on another machine): the server moves every hero, and each client sends its keys.
@@ -18,6 +18,7 @@
 #define fall_speed skill4     // downward, in quants per tick
 #define stride skill5         // how far through the walk cycle, in percent
 #define points skill6         // the hero's score
+#define points_sent skill7    // what the server last sent of it to the hero's client
 
 // And what a crate keeps: who pushed it last, and whether it has been counted.
 #define pusher skill1
@@ -304,8 +305,8 @@ void count_heroes() {
     }
     if (count != heroes_seen) {
         heroes_seen = count;
-        str_cpy(news_line, "");
-        str_cat_num(news_line, "%.0f heroes in the yard", count);
+        str_cpy(news_line, "Heroes in the yard: ");
+        str_cat_num(news_line, "%.0f", count);
         announce(_chr(news_line));
     }
 }
@@ -373,8 +374,8 @@ void send_scores() {
     ENTITY* it;
     while (1) {
         for (it = ent_next(NULL); it; it = ent_next(it)) {
-            if (it.kind == KIND_HERO && it != hero && it.skill21 != it.points) {
-                it.skill21 = it.points;
+            if (it.kind == KIND_HERO && it != hero && it.points_sent != it.points) {
+                it.points_sent = it.points;
                 send_skill(&it.points, 0);
             }
         }

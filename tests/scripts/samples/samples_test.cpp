@@ -91,7 +91,7 @@ TEST(Samples, YardWalkKnockSaveAndLoad) {
                            .Build();
     game.folder.Write("tape.rec", tape);
     game.With("options -RPL").With("without -NS").With("timeout 240");
-    game.With("log 1 heroes in the yard").With("log A gem: 10 points").With("log saved at");
+    game.With("log Heroes in the yard: 1").With("log A gem: 10 points").With("log saved at");
     game.With("log A crate falls: 5 points").With("log loaded at");
     game.Run();
 
@@ -112,10 +112,10 @@ TEST(Samples, YardServerAndClientSeeEachOther) {
     PlayShipped(client, "yard", "main.c");
     const std::string port = " -PORT " + std::to_string(FreeUdpPort());
     server.With("options -SV -SN yard" + port).With("log Blue comes into the yard").With("log Blue leaves").Start();
-    ASSERT_TRUE(server.WaitForLog("1 heroes in the yard"));
+    ASSERT_TRUE(server.WaitForLog("Heroes in the yard: 1"));
     client.With("options -CL -SN yard -IP 127.0.0.1 -PL Blue" + port).Start();
-    ASSERT_TRUE(client.WaitForLog("2 heroes in the yard"));
-    ASSERT_TRUE(server.WaitForLog("2 heroes in the yard"));
+    ASSERT_TRUE(client.WaitForLog("Heroes in the yard: 2"));
+    ASSERT_TRUE(server.WaitForLog("Heroes in the yard: 2"));
     client.Close();
     ASSERT_TRUE(server.WaitForLog("Blue leaves the yard"));
     server.Close();
