@@ -286,6 +286,7 @@ void Decal_DrawObject(DrawContext& object) {
             if (r->material) drawn.material = r->material;
             DrawContext decal = object;
             decal.entity = &drawn;
+            if (!object.view.material_override) engine.render_d3dmaterial = nullptr;  // the decal's own colours
             Mesh_SetEntityStates(decal, r->bmap, drawn.flags);
             // A decal lies in the plane of what it covers, so it is pulled a little toward the camera.
             device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(kDecalDepthBias));

@@ -258,7 +258,10 @@ void ApplyMaterial(DrawContext& object, float alpha) {
         colors = *chosen;
         colors.diffuse.a = std::min(alpha, chosen->ambient.a);
     } else {
-        colors.diffuse.a = alpha;
+        // The material's colours become the object's, which effects read as vecDiffuse and the others.
+        material->colors.diffuse.a = alpha;
+        colors = material->colors;
+        engine.render_d3dmaterial = reinterpret_cast<_D3DMATERIAL9*>(&material->colors);
     }
     D3D_SetMaterial(colors);
 }
