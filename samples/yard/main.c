@@ -89,8 +89,8 @@ void announce(char* line) {
 // Announces where the hero is and its score: "saved at 12 -40 with 15 points".
 void announce_hero(char* what) {
     str_cpy(news_line, what);
-    str_cat_num(news_line, " at %.0f", hero.x);
-    str_cat_num(news_line, " %.0f", hero.y);
+    str_cat_num(news_line, " at %.0f", integer(hero.x));  // whole quants, and no "-0"
+    str_cat_num(news_line, " %.0f", integer(hero.y));
     str_cat_num(news_line, " with %.0f points", hero.points);
     announce(_chr(news_line));
 }
