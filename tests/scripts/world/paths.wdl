@@ -14,6 +14,15 @@ action guard { wait(1); }
 function main() {
     level_load("yard.wmb");
     my = ent_create("", NULL, NULL);
+    // The nearest node in reach puts the entity on its path; where none is, path_scan leaves it without one. The older
+    // scan looks for the first nodes of paths.
+    my.x = 100;
+    my.y = 95;
+    expect_near(scan_path(my.x, vector(360, 0, 200)), 137.93, 0.01);  // the start of the nearest path
+    expect(path_scan(my, my.x, nullvector, vector(360, 0, 10)), 3);
+    expect(path_length(my), 400);
+    expect(path_scan(my, vector(500, 500, 0), nullvector, vector(360, 0, 10)), 0);
+    vec_set(my.x, nullvector);
     expect(path_length(my), 0);
     expect(path_set(my, "nowhere"), 0);
     expect(path_set(my, "SQUARE"), 4);
