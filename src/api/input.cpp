@@ -8,20 +8,22 @@
 
 namespace tesmar::api {
 
+// Without a file name either starter only ends the demo that runs.
 var sys_record(const void* file, var flags) {
-    const char* name = Str_Arg(file);
-    return Var_FromBool(name && Demo_StartRecord(name, static_cast<uint32_t>(Var_ToInt(flags))));
+    const char* name = Str_ArgOrNull(file);
+    return Var_FromBool(Demo_StartRecord(name ? name : "", static_cast<uint32_t>(Var_ToInt(flags))));
 }
 
 var sys_replay(const void* file) {
-    const char* name = Str_Arg(file);
-    return Var_FromBool(name && Demo_StartReplay(name));
+    const char* name = Str_ArgOrNull(file);
+    return Var_FromBool(Demo_StartReplay(name ? name : ""));
 }
 
 void sys_message(const void* keys) {
     if (const char* text = Str_Arg(keys)) SendKeys_Message(text);
 }
 
-var wiimote_handle(var index) { return Wii_Handle(Var_ToInt(index)); }
+/// Scripts count the devices from 1.
+var wiimote_handle(var number) { return Wii_Handle(Var_ToInt(number) - 1); }
 
 }  // namespace tesmar::api

@@ -79,6 +79,10 @@ void Devices_Close() {
 
 void Media_OpenInput() {
     Input_Init(Options_Get().input_devices);
+    const uint32_t found = Input_Devices();
+    if (found & kInputMouse) Status_Print("\nMouse found");
+    if (found & kInputJoystickButtons) Status_Print("\nJoystick found");
+    if (found & kInputNav3D) Status_Print("\n3D navigation device found");
     ev::sys_winversion = Var_FromInt(OS_GetType());
 }
 

@@ -65,6 +65,7 @@ struct Input {
     std::array<uint8_t, kScanCodeCount> frame_held{};
     var ramp_x = 0, ramp_y = 0, ramp_z = 0;
     bool shift_latch = false;
+    bool typing = false;  ///< text input was active at the last update
 
     IDirectInput8A* direct_input = nullptr;
     IDirectInputDevice8A* mouse = nullptr;
@@ -86,7 +87,13 @@ bool FullScreen() { return ev::video_screen == kVarOne; }
 
 void CopyMessageKeys() {
     KeyTables& tables = Key_Tables();
-    if (ev::inkey_active == 0) {
+    const bool typing = ev::inkey_active != 0;
+    if (typing != std::exchange(input.typing, typing)) {
+        // Text input starts or ends: a key held before it does not count as held while the text is typed.
+        input.frame_held = {};
+        Input_State().pressed.keys = {};
+    }
+    if (!typing) {
         input.frame_held = tables.held;
         for (int code = 0; code < kScanCodeCount; ++code) Input_State().pressed.keys[code] = tables.pressed[code];
     }
@@ -270,6 +277,8 @@ int Input_Init(uint32_t enabled) {
     if ((input.enabled & kInputAnyJoystick) && Joy_Open() == 0) input.enabled &= ~kInputJoystickButtons;
     return 0;
 }
+
+uint32_t Input_Devices() { return input.enabled; }
 
 int Input_Update() {
     CopyMessageKeys();

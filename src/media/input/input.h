@@ -12,6 +12,9 @@ namespace tesmar {
 /// cleared. -1 without any bit.
 int Input_Init(uint32_t enabled);
 
+/// The enable word as Input_Init left it: the bits of the devices that were found.
+uint32_t Input_Devices();
+
 /// Once a frame. 1 when the user has asked the engine to end (Ctrl+Alt+End or Ctrl+Alt+Del), else 0.
 int Input_Update();
 

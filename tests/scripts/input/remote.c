@@ -12,7 +12,10 @@ void main() {
     expect_vec(joy_rot, vector(10, 20, 30), 0);
     expect(joy_force.x, 1);   // 100 x 0.01
     expect(joy_force.y, -0.5);
+    // Devices are counted from 1; 0 and below give the first.
+    expect(wiimote_handle(1), 0x51 / 1024.0);
     expect(wiimote_handle(0), 0x51 / 1024.0);
+    expect(wiimote_handle(2), 0);
     expect(wiimote_handle(7), 0);
     sys_exit(NULL);
 }
