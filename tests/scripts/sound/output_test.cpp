@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripts/harness/script_test.h"
@@ -22,13 +23,16 @@ std::string CapturePath() {
     return path;
 }
 
-/// The samples captured from `start` on, in samples.
-std::vector<float> Captured(size_t start) {
+/// Empties the capture; each run that opens the device writes the file anew in any case.
+void StartCapture() { std::ofstream(CapturePath(), std::ios::binary | std::ios::trunc); }
+
+/// The samples captured since StartCapture.
+std::vector<float> Captured() {
     std::ifstream file(CapturePath(), std::ios::binary);
     const std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return {samples.begin() + std::min(start, samples.size()), samples.end()};
+    return samples;
 }
 
 /// The peak of every block of 10 ms that is not silent.
@@ -46,7 +50,7 @@ std::vector<float> BlockPeaks(const std::vector<float>& samples) {
 double Decibels(float level, float reference) { return 20 * std::log10(level / reference); }
 
 TEST(SoundOutput, HalfVolumeIsIndex39) {
-    const size_t start = Captured(0).size();
+    StartCapture();
     ScriptTest test("main.c", R"(
         //@ without -NS
         //@ fixture tone.wav
@@ -64,11 +68,81 @@ TEST(SoundOutput, HalfVolumeIsIndex39) {
             sys_exit(NULL);
         })");
     test.Run();
-    const std::vector<float> peaks = BlockPeaks(Captured(start));
+    const std::vector<float> peaks = BlockPeaks(Captured());
     ASSERT_GT(peaks.size(), 8u);
     const float loud = *std::max_element(peaks.begin(), peaks.end());
     // 1000 ln(39 / 63) hundredths of a decibel.
     EXPECT_NEAR(Decibels(peaks[peaks.size() - 2], loud), -4.79, 0.15);
+}
+
+/// The peaks of the left and the right channel over a stretch of interleaved samples.
+std::pair<float, float> ChannelPeaks(const std::vector<float>& samples, size_t first, size_t last) {
+    float left = 0, right = 0;
+    for (size_t i = first & ~size_t{1}; i + 1 < last; i += 2) {
+        left = std::max(left, std::fabs(samples[i]));
+        right = std::max(right, std::fabs(samples[i + 1]));
+    }
+    return {left, right};
+}
+
+/// The channel peaks of the first and the last 30 percent of what was heard.
+struct Sides {
+    std::pair<float, float> early, late;
+};
+Sides EarlyAndLate(const std::vector<float>& samples) {
+    size_t first = 0, last = samples.size();
+    while (first < last && std::fabs(samples[first]) < 1e-4f) ++first;
+    while (last > first && std::fabs(samples[last - 1]) < 1e-4f) --last;
+    const size_t share = (last - first) * 3 / 10;
+    return {ChannelPeaks(samples, first, first + share), ChannelPeaks(samples, last - share, last)};
+}
+
+TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
+    StartCapture();
+    ScriptTest test("main.c", R"(
+        //@ without -NS
+        //@ fixture tone.wav
+        #include "expect.h"
+        void main() {
+            var handle = snd_loop(snd_create("tone.wav"), 100, -100);
+            wait(40);
+            snd_tune(handle, 100, 0, 100);
+            wait(40);
+            sys_exit(NULL);
+        })");
+    test.Run();
+    const Sides sides = EarlyAndLate(Captured());
+    EXPECT_GT(sides.early.first, 1.5f * sides.early.second) << sides.early.first << " " << sides.early.second;
+    EXPECT_GT(sides.late.second, 1.5f * sides.late.first) << sides.late.first << " " << sides.late.second;
+}
+
+TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
+    // Looking along x, the right hand lies toward -y. The listener follows the camera as it is rendered.
+    StartCapture();
+    ScriptTest test("main.c", R"(
+        //@ without -NS
+        //@ video
+        //@ fixture room.wmb
+        //@ fixture cube.mdl
+        //@ fixture tone.wav
+        #include "expect.h"
+        void main() {
+            level_load("room.wmb");
+            wait(1);
+            vec_set(camera.x, vector(0, 0, 0));
+            camera.pan = 0;
+            ENTITY* source = ent_create("cube.mdl", vector(0, -100, 0), NULL);
+            wait(1);
+            expect_true(ent_playloop(source, snd_create("tone.wav"), 100) < 0);
+            wait(40);
+            source.y = 100;
+            wait(40);
+            sys_exit(NULL);
+        })");
+    test.Run();
+    const Sides sides = EarlyAndLate(Captured());
+    EXPECT_GT(sides.early.second, 1.5f * sides.early.first) << sides.early.first << " " << sides.early.second;
+    EXPECT_GT(sides.late.first, 1.5f * sides.late.second) << sides.late.first << " " << sides.late.second;
 }
 
 }  // namespace
