@@ -89,6 +89,18 @@ std::pair<float, float> ChannelPeaks(const std::vector<float>& samples, size_t f
 struct Sides {
     std::pair<float, float> early, late;
 };
+enum class Side { kLeft, kRight };
+
+/// Expects one channel to be clearly the louder.
+void ExpectLouder(Side side, std::pair<float, float> peaks) {
+    const auto [left, right] = peaks;
+    if (side == Side::kLeft) {
+        EXPECT_GT(left, 1.5f * right) << "left " << left << ", right " << right;
+    } else {
+        EXPECT_GT(right, 1.5f * left) << "left " << left << ", right " << right;
+    }
+}
+
 Sides EarlyAndLate(const std::vector<float>& samples) {
     size_t first = 0, last = samples.size();
     while (first < last && std::fabs(samples[first]) < 1e-4f) ++first;
@@ -112,8 +124,8 @@ TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
         })");
     test.Run();
     const Sides sides = EarlyAndLate(Captured());
-    EXPECT_GT(sides.early.first, 1.5f * sides.early.second) << sides.early.first << " " << sides.early.second;
-    EXPECT_GT(sides.late.second, 1.5f * sides.late.first) << sides.late.first << " " << sides.late.second;
+    ExpectLouder(Side::kLeft, sides.early);
+    ExpectLouder(Side::kRight, sides.late);
 }
 
 TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
@@ -141,8 +153,8 @@ TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
         })");
     test.Run();
     const Sides sides = EarlyAndLate(Captured());
-    EXPECT_GT(sides.early.second, 1.5f * sides.early.first) << sides.early.first << " " << sides.early.second;
-    EXPECT_GT(sides.late.first, 1.5f * sides.late.second) << sides.late.first << " " << sides.late.second;
+    ExpectLouder(Side::kRight, sides.early);
+    ExpectLouder(Side::kLeft, sides.late);
 }
 
 }  // namespace
