@@ -157,6 +157,11 @@ int Joy_UpdateButtons() {
     return joysticks.count;
 }
 
+void Joy_SetButton(int stick, int button, bool down) {
+    if (stick < 0 || stick >= kJoystickCount || button < 0 || button >= kJoystickButtons) return;
+    joysticks.engine[stick].buttons[button] = down;
+}
+
 void Joy_UpdateAxes() {
     const EngineJoystick& first = joysticks.engine[0];
     WriteAxes(first, ev::joy_raw, ev::joy_rot, ev::joy_hat);

@@ -12,6 +12,10 @@ int Joy_Open();
 /// Polls the joysticks, writes their buttons into the engine and the newly pressed ones into the events. The count.
 int Joy_UpdateButtons();
 
+/// Sets a button of an engine joystick (0 or 1) that no device polls, as another controller does; the next
+/// Joy_UpdateButtons turns it into the button's variable and, when it went down, a press.
+void Joy_SetButton(int stick, int button, bool down);
+
 /// Writes the axes and hats of both joysticks, and joy_force.
 void Joy_UpdateAxes();
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/objects/engine_vars.h"
+#include "media/input/joystick.h"
 #include "platform/com_ptr.h"
 #include "script/events/input_state.h"
 
@@ -69,20 +70,18 @@ struct Navigation {
     uint32_t buttons = 0;
 } navigation;
 
-/// The keys, as buttons of the joysticks that no real joystick takes.
+/// The keys, as buttons of the joysticks that no real joystick takes; they count from the next update on.
 void PollKeys(int joysticks) {
     long count = 0;
     if (!navigation.keyboard || FAILED(navigation.keyboard->GetKeyCount(&count))) return;
-    InputState& input = Input_State();
     for (long key = 1; key <= std::min<long>(count, kMaximumKeys); ++key) {
         VARIANT_BOOL down = VARIANT_FALSE;
         if (FAILED(navigation.keyboard->IsKeyDown(key, &down))) return;
         const uint32_t bit = 1u << (key - 1);
         navigation.buttons = down == VARIANT_TRUE ? navigation.buttons | bit : navigation.buttons & ~bit;
         if (key > kJoystickButtons) continue;
-        const var held = down == VARIANT_TRUE ? kVarOne : 0;
-        if (joysticks < 2) input.held.joystick_buttons[kJoystickButtons + key - 1] = held;
-        if (joysticks == 0) input.held.joystick_buttons[key - 1] = held;
+        if (joysticks < 2) Joy_SetButton(1, key - 1, down == VARIANT_TRUE);
+        if (joysticks == 0) Joy_SetButton(0, key - 1, down == VARIANT_TRUE);
     }
     if (joysticks < 2) ev::joy2_buttons = static_cast<var>(navigation.buttons);
     if (joysticks == 0) ev::joy_buttons = static_cast<var>(navigation.buttons);
