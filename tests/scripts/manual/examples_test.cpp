@@ -2,7 +2,8 @@
 // without an error until the window closes (at frame 40, unless a check closes it later) or the game ends itself. A
 // comment line <!-- checks: D; D --> just above a block adds directives (the log shows this, a file holds that);
 // <!-- fragment --> marks a block that is not a whole script, and <!-- plugin NAME --> one that the build compiles into
-// a plugin, for a check "plugin NAME" to give to a script. Links between the chapters must lead to a chapter, or to
+// a plugin, for a check "plugin NAME" to give to a script; <!-- host NAME --> one that becomes a host program, which a
+// check "host NAME" runs in place of the test's own. Links between the chapters must lead to a chapter, or to
 // the reference that the build writes beside them.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,9 @@ std::vector<Example> ExamplesOf(const fs::path& chapter) {
         while (++at < lines.size() && !lines[at].starts_with("```")) script += lines[at] + '\n';
         if (language != "wdl" && language != "c") continue;
         const std::string above = start > 0 ? lines[start - 1] : "";
-        if (above == "<!-- fragment -->" || above.starts_with("<!-- plugin ")) continue;
+        if (above == "<!-- fragment -->" || above.starts_with("<!-- plugin ") || above.starts_with("<!-- host ")) {
+            continue;
+        }
         examples.push_back({chapter.filename().string(), static_cast<int>(start + 1), language, script, Checks(above)});
     }
     return examples;
@@ -98,7 +101,17 @@ TEST_P(ManualExample, RunsWithoutAnError) {
     const bool closes = std::ranges::any_of(
         example.checks, [](const std::string& check) { return check.starts_with("at ") && check.ends_with(" close"); });
     if (!closes) test.With("at 40 close");
-    for (const std::string& check : example.checks) test.With(check);
+    for (const std::string& check : example.checks) {
+        if (check.starts_with("host ")) {
+            const std::string program = check.substr(5) + ".exe";
+            const auto host = ReadWholeFile(StageFolder() / "hosts" / program);
+            ASSERT_TRUE(host) << "the build made no host " << program;
+            test.folder.Write(program, *host);
+            test.With("program " + program);
+        } else {
+            test.With(check);
+        }
+    }
     test.Run();
 }
 
