@@ -1,5 +1,6 @@
-// A run recorded with -REC and replayed with -RPL: the replay sees the same keys and times, so the script moves a
-// value to the same places. The tape is the flags word, then 12-byte records and a 20-byte mouse block per frame.
+// A run recorded with -REC and replayed with -RPL, or by the script itself: the replay sees the same keys and times, so
+// the script moves a value to the same places. The tape is the flags word, then 12-byte records and a 20-byte mouse
+// block per frame.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,22 +11,15 @@
 namespace tesmar {
 namespace {
 
-constexpr char kMover[] = R"(
-    //@ options -REC
-    //@ at 5 press Right
-    //@ at 12 release Right
-    //@ at 14 press Left
-    //@ at 20 release Left
-    //@ again
-    //@ options -RPL
+// Moves a value with the cursor keys for 30 frames and writes where it went. `start` runs first: it opens the file that
+// the run writes, after it has started recording or replaying.
+std::string Mover(std::string_view directives, std::string_view start) {
+    return std::string(directives) + R"(
     var x;
     void main() {
         var file;
-        if (record_mode == 2) {
-            file = file_open_write("replayed.txt");
-        } else {
-            file = file_open_write("recorded.txt");
-        }
+        )" +
+           std::string(start) + R"(
         int frame;
         for (frame = 0; frame < 30; frame++) {
             x += key_force.x * time_step;
@@ -35,6 +29,14 @@ constexpr char kMover[] = R"(
         file_close(file);
         sys_exit(NULL);
     })";
+}
+
+constexpr char kKeys[] = R"(
+    //@ at 5 press Right
+    //@ at 12 release Right
+    //@ at 14 press Left
+    //@ at 20 release Left
+)";
 
 struct Tape {
     uint32_t flags = 0;
@@ -63,13 +65,24 @@ Tape ReadTape(const std::string& bytes) {
     return tape;
 }
 
-TEST(Demo, ReplayRepeatsTheRecordedRun) {
-    ScriptTest test("main.c", kMover);
-    test.Run();
+/// The value moved, and the replay moved it the same way.
+void ExpectTheSameMoves(const ScriptTest& test) {
     const auto recorded = test.folder.Read("recorded.txt");
     ASSERT_TRUE(recorded);
     EXPECT_NE(*recorded, std::string(recorded->size(), '0'));
     EXPECT_EQ(test.folder.Read("replayed.txt"), recorded);
+}
+
+TEST(Demo, ReplayRepeatsTheRecordedRun) {
+    const std::string directives = "//@ options -REC" + std::string(kKeys) + "//@ again\n//@ options -RPL\n";
+    ScriptTest test("main.c", Mover(directives, R"(
+        if (record_mode == 2) {
+            file = file_open_write("replayed.txt");
+        } else {
+            file = file_open_write("recorded.txt");
+        })"));
+    test.Run();
+    ExpectTheSameMoves(test);
 
     const auto bytes = test.folder.Read("tape.rec");
     ASSERT_TRUE(bytes);
@@ -79,6 +92,20 @@ TEST(Demo, ReplayRepeatsTheRecordedRun) {
     EXPECT_GE(tape.frames, 30);
     EXPECT_GE(tape.messages, 4);  // at least the two presses and two releases
     EXPECT_EQ(bytes->size(), 4u + 32u * tape.frames + 12u * tape.messages);
+}
+
+TEST(Demo, AScriptRecordsAndReplaysATapeOfItsOwn) {
+    const std::string directives = std::string(kKeys) + "//@ again\n";
+    ScriptTest test("main.c", Mover(directives, R"(
+        if (file_open_read("moves.rec") == 0) {
+            sys_record("moves.rec", 1);
+            file = file_open_write("recorded.txt");
+        } else {
+            sys_replay("moves.rec");
+            file = file_open_write("replayed.txt");
+        })"));
+    test.Run();
+    ExpectTheSameMoves(test);
 }
 
 }  // namespace
