@@ -135,11 +135,14 @@ void Step(float h) {
         rigid.push_back(&body);
     });
 
+    const uint32_t generation = world.generation;
     world.in_pass = true;
     Phys_CollideAll(rigid);
     world.in_pass = false;
     std::erase_if(forces, [](const auto& entry) { return entry.first->IsOrphan(); });
     DeleteRemoved();
+    // An event has closed the world that this step was for; a world that it opened waits for the next frame.
+    if (world.generation != generation) return;
 
     ApplyDamping(h);
     const int iterations = Var_ToInt(ev::ph_iterations);
@@ -371,7 +374,9 @@ void Phys_Frame(float seconds) {
         }
         ++steps;
         world.contact_joints = world.near_pairs = 0;
+        const uint32_t generation = world.generation;
         StepGuarded(h);
+        if (world.generation != generation) return;
         AfterStep();
         accumulator -= h;
         Publish();
