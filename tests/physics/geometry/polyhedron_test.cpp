@@ -56,12 +56,13 @@ TEST(Polyhedron, TheTensorIsAboutTheCentroidWhereverTheMeshLiesAndHoweverItWinds
 }
 
 TEST(Polyhedron, ATurnedBoxHasProductsOfInertia) {
-    // A box of sides 2 and 10 turned 45° about z: Ixy = m (a² - b²) / 24.
+    // Sides a = 2 along x and b = 10 along y, turned 45° about z: the mass lies where x and y have opposite signs, so
+    // the tensor's element, the negated product of inertia, is m (b² - a²) / 24 and positive. ODE takes that sign.
     Mesh box = Box({2, 10, 1});
     for (Vec3& v : box.vertices) v = {(v.x - v.y) * std::sqrt(0.5f), (v.x + v.y) * std::sqrt(0.5f), v.z};
     const InertiaTensor tensor = InertiaOf(box, 12);
     EXPECT_FALSE(tensor.diagonal);
-    EXPECT_NEAR(std::fabs(tensor.rows[0][1]), 12 * (100 - 4) / 24.0, 1e-3);
+    EXPECT_NEAR(tensor.rows[0][1], 12 * (100 - 4) / 24.0, 1e-3);
     EXPECT_EQ(tensor.rows[0][1], tensor.rows[1][0]);
 }
 
