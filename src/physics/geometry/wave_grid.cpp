@@ -21,6 +21,10 @@ constexpr float kKernel[kWaveReach + 1][kWaveReach + 1] = {
 };
 
 constexpr float kChangeThreshold = 0.001f;
+// A wave dies away geometrically, and far from where it began its heights would sink through every power of ten to
+// the bottom of the float range, where arithmetic leaves the fast path of the processor (and of an emulator, by far):
+// a large grid then cost more per point than a small one. A millionth of a cell is nothing to see, and is made 0.
+constexpr float kLeastHeight = 1e-6f;
 
 }  // namespace
 
@@ -88,7 +92,8 @@ void WaveGrid::Advance(float t, float damping, float speed, std::span<const Wave
     const float g = speed * t * t;
     for (size_t i = 0; i < heights_.size(); ++i) {
         const float old = heights_[i];
-        heights_[i] = ((2 - a) * old - previous_[i] - g * convolved_[i]) * k;
+        const float next = ((2 - a) * old - previous_[i] - g * convolved_[i]) * k;
+        heights_[i] = std::fabs(next) < kLeastHeight ? 0.0f : next;
         previous_[i] = old;
     }
     for (const WaveCell& cell : disturbances) {
