@@ -90,8 +90,6 @@ public:
 
     /// The shape's pose before the running step, to which a body that went astray returns.
     GeomPose pre_step = {};
-    /// The last collision pass in which the body met its neighbours; each pair of bodies is met by one of the two.
-    uint32_t pass_mark = 0;
     /// The box of the shape's geom, kept by the collision pass, and the moment at which it was read.
     std::array<int32_t, 6> pass_box = {};
     uint32_t pass_box_epoch = 0;

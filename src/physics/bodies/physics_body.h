@@ -102,6 +102,9 @@ public:
     /// The ODE world has gone, and with it the ODE body.
     virtual void ForgetOdeBody() {}
 
+    /// The last collision pass in which the body met its neighbours; each pair of bodies is met by one of the two.
+    uint32_t pass_mark = 0;
+
 protected:
     void SetContainer(ModelContainer* container) { container_ = container; }
     /// The container that a saved record names, or null for one that the container block did not restore.

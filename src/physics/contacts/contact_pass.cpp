@@ -316,9 +316,9 @@ void CollideNeighbours(Body& body) {
     // Only this function fills the list, and no event runs a pass of its own, so it stays as it is.
     for (ENTITY* other : pass.near) {
         if (!Alive(body)) return;
-        if (other == &own || !Alive(other) || !other->shape) continue;
-        const Body* rigid = Body_RigidOf(*other);
-        if (rigid && rigid->pass_mark == pass.stamp) continue;
+        if (other == &own || !other->shape) continue;
+        const PhysicsBody* second = Body_Of(*other);
+        if ((second && second->pass_mark == pass.stamp) || !Alive(other)) continue;
         NearPair(body, *other);
     }
 }

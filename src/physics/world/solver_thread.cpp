@@ -1,5 +1,7 @@
 #include "physics/world/solver_thread.h"
 
+#include <immintrin.h>
+
 #include <exception>
 
 namespace tesmar {
@@ -13,8 +15,7 @@ bool SolverThread::Start() {
     Stop();
     quit_ = NewEvent();
     step_ = NewEvent();
-    done_ = NewEvent();
-    if (!quit_ || !step_ || !done_) return false;
+    if (!quit_ || !step_) return false;
     thread_.reset(CreateThread(nullptr, 0, Run, this, 0, nullptr));
     return thread_ != nullptr;
 }
@@ -27,7 +28,6 @@ void SolverThread::Stop() {
     }
     quit_.reset();
     step_.reset();
-    done_.reset();
 }
 
 bool SolverThread::Step(dWorldID world, float h, int iterations) {
@@ -36,9 +36,30 @@ bool SolverThread::Step(dWorldID world, float h, int iterations) {
     iterations_ = iterations;
     solved_ = false;
     if (!thread_) return Solve();
+    finished_.store(false, std::memory_order_relaxed);
     SetEvent(step_.get());
-    WaitForSingleObject(done_.get(), INFINITE);
+    AwaitSolved();
     return solved_;
+}
+
+// The engine thread has nothing to do until the step is solved, but it is not put to sleep: woken again, the system
+// tends to run it on another processor, away from the collision pass's data in its caches, and the steps measured a
+// quarter slower so. It spins a little, then gives its processor to whoever wants it until the flag is up. A worker
+// that has ended solves nothing more, so the step is then solved here.
+void SolverThread::AwaitSolved() {
+    constexpr int kSpins = 1000, kLookEvery = 1024;
+    for (int i = 0; !finished_.load(std::memory_order_acquire); ++i) {
+        if (i < kSpins) {
+            _mm_pause();
+            continue;
+        }
+        SwitchToThread();
+        if (i % kLookEvery == 0 && WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0) {
+            thread_.reset();
+            solved_ = Solve();
+            return;
+        }
+    }
 }
 
 // ODE reports an internal error by the handler that collision installs, which throws; the step is then abandoned.
@@ -59,7 +80,7 @@ DWORD WINAPI SolverThread::Run(void* self) {
     const HANDLE events[] = {solver.step_.get(), solver.quit_.get()};
     while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) {
         solver.solved_ = solver.Solve();
-        SetEvent(solver.done_.get());
+        solver.finished_.store(true, std::memory_order_release);
     }
     return 1;
 }

@@ -1,10 +1,13 @@
 // The thread on which ODE's solver runs, one step at a time, while the engine thread waits for it.
 //
-// Three auto-reset events order everything: the engine thread sets "step" and blocks on "done"; the worker, woken by
-// "step", solves and sets "done". "quit" ends the worker. Nothing else is shared, so no lock is needed.
+// The engine thread hands over a step by an auto-reset event and waits for a flag that the worker raises when the
+// step is solved; a second event ends the worker. Nothing else is shared, and the worker touches the world only
+// between the hand-over and the flag, so no lock is needed.
 #pragma once
 
 #include <ode/ode.h>
+
+#include <atomic>
 
 #include "platform/handles.h"
 
@@ -29,12 +32,14 @@ public:
 private:
     static DWORD WINAPI Run(void* self);
     bool Solve();
+    void AwaitSolved();
 
-    KernelHandle thread_, quit_, step_, done_;
+    KernelHandle thread_, quit_, step_;
     dWorldID world_ = nullptr;
     float h_ = 0;
     int iterations_ = 0;
     bool solved_ = false;
+    std::atomic<bool> finished_ = false;
 };
 
 }  // namespace tesmar
