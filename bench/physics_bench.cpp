@@ -3,6 +3,7 @@
 #include <ode/ode.h>
 
 #include <algorithm>
+#include <map>
 
 #include "base/text.h"
 #include "collision/shapes/container.h"
@@ -122,9 +123,11 @@ void ReportInTurns(Engine&& engine, Reference&& reference, double target = 0) {
 
 bench::Timing TimeWater(int side) {
     const std::string name = Str_Format("water%d_0.hmp", side);
-    static std::vector<Bytes> files;
-    files.push_back(TerrainBuilder(side, side).Build());
-    Res_AddBuffer(name, files.back().data(), files.back().size());
+    static std::map<int, Bytes> files;
+    if (!files.contains(side)) {
+        Bytes& file = files[side] = TerrainBuilder(side, side).Build();
+        Res_AddBuffer(name, file.data(), file.size());
+    }
     Load("");
     ENTITY* entity = Ent_CreateCore({.file = name});
     Wave* wave = entity ? static_cast<Wave*>(Phys_MakeWave(*entity)) : nullptr;
@@ -155,6 +158,6 @@ int main() {
     ReportInTurns([] { return TimeEngine(200); }, [] { return TimeBareOde(200); }, 1.5);
     ReportInTurns([] { return TimeEngine(400); }, [] { return TimeEngine(200); }, 2.3);
     bench::Report(TimeEngine(50, 50), TimeEngine(50, 50, 20));
-    bench::Report(TimeWater(129), TimeWater(65), 4.6);
+    ReportInTurns([] { return TimeWater(129); }, [] { return TimeWater(65); }, 4.6);
     World_Close();
 }
