@@ -479,8 +479,9 @@ void LevelFace_Draw(DrawContext& object, LevelRecord& level, LevelFace& face) {
     if ((face.flags & FaceFlag::kTurbulent) && D3D_HasDevice()) Level_StirTurbulence(texture->bitmap);
     const float sky_clip = Var_ToFloat(ev::sky_clip);
     const bool sky = surface.flags & SurfaceFlag::kSky;
-    if (sky && sky_clip != 0 && sky_clip <= kSkyClipLimit) {
-        if (!map_entity) GrowSky(view, level, face);
+    if (sky && !(surface.flags & SurfaceFlag::kPortal)) {
+        // A sky face is never drawn itself. It shows where the sky is, unless SKY_CLIP is 0 or above 90.
+        if (sky_clip != 0 && sky_clip <= kSkyClipLimit && !map_entity) GrowSky(view, level, face);
         return;
     }
     // Sky faces are always cut to the view, never dropped for their size.
