@@ -57,5 +57,11 @@ function main() {
     ent_bonemove(my, "elbow", vector(5, 0, 0));
     ent_bonereset_all(my);
     expect_vec(vec_for_bone(tip, my, "elbow"), vector(20, 0, 0), 0.01);
+    // Turned about its own joint a bone stays where it is; about its parent's joint it swings round that.
+    ent_bonerotate(my, "elbow", vector(0, 90, 0));
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(20, 0, 0), 0.01);
+    ent_bonereset_all(my);
+    ent_bonerotate_parent(my, "elbow", vector(0, 90, 0));
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(0, 0, 20), 0.01);
     sys_exit(NULL);
 }
