@@ -10,6 +10,7 @@
 #include "app/save_order.h"
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
+#include "collision/collide.h"
 #include "collision/scan/scan.h"
 #include "collision/shapes/container.h"
 #include "core/hooks.h"
@@ -108,6 +109,12 @@ void ConnectPhysics() {
     hooks.update_shape = Phys_UpdateEntityShape;
     hooks.scan_path_nodes = [](const VECTOR& position, const ANGLE& angles, const VECTOR& range) {
         return Scan_Entities(position, angles, range, SCAN_NODES);
+    };
+    Script_Hooks().move = [](const var* relative, const var* absolute) {
+        if (Ent_IsEntity(engine.me)) {
+            Collide_MoveInstruction(reinterpret_cast<const VECTOR*>(relative),
+                                    reinterpret_cast<const VECTOR*>(absolute));
+        }
     };
 }
 

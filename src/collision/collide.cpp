@@ -53,14 +53,29 @@ var ReportContent(int32_t content) {
     }
 }
 
+var MoveWithBits(ENTITY& entity, const VECTOR* relative, const VECTOR* absolute, CollisionMode bits) {
+    bits |= Mode_FromVar(kMoverBits);
+    if (Bsp_Chosen(bits)) return Bsp_Move(&entity, relative, absolute, bits);
+    ev::result = Move_Entity(&entity, relative, absolute, bits);
+    return ev::result;
+}
+
 }  // namespace
 
 var Collide_Move(ENTITY& entity, const VECTOR* relative, const VECTOR* absolute, var mode) {
     ev::move_mode = mode;
-    const CollisionMode bits = Mode_FromVar(mode | kMoverBits);
-    if (Bsp_Chosen(bits)) return Bsp_Move(&entity, relative, absolute, bits);
-    ev::result = Move_Entity(&entity, relative, absolute, bits);
-    return ev::result;
+    return MoveWithBits(entity, relative, absolute, Mode_FromVar(mode));
+}
+
+var Collide_MoveInstruction(const VECTOR* relative, const VECTOR* absolute) {
+    // It glides with its box past itself, `you` and passable blocks, and its way ends at its first event.
+    constexpr CollisionMode kBits =
+        IGNORE_ME | IGNORE_YOU | IGNORE_PASSABLE | IGNORE_PUSH | ACTIVATE_SONAR | USE_BOX | GLIDE | kStopAtEvent;
+    static_assert(kBits == 0x842A07);
+    if (!engine.me) return -kVarOne;
+    // MOVE_MODE keeps what of it a `var` can hold.
+    ev::move_mode = static_cast<var>(kBits << kVarFractionBits);
+    return MoveWithBits(*engine.me, relative, absolute, kBits);
 }
 
 var Collide_MoveLegacy(const VECTOR& relative, const VECTOR& absolute) {

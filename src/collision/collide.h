@@ -15,6 +15,9 @@ struct ENTITY;
 /// distance moved; -1 without a level. The mode goes to MOVE_MODE.
 var Collide_Move(ENTITY& entity, const VECTOR* relative, const VECTOR* absolute, var mode);
 
+/// WDL's MOVE instruction: Collide_Move for `me`, in a mode of bits that a `var` cannot hold all of.
+var Collide_MoveInstruction(const VECTOR* relative, const VECTOR* absolute);
+
 /// The script function `ent_move`: Collide_Move for `me`, in the mode MOVE_MODE.
 var Collide_MoveLegacy(const VECTOR& relative, const VECTOR& absolute);
 
