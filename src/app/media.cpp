@@ -23,6 +23,7 @@
 #include "media/system/cd_audio.h"
 #include "media/system/mixer.h"
 #include "render/render_hooks.h"
+#include "script/hooks.h"
 #include "script/host/quill_host.h"
 #include "world/world_hooks.h"
 
@@ -148,6 +149,12 @@ void Media_InstallHooks() {
         EntSound_StopAll();
     });
     Sound_AddRemoveListener([](SOUND* sound) { PositionalSound_Forget(sound); });
+    // A script paused by the debugger waits for its step keys, which come in as any other input does.
+    Script_Hooks().update_input = [] {
+        if (Input_Update() != 0) engine_state.flags |= STATE_CLOSE_REQUEST;
+    };
+    // Keys held when a text input begins or ends must not go on counting as held.
+    Script_Hooks().text_input = [](bool) { Key_ClearTables(); };
     render_hooks.listen = [](Vec3 position, Vec3 velocity, Euler angles) {
         Sound_Listen(position, velocity, angles.pan);
     };
