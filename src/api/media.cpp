@@ -20,7 +20,8 @@ var Open(const void* file, BMAP* target, var volume, bool loop) {
     const char* name = Str_Arg(file);
     if (!name) return 0;
     if (target) {
-        if (!Bmap_GetPlainTexture(target)) return 0;
+        // Without video the bitmap gets no texture: a video is then refused as it connects, a sound plays.
+        Bmap_GetPlainTexture(target);
         target->flags |= kVideoTarget;
     }
     return static_cast<var>(Media_Open(name, target, volume, loop));

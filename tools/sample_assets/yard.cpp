@@ -130,7 +130,8 @@ Bytes Hero() {
     const int trousers = hero.AddSkin(SkinImage::Solid(0x3A3A48));
     const int face = hero.AddSkin(SkinImage::Solid(0xF0C8A0));
     const int visor = hero.AddSkin(SkinImage::Solid(0x202830));
-    const int hair = hero.AddSkin(SkinImage::Painted(8, 8, [](int x, int y) { return Shade(0x4A2C18, 0.8f + 0.4f * Noise(x, y, 13)); }));
+    const int hair = hero.AddSkin(
+        SkinImage::Painted(8, 8, [](int x, int y) { return Shade(0x4A2C18, 0.8f + 0.4f * Noise(x, y, 13)); }));
     const int belt = hero.AddSkin(SkinImage::Solid(0xE0B030));
 
     const int body = hero.AddBone("body", {0, 0, -4});
