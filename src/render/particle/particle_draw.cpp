@@ -154,16 +154,36 @@ ScreenVertex Corner(float x, float y, float rhw, const Pass& pass, uint32_t argb
     return {x, y, pass.depth_a - pass.depth_b * rhw, rhw, argb, u, v, 0, 0};
 }
 
-/// A particle as a screen-aligned quad.
-void DrawPlainQuad(const ParticleRecord& r, BMAP* bitmap, Vec3 seen, float half_base, const Pass& pass) {
+/// Whether the point sprite of a record would reach into the view across one of its sides; `half_size` is then the
+/// sprite's radius in pixels. The device drops a point whose centre leaves the view, so such a particle is drawn as a
+/// quad of the same size instead.
+bool SpriteCrossesSide(const ParticleRecord& r, const Pass& pass, float& half_size) {
+    const Camera& camera = pass.camera;
+    const Vec3 seen = camera.ToView(Vec_VarToFloat(r.position));
+    if (seen.z < camera.near_clip || seen.z > pass.clip) return false;
+    const Vec3 pixel = camera.ToScreen(seen);
+    // The device scales a point by the height of the viewport and its distance from the eye: 2 x size units across.
+    half_size = static_cast<float>(camera.rect.Height()) * Var_ToFloat(r.size) / Vec_Length(seen);
+    const auto left = static_cast<float>(camera.rect.left), right = static_cast<float>(camera.rect.right);
+    const auto top = static_cast<float>(camera.rect.top), bottom = static_cast<float>(camera.rect.bottom);
+    const bool reaches_in = pixel.x + half_size > left && pixel.x - half_size < right && pixel.y + half_size > top &&
+                            pixel.y - half_size < bottom;
+    return reaches_in && Rect_CircleOutcode(left, top, right, bottom, pixel.x, pixel.y, half_size) != 0;
+}
+
+/// A particle as a screen-aligned quad; of the half size `sprite_half` in pixels when that is given, as a point
+/// sprite on a side of the view would be.
+void DrawPlainQuad(const ParticleRecord& r, BMAP* bitmap, Vec3 seen, float half_base, const Pass& pass,
+                   float sprite_half = 0) {
     const Camera& camera = pass.camera;
     const float depth = seen.z;
     if (depth < camera.near_clip || depth > pass.clip) return;
     const float w = 1 / depth;
     const float x = w * seen.x * camera.scale_x + camera.center_x, y = camera.center_y - w * seen.y * camera.scale_y;
-    if (!Clip_HoldsPixel(pass.guard, x, y)) return;
-    const float h =
-        (r.flags & ParticleFlag::kNewStyle) ? half_base * w : Particle_ClassicHalfSize(r.size, w, camera.rect.Width());
+    if (sprite_half <= 0 && !Clip_HoldsPixel(pass.guard, x, y)) return;
+    const float h = sprite_half > 0                       ? sprite_half
+                    : (r.flags & ParticleFlag::kNewStyle) ? half_base * w
+                                                          : Particle_ClassicHalfSize(r.size, w, camera.rect.Width());
     const uint32_t alpha = SetQuadStates(r, bitmap);
     const uint32_t argb = alpha << 24 | ((r.flags & ParticleFlag::kNewStyle) ? RecordColor(r) : 0xFFFFFF);
     const TexCorners t = CornersOf(bitmap, false);
@@ -218,7 +238,7 @@ void DrawSegment(const ParticleRecord& r, BMAP* bitmap, Vec3 p, Vec3 seen, float
 }
 
 /// A run of records of one bitmap and one set of flags, as one list of point sprites. Returns the last one drawn.
-ParticleRecord* DrawSprites(IDirect3DDevice9& device, ParticleRecord* first, BMAP* bitmap) {
+ParticleRecord* DrawSprites(IDirect3DDevice9& device, ParticleRecord* first, BMAP* bitmap, const Pass& pass) {
     D3D_DrawPrimitive();
     engine.render_map = bitmap;
     D3D_SetTexture(0, bitmap ? Bmap_GetTexture(bitmap) : nullptr);
@@ -239,6 +259,8 @@ ParticleRecord* DrawSprites(IDirect3DDevice9& device, ParticleRecord* first, BMA
     for (ParticleRecord* r = first; r && count < kSpriteBatch; r = r->next) {
         if (r != first && (r->size == 0 || r->bmap != first->bmap || r->flags != first->flags)) break;
         if (!DrawnInPass(*r)) break;
+        float half_size;
+        if (r != first && SpriteCrossesSide(*r, pass, half_size)) break;
         const uint32_t alpha = std::min(255u, (static_cast<uint32_t>(r->alpha) * 10) >> 12);
         sprite_batch[count++] = {Vec_VarToD3D(r->position), Var_ToFloat(r->size) * 2, alpha << 24 | RecordColor(*r)};
         last = r;
@@ -261,14 +283,17 @@ ParticleRecord* DrawRecord(IDirect3DDevice9& device, ParticleRecord* record, con
     }
     BMAP* bitmap = BitmapOf(r);
     const bool stretched = r.flags & (ParticleFlag::STREAK | ParticleFlag::BEAM);
-    if (pass.sprites && !stretched) return DrawSprites(device, record, bitmap);
+    float sprite_half = 0;
+    if (pass.sprites && !stretched && !SpriteCrossesSide(r, pass, sprite_half)) {
+        return DrawSprites(device, record, bitmap, pass);
+    }
 
     const Vec3 seen = pass.camera.ToView(p);
     const float half_base = Var_ToFloat(r.size) * pass.camera.scale_x * 0.5f;
     if (stretched) {
         DrawSegment(r, bitmap, p, seen, half_base, pass);
     } else {
-        DrawPlainQuad(r, bitmap, seen, half_base, pass);
+        DrawPlainQuad(r, bitmap, seen, half_base, pass, sprite_half);
     }
     return record;
 }
