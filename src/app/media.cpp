@@ -154,7 +154,7 @@ void Media_InstallHooks() {
         if (Input_Update() != 0) engine_state.flags |= STATE_CLOSE_REQUEST;
     };
     // Keys held when a text input begins or ends must not go on counting as held.
-    Script_Hooks().text_input = [](bool) { Key_ClearTables(); };
+    Script_Hooks().text_input = [](bool) { Input_ClearFrameKeys(); };
     render_hooks.listen = [](Vec3 position, Vec3 velocity, Euler angles) {
         Sound_Listen(position, velocity, angles.pan);
     };

@@ -65,7 +65,6 @@ struct Input {
     std::array<uint8_t, kScanCodeCount> frame_held{};
     var ramp_x = 0, ramp_y = 0, ramp_z = 0;
     bool shift_latch = false;
-    bool typing = false;  ///< text input was active at the last update
 
     IDirectInput8A* direct_input = nullptr;
     IDirectInputDevice8A* mouse = nullptr;
@@ -87,13 +86,7 @@ bool FullScreen() { return ev::video_screen == kVarOne; }
 
 void CopyMessageKeys() {
     KeyTables& tables = Key_Tables();
-    const bool typing = ev::inkey_active != 0;
-    if (typing != std::exchange(input.typing, typing)) {
-        // Text input starts or ends: a key held before it does not count as held while the text is typed.
-        input.frame_held = {};
-        Input_State().pressed.keys = {};
-    }
-    if (!typing) {
+    if (ev::inkey_active == 0) {
         input.frame_held = tables.held;
         for (int code = 0; code < kScanCodeCount; ++code) Input_State().pressed.keys[code] = tables.pressed[code];
     }
@@ -330,6 +323,11 @@ void Key_ClearTables() {
     KeyTables& tables = Key_Tables();
     tables.held = {};
     tables.pressed = {};
+    input.frame_held = {};
+    Input_State().pressed.keys = {};
+}
+
+void Input_ClearFrameKeys() {
     input.frame_held = {};
     Input_State().pressed.keys = {};
 }

@@ -25,6 +25,10 @@ void DI_Close();
 /// Forgets the keys of this frame and of the messages, as when the window loses the focus.
 void Key_ClearTables();
 
+/// Forgets the keys of this frame only, as text input begins or ends: while it lasts the frame's keys stay as they
+/// are, so a key held before it does not count as held; a key still held after it counts again from the next frame.
+void Input_ClearFrameKeys();
+
 /// What the demo feeds in while it replays: movement and cursor, and the two joysticks' readings.
 struct MouseReading {
     int32_t dx, dy, dz;
