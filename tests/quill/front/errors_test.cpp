@@ -107,8 +107,6 @@ TEST_F(Refusal, Messages) {
 TEST_F(Refusal, OperationsWithoutAMachineFormStopTheBackEnd) {
     for (const char* statement : {
              "exit;",
-             "s = *ps;",
-             "*ps = s;",
              "by_value(s);",
              "i = p && p;",
              "p = p + v;",

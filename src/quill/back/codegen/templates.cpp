@@ -81,6 +81,8 @@ const std::unordered_map<uint32_t, Templates::Template>& Templates::Forms() {
             {{GetAddr}, "V-P C-P S-P L-P X-P F-P D-P T-P P-P A-P", &Templates::TakeAddress},
             {{GetPValue}, "P-C P-S P-L P-X P-F P-D P-P", &Templates::LoadThrough},
             {{GetPValue}, "P-T", &Templates::CopyStructure},
+            {{SetPValue}, "T-P", &Templates::CopyStructure},
+            {{Equ}, "T-T", &Templates::CopyStructure},
             {{SetPValue}, "C-P S-P L-P X-P F-P D-P P-P", &Templates::StoreThrough},
             {{GetRetV}, "--C --S --L --X --F --D --P", &Templates::TakeResult},
             {{SetRetV}, "--C --S --L --X --F --D --P", &Templates::GiveResult},
@@ -241,10 +243,14 @@ void Templates::StoreThrough(const MachineInstruction& in) {
     ForgetAccumulator();
 }
 
+// A structure is copied byte by byte; either side may lie behind a pointer. Of two sizes the smaller is copied.
 void Templates::CopyStructure(const MachineInstruction& in) {
-    Load(Reg::Esi, in.a);
-    x86_.Lea(Reg::Edi, in.c.place);
-    x86_.Mov(Reg::Ecx, std::min(in.a.element_size, in.c.size));
+    const bool from_pointer = in.a.kind == Kind::Pointer;
+    const bool to_pointer = in.c.kind == Kind::Pointer;
+    from_pointer ? Load(Reg::Esi, in.a) : x86_.Lea(Reg::Esi, in.a.place);
+    to_pointer ? Load(Reg::Edi, in.c) : x86_.Lea(Reg::Edi, in.c.place);
+    x86_.Mov(Reg::Ecx,
+             std::min(from_pointer ? in.a.element_size : in.a.size, to_pointer ? in.c.element_size : in.c.size));
     x86_.CopyBytes();
     ForgetAccumulator();
 }
