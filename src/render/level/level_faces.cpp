@@ -314,6 +314,7 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
         D3D_SetAlphaTest(alpha_test);
         D3D_SetBlendMode(BlendMode::Opaque, DepthMode::TestAndWrite);
     }
+    D3D_Validate();  // until the device has once accepted the stages of a face
     D3D_SetTextureTransform(nullptr);
     D3D_SetFVF(kMeshVertexFormat);
 }
