@@ -11,11 +11,13 @@
 #include "app/shutdown.h"
 #include "app/window/main_window.h"
 #include "collision/collide.h"
+#include "collision/events.h"
 #include "collision/scan/scan.h"
 #include "collision/shapes/container.h"
 #include "core/hooks.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
+#include "core/objects/hit_info.h"
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
@@ -54,9 +56,31 @@ void ConnectCore() {
     core_hooks.progress_update = Frame_ShowProgress;
 }
 
+/// The ground under the watched entity, for its debugging text: a trace straight down that the entity makes itself,
+/// in SHADOW_MODE, past itself and invisible entities, reading the texture. `me`, `you` and MOVE_MODE stay the
+/// scripts'.
+std::optional<WatchedGround> TraceWatchedGround(ENTITY& entity) {
+    constexpr uint32_t kGroundTraceBits = 0x44000400;
+    constexpr var kDepth = Var_FromInt(1000);
+    const VECTOR below = {entity.pos.x, entity.pos.y, Var_Sub(entity.pos.z, kDepth)};
+    const var mode = static_cast<var>(static_cast<uint32_t>(ev::shadow_mode) | kGroundTraceBits);
+    ENTITY* const me = std::exchange(engine.me, &entity);
+    ENTITY* const you = engine.you;
+    const var move_mode = ev::move_mode;
+    Collide_Trace(entity.pos, below, mode);
+    std::optional<WatchedGround> ground;
+    if (ev::trace_hit != 0) ground = WatchedGround{engine.you, Var_ToInt(engine.hit->triangle)};
+    engine.me = me;
+    engine.you = you;
+    ev::move_mode = move_mode;
+    return ground;
+}
+
 void ConnectScripts() {
     Script_Hooks().count_object = Win_CountObject;
     Script_Hooks().watch_text = Diag_WatchText;
+    watch_hooks.trace_ground = TraceWatchedGround;
+    watch_hooks.take_contact = Collide_TakeContact;
 }
 
 void ConnectWorld() {
