@@ -135,12 +135,14 @@ bool NeedsColorClear(const VIEW& view) {
     return !(view.flags & (ViewFlag::NOSKY | ViewFlag::WIREFRAME | ViewFlag::TRANSLUCENT | ViewFlag::NOBUFFER));
 }
 
+/// A WIREFRAME view drawn over another keeps the picture but not its depth: its outlines are seen from elsewhere (the
+/// built-in map looks down from far above), and the depth of the view below would hide all of them.
 void ClearView(const ViewState& state) {
     const VIEW& view = *state.view;
     const float depth = Var_ToFloat(view.depth);
     if (NeedsColorClear(view)) {
         View_Clear(state.camera.rect, ViewClear::ColorAndDepth, depth);
-    } else if (frame.views_drawn == 0) {
+    } else if (frame.views_drawn == 0 || state.Has(ViewFlag::WIREFRAME)) {
         View_Clear(state.camera.rect, ViewClear::DepthOnly, depth);
     }
 }
