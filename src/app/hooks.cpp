@@ -19,8 +19,10 @@
 #include "core/objects/engine_vars.h"
 #include "core/objects/hit_info.h"
 #include "generated/constants/scan_modes.h"
+#include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/device/device.h"
+#include "gfx/material/material.h"
 #include "media/sound/positional.h"
 #include "net/session.h"
 #include "physics/world/physics_world.h"
@@ -120,6 +122,8 @@ void ConnectRendering() {
         for (VIEW* view : View_List()) view->genius = nullptr;
     });
     World_AddRemoveListener(Views_ForgetEntity);
+    Bmap_AddRemoveListener(Views_ForgetBitmap);
+    Mtl_AddRemoveListener(Views_ForgetMaterial);
 }
 
 void ConnectPhysics() {

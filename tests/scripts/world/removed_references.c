@@ -1,0 +1,39 @@
+// Views and texts let go of what a script removes: a view of the bitmap it draws into and the material it draws
+// with, a text of the strings in its slots. Both go on drawing without them.
+//@ video
+//@ log done
+#include "expect.h"
+
+void main() {
+    level_load(NULL);
+    wait(1);
+    VIEW* inset = view_create(1);
+    inset->flags |= SHOW;
+    inset->bmap = bmap_createblack(64, 64, 32);
+    VIEW* post = view_create(2);
+    post->flags |= PROCESS;
+    post->material = mtl_create();
+    camera->stage = post;
+    wait(2);
+
+    BMAP* target = inset->bmap;
+    expect(bmap_remove(target), 1);
+    expect_true(inset->bmap == NULL);
+    expect(ptr_remove(post->material), 1);
+    expect_true(post->material == NULL);
+
+    TEXT* label = txt_create(2, 1);
+    label->flags |= SHOW;
+    STRING* first = str_create("first");
+    STRING* second = str_create("second");
+    STRING** slots = label->slots;
+    slots[0] = first;
+    slots[1] = second;
+    wait(1);
+    expect(str_remove(first), 1);
+    expect_true(slots[0] == NULL);
+    expect_true(slots[1] == second);
+    wait(2);
+    diag("\ndone");
+    sys_exit(NULL);
+}
