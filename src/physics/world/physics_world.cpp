@@ -125,6 +125,8 @@ void ApplyDamping(float h) {
 
 void DeleteRemoved() { world.removed.clear(); }
 
+void LogAbandoned(const char* reason) { Diag_Printf("\nPhysics step abandoned: %s", reason); }
+
 void Step(float h) {
     if (world.bodies.empty()) return;
     std::vector<std::pair<Body*, Accumulators>> forces;
@@ -146,7 +148,7 @@ void Step(float h) {
 
     ApplyDamping(h);
     const int iterations = Var_ToInt(ev::ph_iterations);
-    solver.Step(world.world, h, iterations);
+    if (!solver.Step(world.world, h, iterations)) LogAbandoned(solver.Failure().c_str());
     for (const auto& [body, saved] : forces) dBodySetAccumulators(body->GetOdeBody(), saved);
 }
 
@@ -160,7 +162,7 @@ void StepGuarded(float h) {
         Phys_AbandonPass();
         DeleteRemoved();
         if (world.contact_group) dJointGroupEmpty(world.contact_group);
-        Diag_Printf("\nPhysics step abandoned: %s", failure.what());
+        LogAbandoned(failure.what());
     }
 }
 
@@ -198,10 +200,12 @@ bool Phys_Open() {
     Ode_Start();
     world.world = dWorldCreate();
     world.contact_group = dJointGroupCreate(0);
-    if (!world.world || !world.contact_group || !solver.Start()) {
+    if (!world.world || !world.contact_group) {
         Phys_Close();
         return false;
     }
+    // Without a worker the engine thread solves each step itself, which only takes longer.
+    if (!solver.Start()) Diag_Printf("\nPhysics solver thread not started: steps are solved on the engine thread");
     Phys_SetWorldCorrections(kDefaultErp, kDefaultCfm);
     Phys_SetContactCorrections(kDefaultErp, kDefaultCfm);
     world.bodies.reserve(20);

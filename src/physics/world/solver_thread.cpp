@@ -63,14 +63,21 @@ void SolverThread::AwaitSolved() {
 }
 
 // ODE reports an internal error by the handler that collision installs, which throws; the step is then abandoned.
+// A solver that returns 0 could not have the memory that the step needs.
 bool SolverThread::Solve() {
+    failure_.clear();
     try {
+        bool stepped;
         if (iterations_ > 0) {
             dWorldSetQuickStepNumIterations(world_, iterations_);
-            return dWorldQuickStep(world_, h_) != 0;
+            stepped = dWorldQuickStep(world_, h_) != 0;
+        } else {
+            stepped = dWorldStep(world_, h_) != 0;
         }
-        return dWorldStep(world_, h_) != 0;
-    } catch (const std::exception&) {
+        if (!stepped) failure_ = "no memory for the solver";
+        return stepped;
+    } catch (const std::exception& error) {
+        failure_ = error.what();
         return false;
     }
 }

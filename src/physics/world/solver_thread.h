@@ -8,6 +8,7 @@
 #include <ode/ode.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/handles.h"
 
@@ -26,8 +27,9 @@ public:
     bool Running() const { return thread_ != nullptr; }
 
     /// Runs one step of h seconds; with iterations above 0 by the iterative solver. Returns false for a step that the
-    /// solver abandoned, whose bodies stay as it left them.
+    /// solver abandoned, whose bodies stay as it left them; Failure() then says why.
     bool Step(dWorldID world, float h, int iterations);
+    const std::string& Failure() const { return failure_; }
 
 private:
     static DWORD WINAPI Run(void* self);
@@ -39,6 +41,7 @@ private:
     float h_ = 0;
     int iterations_ = 0;
     bool solved_ = false;
+    std::string failure_;
     std::atomic<bool> finished_ = false;
 };
 
