@@ -44,6 +44,7 @@ void WaitUntilFrameIsDue() {
         Sleep(static_cast<DWORD>(milliseconds - kTimeAwake));
     }
     do {
+        if (frame_wait_work) frame_wait_work();
         SwitchToThread();
     } while (App_Time() < due);
 }

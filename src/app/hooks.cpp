@@ -6,6 +6,7 @@
 #include "api/function_table.h"
 #include "api/watch_text.h"
 #include "app/frame.h"
+#include "app/frame_timer.h"
 #include "app/media.h"
 #include "app/save_order.h"
 #include "app/shutdown.h"
@@ -200,6 +201,7 @@ void ConnectNet() {
     hooks.send_now = net::Net_SendNow;
     hooks.note_motion = net::Net_NoteMotion;
     EntSound_Hooks().forward = net::Net_SendSound;
+    frame_wait_work = net::Net_Poll;
     World_AddLevelListener(LevelEvent::kReady, net::Net_OnLevelLoaded);
     World_AddLevelListener(LevelEvent::kCleared, net::Net_ClearBuffers);
     World_AddRemoveListener(net::Net_ForgetEntity);

@@ -67,5 +67,24 @@ TEST_F(FrameTimer, AProfileCounterBlendsInAFifthOfTheFrameSum) {
     EXPECT_NEAR(Var_ToDouble(ev::time_draw), 32, 0.01);
 }
 
+// The clock is stopped, so only the work done while waiting (which moves it on) lets the wait end.
+TEST_F(FrameTimer, TheThrottleServesTheNetworkWhileItWaits) {
+    static int polls;
+    polls = 0;
+    frame_wait_work = [] {
+        ++polls;
+        Timer_Command(TimerCommand::kAdvance);
+    };
+    ev::fps_max = Var_FromInt(10);
+    frame_clock.started_at = App_Time() - 0.095;  // Too little is left to sleep in.
+    Frame_Timer(Throttle::kOn);
+    EXPECT_EQ(polls, 1);
+    Frame_Timer(Throttle::kOff);
+    ev::fps_max = 0;
+    Frame_Timer(Throttle::kOn);
+    EXPECT_EQ(polls, 1) << "neither without the throttle nor without a frame-rate limit";
+    frame_wait_work = nullptr;
+}
+
 }  // namespace
 }  // namespace tesmar
