@@ -75,38 +75,52 @@ TEST(SoundOutput, HalfVolumeIsIndex39) {
     EXPECT_NEAR(Decibels(peaks[peaks.size() - 2], loud), -4.79, 0.15);
 }
 
-/// The peaks of the left and the right channel over a stretch of interleaved samples.
-std::pair<float, float> ChannelPeaks(const std::vector<float>& samples, size_t first, size_t last) {
-    float left = 0, right = 0;
-    for (size_t i = first & ~size_t{1}; i + 1 < last; i += 2) {
-        left = std::max(left, std::fabs(samples[i]));
-        right = std::max(right, std::fabs(samples[i + 1]));
+/// 50 ms of what was heard: its pitch, the median distance of rising zero crossings, which the gaps of a capture
+/// made faster than real time do not move; and the peak of each channel.
+struct Window {
+    double pitch;
+    float left, right;
+};
+
+std::vector<Window> Windows(const std::vector<float>& samples) {
+    constexpr size_t kRate = 48000, kLength = 2 * kRate / 20;
+    std::vector<Window> windows;
+    for (size_t first = 0; first + kLength <= samples.size(); first += kLength) {
+        std::vector<size_t> periods;
+        size_t last_rise = 0;
+        float left = 0, right = 0;
+        for (size_t i = first + 2; i < first + kLength; i += 2) {
+            left = std::max(left, std::fabs(samples[i]));
+            right = std::max(right, std::fabs(samples[i + 1]));
+            if (!(samples[i - 2] + samples[i - 1] < 0 && samples[i] + samples[i + 1] >= 0)) continue;
+            if (last_rise) periods.push_back((i - last_rise) / 2);
+            last_rise = i;
+        }
+        if (periods.size() < 8) continue;  // silent
+        std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+        windows.push_back({static_cast<double>(kRate) / static_cast<double>(periods[periods.size() / 2]), left, right});
     }
-    return {left, right};
+    return windows;
 }
 
-/// The channel peaks of the first and the last 30 percent of what was heard.
-struct Sides {
-    std::pair<float, float> early, late;
-};
+constexpr double kTonePitch = 441;                 // the file's, at its own rate
+constexpr double kHalfPitch = 441 * 500 / 1024.0;  // snd_tune's 50 percent
+
 enum class Side { kLeft, kRight };
 
-/// Expects one channel to be clearly the louder.
-void ExpectLouder(Side side, std::pair<float, float> peaks) {
-    const auto [left, right] = peaks;
-    if (side == Side::kLeft) {
-        EXPECT_GT(left, 1.5f * right) << "left " << left << ", right " << right;
-    } else {
-        EXPECT_GT(right, 1.5f * left) << "left " << left << ", right " << right;
+/// Expects one channel to be clearly the louder where the sound has that pitch: in nearly every window, since one
+/// that spans a change holds both sides.
+void ExpectLouderAt(double pitch, Side side, const std::vector<Window>& windows) {
+    int heard = 0, louder = 0;
+    for (const Window& window : windows) {
+        if (std::fabs(window.pitch - pitch) > 3) continue;
+        ++heard;
+        const float near = side == Side::kLeft ? window.left : window.right;
+        const float far = side == Side::kLeft ? window.right : window.left;
+        louder += near > 1.5f * far;
     }
-}
-
-Sides EarlyAndLate(const std::vector<float>& samples) {
-    size_t first = 0, last = samples.size();
-    while (first < last && std::fabs(samples[first]) < 1e-4f) ++first;
-    while (last > first && std::fabs(samples[last - 1]) < 1e-4f) --last;
-    const size_t share = (last - first) * 3 / 10;
-    return {ChannelPeaks(samples, first, first + share), ChannelPeaks(samples, last - share, last)};
+    ASSERT_GE(heard, 3) << "too little heard at " << pitch << " Hz";
+    EXPECT_GE(louder, heard * 3 / 4) << louder << " of " << heard << " windows at " << pitch << " Hz";
 }
 
 TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
@@ -117,15 +131,16 @@ TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
         #include "expect.h"
         void main() {
             var handle = snd_loop(snd_create("tone.wav"), 100, -100);
-            wait(40);
-            snd_tune(handle, 100, 0, 100);
-            wait(40);
+            wait(120);
+            snd_tune(handle, 100, 50, 100);
+            wait(300);  // what was mixed last before the end is not heard
             sys_exit(NULL);
         })");
     test.Run();
-    const Sides sides = EarlyAndLate(Captured());
-    ExpectLouder(Side::kLeft, sides.early);
-    ExpectLouder(Side::kRight, sides.late);
+    // The pitch tells the two halves apart, however the frames fell in the capture.
+    const std::vector<Window> windows = Windows(Captured());
+    ExpectLouderAt(kTonePitch, Side::kLeft, windows);
+    ExpectLouderAt(kHalfPitch, Side::kRight, windows);
 }
 
 TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
@@ -145,16 +160,45 @@ TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
             camera.pan = 0;
             ENTITY* source = ent_create("cube.mdl", vector(0, -100, 0), NULL);
             wait(1);
-            expect_true(ent_playloop(source, snd_create("tone.wav"), 100) < 0);
+            var loop = ent_playloop(source, snd_create("tone.wav"), 100);
+            expect_true(loop < 0);
             wait(40);
             source.y = 100;
-            wait(40);
+            snd_tune(loop, 0, 50, 0);
+            wait(120);
             sys_exit(NULL);
         })");
     test.Run();
-    const Sides sides = EarlyAndLate(Captured());
-    ExpectLouder(Side::kRight, sides.early);
-    ExpectLouder(Side::kLeft, sides.late);
+    const std::vector<Window> windows = Windows(Captured());
+    ExpectLouderAt(kTonePitch, Side::kRight, windows);
+    ExpectLouderAt(kHalfPitch, Side::kLeft, windows);
+}
+
+TEST(SoundOutput, ATunedFrequencyLastsUntilTheNextPlay) {
+    // 441 Hz at the file's rate; snd_tune's 50 percent plays at 500/1024 of it, until the SOUND is played anew.
+    StartCapture();
+    ScriptTest test("main.c", R"(
+        //@ without -NS
+        //@ fixture tone.wav
+        #include "expect.h"
+        void main() {
+            SOUND* tone = snd_create("tone.wav");
+            var handle = snd_loop(tone, 100, 0);
+            wait(100);
+            snd_tune(handle, 0, 50, 0);
+            wait(100);
+            snd_stop(handle);
+            snd_play(tone, 100, 0);
+            wait(100);
+            sys_exit(NULL);
+        })");
+    test.Run();
+    const std::vector<Window> windows = Windows(Captured());
+    ASSERT_GT(windows.size(), 6u);
+    const auto lower = [](const Window& a, const Window& b) { return a.pitch < b.pitch; };
+    EXPECT_NEAR(windows.front().pitch, kTonePitch, 3);
+    EXPECT_NEAR(std::min_element(windows.begin(), windows.end(), lower)->pitch, kHalfPitch, 3);
+    EXPECT_NEAR(windows.back().pitch, kTonePitch, 3);
 }
 
 }  // namespace
