@@ -103,7 +103,7 @@ TEST(Linker, FormsWithoutMachineCodeFailTheBuild) {
         const char* statement;
         const char* message;
     } cases[] = {
-        {"if (f) i = 1;", "Syntax error:Can't go to FALSEGOTO:FLOAT::."},
+        {"if (s) i = 1;", "Syntax error:Can't go to FALSEGOTO:STRUCT@0::."},
         {"f = f % f;", "Syntax error:Can't convert MOD:FLOAT:FLOAT:FLOAT."},
         {"i = p > 0;", "Syntax error:Can't convert P_GT:POINTER:LONG:LONG."},
         {"any(1, s);", "Syntax error:can not push STRUCT@0"},

@@ -38,8 +38,8 @@ TEST(QuillDriver, ErrorsCountLinesFromTheScriptsFirst) {
 }
 
 TEST(QuillDriver, AnErrorOfTheBackEndFailsTheStart) {
-    ScriptTest test("main.c", "float f;\nvoid main() { if (f) sys_exit(NULL); }");
-    test.With("status 1").With("file tsmerr.txt has line 2: Syntax error:Can't go to FALSEGOTO:FLOAT::.").Run();
+    ScriptTest test("main.c", "typedef struct { long m; } S; S s;\nvoid main() { if (s) sys_exit(NULL); }");
+    test.With("status 1").With("file tsmerr.txt has line 2: Syntax error:Can't go to FALSEGOTO:STRUCT@").Run();
 }
 
 TEST(QuillDriver, AnyMentionOfIncludeDropsTheDefaultOne) {

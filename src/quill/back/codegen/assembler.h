@@ -66,6 +66,8 @@ public:
     void SignExtendToEdx() { Bytes({0x99}); }
     void Test(Reg a, Reg b) { Encode({0x85}, a, b); }
     void TestAh(uint8_t mask) { Bytes({0xF6, 0xC4, mask}); }
+    void AndAh(uint8_t mask) { Bytes({0x80, 0xE4, mask}); }
+    void CompareAh(uint8_t value) { Bytes({0x80, 0xFC, value}); }
     /// Makes the register, one of EAX to EBX, 1 if the condition holds and 0 if not.
     void Set(Condition condition, Reg reg);
     /// Copies ECX bytes from ESI to EDI.
@@ -86,6 +88,8 @@ public:
     }
     void FpuLoadZero() { Bytes({0xD9, 0xEE}); }
     void FpuNegate() { Bytes({0xD9, 0xE0}); }
+    /// Compares the top with zero, then pops it.
+    void FpuTestAndPop() { Bytes({0xD9, 0xE4, 0xDD, 0xD8}); }
     void FpuStatusToAx() { Bytes({0xDF, 0xE0}); }
     void FpuStoreControl(Mem to) { Encode({0xD9}, 7, to); }
     void FpuLoadControl(Mem from) { Encode({0xD9}, 5, from); }

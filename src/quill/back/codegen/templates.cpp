@@ -16,6 +16,7 @@ constexpr uint32_t kFixedOne = 1u << kFixedBits;
 // Bits of the x87 status word's high byte after a comparison, and of its control word.
 constexpr uint8_t kFpuLess = 0x01;
 constexpr uint8_t kFpuEqual = 0x40;
+constexpr uint8_t kFpuUnordered = 0x04;
 constexpr uint32_t kFpuRoundTowardZero = 0x0C00;
 
 /// The letters that stand for kinds in the table, in the order of `Kind`.
@@ -109,6 +110,7 @@ const std::unordered_map<uint32_t, Templates::Template>& Templates::Forms() {
             {{Add, Sub, Mul, Div}, "FFF DDD", &Templates::FloatArithmetic},
             {{Gt, Ge, Lt, Le, Eq, Ne}, "FFL DDL", &Templates::FloatCompare},
             {{Neg}, "F-F D-D", &Templates::FloatNegate},
+            {{Not}, "F-L D-L", &Templates::FloatNot},
             {{Inc, Dec}, "--F --D", &Templates::FloatStep},
         };
 
@@ -145,6 +147,10 @@ bool Templates::Emit(const MachineInstruction& in) {
 }
 
 bool Templates::EmitTest(const Value& condition) {
+    if (IsFloating(condition)) {
+        FloatTestZero(condition);
+        return true;
+    }
     if (!IsInteger(condition)) return false;
     Load(Reg::Eax, condition);
     x86_.Test(Reg::Eax, Reg::Eax);
@@ -381,6 +387,22 @@ void Templates::FloatCompare(const MachineInstruction& in) {
     x86_.FpuStatusToAx();
     x86_.TestAh((tests_less ? kFpuLess : 0) | (tests_equal ? kFpuEqual : 0));
     x86_.Set(holds_when_set ? Condition::NotEqual : Condition::Equal, Reg::Eax);
+    Store(in.c);
+}
+
+// As in C, a number is false only when it equals zero; not-a-number is true.
+void Templates::FloatTestZero(const Value& value) {
+    FpuLoad(value);
+    x86_.FpuTestAndPop();
+    x86_.FpuStatusToAx();
+    ForgetAccumulator();
+    x86_.AndAh(kFpuLess | kFpuUnordered | kFpuEqual);
+    x86_.CompareAh(kFpuEqual);
+}
+
+void Templates::FloatNot(const MachineInstruction& in) {
+    FloatTestZero(in.a);
+    x86_.Set(Condition::Equal, Reg::Eax);
     Store(in.c);
 }
 

@@ -70,6 +70,9 @@ private:
     void FloatArithmetic(const MachineInstruction& in);
     void FloatCompare(const MachineInstruction& in);
     void FloatNegate(const MachineInstruction& in);
+    void FloatNot(const MachineInstruction& in);
+    /// Sets the zero flag when the value equals zero.
+    void FloatTestZero(const Value& value);
     void FloatStep(const MachineInstruction& in);
 
     void Load(Reg reg, const Value& value);
