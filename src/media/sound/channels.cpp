@@ -322,8 +322,6 @@ int Snd_ChannelOfHandle(uint32_t handle) {
     return -1;
 }
 
-SoundChannel* Snd_Channel(int index) { return ValidChannel(index) ? &ChannelAt(index) : nullptr; }
-
 bool Snd_StopChannel(int index) {
     if (!ValidChannel(index) || ChannelAt(index).play_handle == 0) return false;
     Rec_Stop(ChannelAt(index));

@@ -127,8 +127,6 @@ const char* Snd_DeviceName() { return sound_device.name.c_str(); }
 
 SoundError& Snd_LastError() { return sound_device.last_error; }
 
-int Snd_ChannelCount() { return sound_device.channel_count; }
-
 void Snd_SetListener(const Vec3* position, const Vec3* velocity, const float* pan) {
     IDirectSound3DListener* listener = sound_device.listener;
     if (!listener) return;

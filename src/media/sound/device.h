@@ -96,9 +96,6 @@ SoundError& Snd_LastError();
 /// Moves the listener; each part may be left out. Positions in engine axes, the pan in degrees.
 void Snd_SetListener(const Vec3* position, const Vec3* velocity, const float* pan);
 
-/// The number of channels in use: up to 32, fewer if the device has fewer hardware buffers.
-int Snd_ChannelCount();
-
 // Records
 
 /// A cleared record in the reset state, or null when memory is out.
@@ -133,9 +130,6 @@ int Snd_PlayOnChannel(SoundChannel* record, uint32_t handle, int volume_index, i
 
 /// The channel that plays a handle, or -1.
 int Snd_ChannelOfHandle(uint32_t handle);
-
-/// The channel's record; null for an index out of range.
-SoundChannel* Snd_Channel(int index);
 
 /// Ends the sound of a channel. False for a free channel or an index out of range.
 bool Snd_StopChannel(int index);

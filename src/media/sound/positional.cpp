@@ -219,10 +219,4 @@ void PositionalSound_Forget(const SOUND* sound) {
     }
 }
 
-int EntSound_Count() {
-    int taken = 0;
-    for (const EntitySlot& slot : positional.entity_slots) taken += slot.sound != nullptr;
-    return taken;
-}
-
 }  // namespace tesmar

@@ -45,9 +45,6 @@ void EntSound_StopFor(const ENTITY& entity);
 /// Drops every slot that plays the SOUND, which is about to go.
 void PositionalSound_Forget(const SOUND* sound);
 
-/// How many entity slots are taken.
-int EntSound_Count();
-
 /// Distance from the ear, as the slots judge it.
 float Snd_EarDistance(const Vec3& position);
 

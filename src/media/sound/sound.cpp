@@ -151,14 +151,10 @@ void Sound_FreeAll() {
     while (SOUND* sound = State().list.First()) Sound_Remove(sound);
 }
 
-bool Sound_IsListed(const SOUND* sound) { return State().list.Contains(sound); }
-
 SOUND* Sound_ForHandle(uint32_t number) {
     if (number < 1) return nullptr;
     return State().list.ForIndex(Handle_Make(ObjectKind::kSound, number));
 }
-
-SOUND* Sound_First() { return State().list.First(); }
 
 uint32_t Sound_TakePlayHandle() { return ++State().play_counter; }
 

@@ -53,14 +53,8 @@ void Sound_Remove(SOUND* sound);
 /// Removes every SOUND.
 void Sound_FreeAll();
 
-/// Whether the object is a listed SOUND.
-bool Sound_IsListed(const SOUND* sound);
-
 /// The SOUND of a number, as peers send it; null below 1 or for a number without a SOUND.
 SOUND* Sound_ForHandle(uint32_t number);
-
-/// The first SOUND of the list, the newest.
-SOUND* Sound_First();
 
 /// Takes the next play handle; they only grow.
 uint32_t Sound_TakePlayHandle();

@@ -280,8 +280,6 @@ void Layer_PurgeRemovedEntities() {
     }
 }
 
-ENTITY* Layer_FirstEntity() { return entities.chain; }
-
 void Wdl_AddLayerEntityKeywords() {
     entities = {};
     Wdl_AddBlockKeyword("ENTITY", Wdl_LayerEntityStart);

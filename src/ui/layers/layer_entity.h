@@ -49,7 +49,4 @@ void Layer_RemoveEntity(ENTITY& entity);
 /// Frees the layer entities that have been removed. Call it where no walk over the list is under way.
 void Layer_PurgeRemovedEntities();
 
-/// The first entity of the chain of layer entities, for walks over all entities of this kind.
-ENTITY* Layer_FirstEntity();
-
 }  // namespace tesmar

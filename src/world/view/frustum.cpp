@@ -43,18 +43,6 @@ Frustum Frustum_Build(const Camera& camera) {
     return frustum;
 }
 
-Frustum Frustum_InObjectSpace(const Frustum& frustum, Vec3 position, const Mat3& rotation) {
-    // A world plane n.p = d becomes, for p = position + R q, (R^T n).q = d - n.position.
-    const auto convert = [&](const Plane& plane) {
-        return Plane{Mat_MulVec(plane.normal, rotation), plane.distance - Vec_Dot(plane.normal, position)};
-    };
-    Frustum local = frustum;
-    for (Plane& side : local.sides) side = convert(side);
-    local.far_plane = convert(frustum.far_plane);
-    if (frustum.clip_plane) local.clip_plane = convert(*frustum.clip_plane);
-    return local;
-}
-
 bool Frustum_BoxVisible(const Frustum& frustum, const Box& box, FarPlane far_plane) {
     for (const Plane& side : frustum.sides) {
         if (!BoxInFront(side, box)) return false;

@@ -18,9 +18,6 @@ struct Frustum {
 
 Frustum Frustum_Build(const Camera& camera);
 
-/// The same volume in the space of an object that is turned by `rotation` and stands at `position`.
-Frustum Frustum_InObjectSpace(const Frustum& frustum, Vec3 position, const Mat3& rotation);
-
 enum class FarPlane { kCuts, kIgnored };
 
 /// Whether a part of the box may be inside. With a clip plane, the far plane always cuts.
