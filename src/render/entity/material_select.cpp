@@ -49,6 +49,7 @@ void Mtl_SelectSkinMaterial(const ViewState& view, MATERIAL* material) {
     engine.render_d3dmaterial = nullptr;
     if (!material) return;
     Mtl_Refresh(material);
+    if (material->flags & kMtlOnSkin) engine.render_d3dmaterial = reinterpret_cast<_D3DMATERIAL9*>(&material->colors);
     if (material->effect) {
         engine.render_d3dxeffect = material->effect;
         engine.render_material = material;

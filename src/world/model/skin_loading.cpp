@@ -63,13 +63,27 @@ BMAP* Model_LoadSkin(const ModelRecord& model, const ImportedSkin& skin) {
     return bitmap;
 }
 
+COLOR ScriptColor(const std::array<float, 4>& rgba) {
+    return {Var_FromFloat(rgba[2] * 255), Var_FromFloat(rgba[1] * 255), Var_FromFloat(rgba[0] * 255)};
+}
+
+/// The skin's colours go into the script's fields as well, since every update of the material rebuilds the device's
+/// colours from those; the alphas but the diffuse one become opaque then.
+void GiveColors(MATERIAL& material, const SkinColors& colors) {
+    material.flags |= kMtlOnSkin;
+    material.colors = std::bit_cast<DeviceMaterial>(colors);
+    material.diffuse = ScriptColor(colors.diffuse);
+    material.ambient = ScriptColor(colors.ambient);
+    material.specular = ScriptColor(colors.specular);
+    material.emissive = ScriptColor(colors.emissive);
+    material.alpha = Var_FromFloat(colors.diffuse[3] * 100);
+    material.power = Var_FromFloat(colors.power);
+}
+
 MATERIAL* LoadMaterial(const ModelRecord& model, const ImportedSkin& skin) {
     MATERIAL* const material = skin.colors || skin.effect ? Model_AddMaterial(model) : nullptr;
     if (!material) return nullptr;
-    if (skin.colors) {
-        material->flags |= kMtlOnSkin;
-        material->colors = std::bit_cast<DeviceMaterial>(*skin.colors);
-    }
+    if (skin.colors) GiveColors(*material, *skin.colors);
     if (skin.effect && !skin.effect->empty()) {
         Mtl_SetEffectSource(material, *skin.effect);
         Effect_Compile(material);
