@@ -113,7 +113,6 @@ TEST_F(Refusal, OperationsWithoutAMachineFormStopTheBackEnd) {
              "p += v;",
              "p = p * 2;",
              "x = x % x;",
-             "i = x && x;",
              "switch (x) { case 1: }",
              "switch (h) { case 1: }",
              "switch (by_address(ps)) { case 1: }",

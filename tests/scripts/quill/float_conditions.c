@@ -1,4 +1,5 @@
 // A float or a double is a condition as in C: false when it equals zero, true otherwise, not-a-number included.
+// The same holds for the operands of && and ||.
 #include "expect.h"
 
 double zero_d = 0;
@@ -35,5 +36,13 @@ void main() {
     expect(count, 10);
     if (small) count = 11;
     expect(count, 11);
+
+    // Both sides are always evaluated; each counts as its truth.
+    expect(small && negative, 1);
+    expect(small && zero_d, 0);
+    expect(zero_f || zero_d, 0);
+    expect(zero_f || not_a_number, 1);
+    if (small && left == 0) count = 12;
+    expect(count, 12);
     sys_exit(NULL);
 }

@@ -111,6 +111,7 @@ const std::unordered_map<uint32_t, Templates::Template>& Templates::Forms() {
             {{Gt, Ge, Lt, Le, Eq, Ne}, "FFL DDL", &Templates::FloatCompare},
             {{Neg}, "F-F D-D", &Templates::FloatNegate},
             {{Not}, "F-L D-L", &Templates::FloatNot},
+            {{AndAnd, OrOr}, "FFL DDL", &Templates::FloatLogic},
             {{Inc, Dec}, "--F --D", &Templates::FloatStep},
         };
 
@@ -403,6 +404,15 @@ void Templates::FloatTestZero(const Value& value) {
 void Templates::FloatNot(const MachineInstruction& in) {
     FloatTestZero(in.a);
     x86_.Set(Condition::Equal, Reg::Eax);
+    Store(in.c);
+}
+
+void Templates::FloatLogic(const MachineInstruction& in) {
+    FloatTestZero(in.b);
+    x86_.Set(Condition::NotEqual, Reg::Ecx);
+    FloatTestZero(in.a);
+    x86_.Set(Condition::NotEqual, Reg::Eax);
+    x86_.Do(AluOf(in.op), Reg::Eax, Reg::Ecx);
     Store(in.c);
 }
 

@@ -71,6 +71,7 @@ private:
     void FloatCompare(const MachineInstruction& in);
     void FloatNegate(const MachineInstruction& in);
     void FloatNot(const MachineInstruction& in);
+    void FloatLogic(const MachineInstruction& in);
     /// Sets the zero flag when the value equals zero.
     void FloatTestZero(const Value& value);
     void FloatStep(const MachineInstruction& in);
