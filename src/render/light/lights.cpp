@@ -577,13 +577,20 @@ void Light_SetSurfaceSun(var albedo) { SetSun(albedo, kSurfaceBrightness); }
 uint32_t Light_ObjectColor(const DrawContext& object) {
     if (!object.entity) return Color_Pack(lights.ambient.red, lights.ambient.green, lights.ambient.blue);
     const ENTITY& entity = *object.entity;
+    const bool table = !D3D_HasCap(kCapModulate2x);
+    // Layer and sky entities stand outside the level's light: their own colour is their ambient, 128 leaving the skin
+    // as it is.
+    if (entity.flags & EntFlag::kOutsideWorld) {
+        const auto channel = [](var value) { return std::clamp(Var_ToInt(value), 0, 255); };
+        return Color_Pack(channel(entity.color.red), channel(entity.color.green), channel(entity.color.blue),
+                          table ? Brightness_Table().data() : nullptr);
+    }
     const LightValues values = ValuesOf(entity);
     const int offset = Light_AmbientBrightness(values, entity.flags & EntFlag::UNLIT, entity.flags & EntFlag::BRIGHT);
     std::array<int, 3> own = {0, 0, 0};
     if ((entity.flags & EntFlag::LIGHT) && entity.lightrange <= 0)
         own = {Var_ToInt(entity.color.red), Var_ToInt(entity.color.green), Var_ToInt(entity.color.blue)};
     const auto rgb = Light_ColorChannels(values, own, offset);
-    const bool table = !D3D_HasCap(kCapModulate2x);
     return Color_Pack(rgb[0], rgb[1], rgb[2], table ? Brightness_Table().data() : nullptr);
 }
 

@@ -5,7 +5,7 @@
 //@ fixture room.wmb
 //@ area shown.png 380 280 40 40 all 255 0 0 60
 //@ area gone.png 380 280 40 40 none 255 0 0 60
-//@ area gone.png 370 450 60 40 some 100 0 0 20
+//@ area gone.png 370 450 60 40 some 200 0 0 20
 include <expect.wdl>;
 
 entity ahead { type = "cube.mdl"; x = 100; layer = 2; ambient = 100; flags = visible; }

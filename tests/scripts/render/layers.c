@@ -4,7 +4,7 @@
 //@ fixture sky_hall.wmb
 //@ fixture cube.mdl
 //@ fixture sprite.bmp
-//@ pixel shot.png 400 300 100 0 0 60
+//@ pixel shot.png 400 300 200 0 0 30
 //@ area shot.png 10 10 100 60 none 64 160 255 24
 //@ area shot.png 10 400 100 100 all 128 128 128 10
 //@ log done
