@@ -2,6 +2,8 @@
 // off centre; an orthographic camera has parallel sides at its extents instead.
 #include "world/view/frustum.h"
 
+#include <algorithm>
+
 #include "world/view/camera.h"
 
 namespace tesmar {
@@ -24,9 +26,12 @@ Frustum Frustum_Build(const Camera& camera) {
     const Vec3 forward = camera.axes[0], right = -camera.axes[1], up = camera.axes[2];
     Frustum frustum = {};
     if (camera.ortho) {
+        // Extents given the wrong way round mirror the picture; the box that is seen stays the same.
         const OrthoExtents& e = camera.extents;
-        frustum.sides = {PlaneAt(-right, camera.eye + right * e.right), PlaneAt(right, camera.eye + right * e.left),
-                         PlaneAt(up, camera.eye + up * e.bottom), PlaneAt(-up, camera.eye + up * e.top)};
+        const auto [left, right_edge] = std::minmax(e.left, e.right);
+        const auto [bottom, top] = std::minmax(e.bottom, e.top);
+        frustum.sides = {PlaneAt(-right, camera.eye + right * right_edge), PlaneAt(right, camera.eye + right * left),
+                         PlaneAt(up, camera.eye + up * bottom), PlaneAt(-up, camera.eye + up * top)};
     } else {
         // In (right, up, forward): each side leans out by the part of the picture plane on its side of the centre.
         const float fx = camera.center_fraction_x, fy = camera.center_fraction_y;
