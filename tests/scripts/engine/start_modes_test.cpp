@@ -31,7 +31,7 @@ TEST(StartModes, TheViewerShowsWhatTheMainFileIs) {
     const StartCase cases[] = {
         {"yard.wmb", 2, "area shot.png 0 0 800 600 none 0 0 128 4"},       // walls all round
         {"cube.mdl", 3, "area shot.png 380 310 40 30 all 100 0 0 16"},     // its red face ahead
-        {"cube.x", 3, "area shot.png 380 310 40 30 all 100 100 100 16"},   // grey, for it has no skin
+        {"cube.x", 3, "area shot.png 380 310 40 30 all 128 128 128 16"},   // grey: no skin, lit by its white material
         {"pond.hmp", 3, "area shot.png 300 300 200 60 all 25 50 151 16"},  // seen from above
         {"picture.pcx", 3, "pixel shot.png 390 300 100 0 0 16"},           // a sprite with its red half on the left
         {"faces+6.pcx", 4, "area shot.png 0 0 800 600 all 0 255 0"},       // the green face of the cube ahead
