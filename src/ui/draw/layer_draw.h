@@ -26,13 +26,4 @@ void Txt_Draw(TEXT& text);
 /// after the point, where a negative length fills with zeros.
 std::string Pan_NumberText(double value, var length, const char* format);
 
-/// What the layers need from the renderer above them. The hooks are set where the engine is put together; until
-/// then they do nothing.
-struct LayerDrawHooks {
-    /// Draws an entity of a layer with its view.
-    void (*draw_entity)(void* entity, var layer) = [](void*, var) {};
-};
-
-inline LayerDrawHooks layer_draw_hooks;
-
 }  // namespace tesmar

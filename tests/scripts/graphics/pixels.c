@@ -3,6 +3,7 @@
 //@ box ok not available before first frame
 //@ area saved.png 0 0 8 4 all 0 128 255 0
 //@ log bmap_rendertarget:
+//@ fixture picture.bmp
 #include "expect.h"
 
 BMAP* declared = "#8x4x24";
@@ -32,6 +33,36 @@ void main() {
     expect_true(pixel_of(bmap_create("saved.tga"), 7, 3) == 0xFF0080FF);
     expect_true(bmap_load(declared, "saved.png", 1) == declared);
     expect_true(pixel_of(declared, 7, 3) == 0xFF0080FF);
+
+    // Packing a colour, writing a raw pixel, and copying one part of a bitmap to a place in another.
+    expect_true(pixel_for_vec(vector(255, 128, 0), 100, 8888) == 0xFF0080FF);
+    expect(pixel_for_vec(vector(255, 128, 0), 100, 565), 0x041F);
+    expect(pixel_for_vec(vector(255, 128, 0), 100, 99), 0);
+    BMAP* source = bmap_createblack(4, 4, 32);
+    bmap_lock(source, 0);
+    expect_true(pixel_to_bmap(source, 2, 1, 0xFF00FF00) == 0xFF00FF00);
+    bmap_unlock(source);
+    expect_true(pixel_of(source, 2, 1) == 0xFF00FF00);
+    BMAP* target = bmap_createblack(8, 4, 32);
+    expect_true(bmap_blitpart(target, source, vector(5, 2, 0), vector(1, 1, 0), vector(2, 1, 0), vector(1, 1, 0)) ==
+                target);
+    expect_true(pixel_of(target, 5, 2) == 0xFF00FF00);
+    expect_true(pixel_of(target, 4, 2) != 0xFF00FF00);
+    expect_true(pixel_of(target, 5, 1) != 0xFF00FF00);
+
+    // Even heights make a normal map that points straight out of the surface: blue full, red and green halfway.
+    expect_true(bmap_to_normals(target, 1) == target);
+    expect(bmap_format(target), 8888);
+    long normal = pixel_of(target, 1, 1);
+    expect_near((normal >> 16) & 0xFF, 128, 1);
+    expect_near((normal >> 8) & 0xFF, 128, 1);
+    expect(normal & 0xFF, 255);
+
+    // Alpha from brightness, ten times the sum of the channels over 51: a red half and a black corner.
+    BMAP* picture = bmap_create("picture.bmp");
+    expect_true(bmap_to_alpha(picture, 10) == picture);
+    expect((pixel_of(picture, 0, 0) >> 24) & 0xFF, 50);
+    expect((pixel_of(picture, 30, 14) >> 24) & 0xFF, 0);
 
     expect_true(bmap_to_format(bitmap, 565) == bitmap);
     expect(pixel_of(bitmap, 0, 0), 0x041F);
