@@ -48,6 +48,20 @@ function main() {
     expect_near(c_move(crate, NULL, vector(0, 0, -200), 0), 84, 0.01);
     expect_near(crate.z, 16, 0.01);
 
+    // The older form moves me, with the mode that MOVE_MODE holds: stopped by the wall, then through it.
+    me = crate;
+    crate.pan = 0;
+    crate.x = 491;
+    crate.y = 0;
+    crate.z = 100;
+    move_mode = 0;
+    expect(ent_move(vector(10, 0, 0), vector(0, 0, 0)), 5 - 3 / 1024);
+    expect(crate.x, 496 - 3 / 1024);
+    move_mode = ignore_world;
+    expect(ent_move(vector(10, 0, 0), vector(0, 0, 0)), 10);
+    expect(crate.x, 506 - 3 / 1024);
+    me = NULL;
+
     // Without a vector at all: an empty pointer.
     c_move(crate, NULL, NULL, 0);
     sys_exit(NULL);

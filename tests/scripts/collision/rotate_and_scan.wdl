@@ -20,6 +20,14 @@ function main() {
     beam.scale_x = 4;
     c_updatehull(beam, 1);
     expect(beam.max_x, 64);
+    // The hull comes back from the collision shape.
+    beam.min_x = 0;
+    beam.max_x = 0;
+    beam.max_z = 0;
+    expect(c_setminmax(beam), 1);
+    expect(beam.min_x, -64);
+    expect(beam.max_x, 64);
+    expect(beam.max_z, 16);
     expect(c_rotate(beam, vector(90, 0, 0), 0), 0);
     expect(result, 0);
     expect(beam.pan, 0);

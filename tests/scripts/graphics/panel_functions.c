@@ -54,6 +54,17 @@ void main() {
     expect(pan_setslider(empty, 0, 0, 0, NULL, second_map, 0, 1, &value), 0);
     expect(pan_setwindow(empty, 0, 0, 0, 4, 4, first_map, &value, &other), 1);
     expect(pan_setneedle(empty, 0, 0, 0, first_map, 2, 2, 90, 0, 10, &value), 1);
+    // Removed objects leave no handle behind.
+    PANEL* gone = pan_create("", 1);
+    var gone_handle = handle(gone);
+    expect_true(ptr_for_handle(gone_handle) == gone);
+    pan_remove(gone);
+    expect_true(ptr_for_handle(gone_handle) == NULL);
+    FONT* font = font_create("Arial#20");
+    var font_handle = handle(font);
+    expect_true(ptr_for_handle(font_handle) == font);
+    font_remove(font);
+    expect_true(ptr_for_handle(font_handle) == NULL);
     expect(ptr_remove(empty), 1);
     expect(ptr_remove(&value), 0);
     expect(ptr_remove(snd_create("tone.wav")), 1);

@@ -78,6 +78,23 @@ function main() {
     wait(1);
     phent_getangvelocity(ball, temp);
     expect_near(temp.z, 1000 / 64 / 33.333, 0.005);
+    // The same about the body's own z, which has hardly turned away from the world's.
+    phent_clearvelocity(ball);
+    phent_addtorquelocal(ball, vector(0, 0, 1));
+    wait(1);
+    phent_getangvelocity(ball, temp);
+    expect_near(temp.z, 1000 / 64 / 33.333, 0.005);
+
+    // A force of 64 on a mass of 2 adds half a unit a second in one step, at the centre or at the body's origin.
+    phent_clearvelocity(ball);
+    phent_addcentralforce(ball, vector(64, 0, 0));
+    wait(1);
+    phent_getvelocity(ball, temp, NULL);
+    expect_near(temp.x, 0.5, 0.01);
+    phent_addforcelocal(ball, vector(0, 64, 0), vector(0, 0, 0));
+    wait(1);
+    phent_getvelocity(ball, temp, NULL);
+    expect_near(temp.y, 0.5, 0.02);
 
     // At 2000 units a second a ball goes 31 units a step, farther than the 3-unit wall is thick.
     ph_setgravity(vector(0, 0, 0));
