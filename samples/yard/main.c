@@ -383,7 +383,8 @@ void send_scores() {
     }
 }
 
-void main() {
+// The window, the light of the sky and the keys of a game alone.
+void set_up() {
     video_mode = 8;  // 1024 by 768
     fps_max = 60;
     shadow_stencil = 1;
@@ -393,6 +394,10 @@ void main() {
     on_f2 = save_game;
     on_f3 = load_game;
     on_load = loaded;
+}
+
+void main() {
+    set_up();
     on_server = greet;
 
     if (connection == CONNECT_CLIENT) {

@@ -2,6 +2,8 @@
 #include "core/diag/log.h"
 
 #include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
 
 #include <algorithm>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/files/files.h"
+#include "core/memory/heap.h"
 #include "core/objects/engine_block.h"
 #include "core/state.h"
 #include "platform/stream.h"
@@ -25,6 +28,22 @@ struct Log {
     std::vector<const var*> watches;
 };
 Log log_state;
+
+/// The handles of this process, for a system that does not count them: handle values are multiples of 4 and are given
+/// out from the lowest free one, so the search ends after a long run of values that are no handle.
+DWORD CountHandlesByProbing() {
+    constexpr uintptr_t kLongestGap = 1024;
+    DWORD count = 0, flags = 0;
+    for (uintptr_t value = 4, gap = 0; gap < kLongestGap; value += 4) {
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++count;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return count;
+}
 
 std::string LogName(uint32_t run_number) {
     if (engine_state.net_mode == kNetClient) return Str_Format("tsmlog_cl%d.txt", Var_ToInt(run_number));
@@ -98,6 +117,17 @@ void Diag_LogWatches() {
     std::string line = "\n";
     for (const var* variable : log_state.watches) line += Str_Format("%9.3f  ", Var_ToDouble(*variable));
     Diag_Printf("%s", line.c_str());
+}
+
+void Diag_LogResources(const char* when) {
+    if (!log_state.file) return;  // counting the handles takes a while
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    if (handles == 0) handles = CountHandlesByProbing();
+    PROCESS_MEMORY_COUNTERS memory{};
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    Diag_Printf("\nResources %s: %zu blocks %zu bytes heap %lu handles %lu KB committed", when, Mem_BlockCount(),
+                Mem_BytesInUse(), handles, static_cast<unsigned long>(memory.PagefileUsage / 1024));
 }
 
 void Msg_Pump() {

@@ -33,6 +33,10 @@ void Diag_AddWatch(const var* variable);
 /// Logs one line with the values of the watched variables, if there are any.
 void Diag_LogWatches();
 
+/// Logs what the process holds: the tagged heap's blocks and bytes, the system's handles and the committed memory.
+/// Comparing two such lines shows a leak. Nothing without a log.
+void Diag_LogResources(const char* when);
+
 /// Dispatches every pending window message, for as long as the main window exists.
 void Msg_Pump();
 

@@ -138,6 +138,7 @@ bool LevelInit(std::string_view file, NameSource source) {
     Diag_Printf("\nLevelInit at %3.3f", App_Time());
     if (!ResetArena()) return false;
     World_NotifyLevel(LevelEvent::kReset);
+    Diag_LogResources("before the level");
     if (!CreateLevelEntity() || !ReadLevel(file, source)) return false;
     World_NotifyLevel(LevelEvent::kRead);
     PlaceViews();
