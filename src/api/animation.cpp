@@ -55,9 +55,9 @@ var ent_blend(const void* scene, var percent, var blend) {
     return name ? Ent_Blend(*engine.me, name, percent, blend) : 0;
 }
 
-var ent_blendpose(ENTITY* entity, var target, var source, var percent) {
+var ent_blendpose(ENTITY* entity, var source, var target, var percent) {
     if (!IsEntityArg(entity)) return 0;
-    if (percent > 0) Bones_BlendPose(*entity, IndexArg(target), IndexArg(source), Var_ToFloat(percent) / 100);
+    if (percent >= kVarOne) Bones_BlendPose(*entity, IndexArg(target), IndexArg(source), Var_ToFloat(percent) / 100);
     return kDone;
 }
 

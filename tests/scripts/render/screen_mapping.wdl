@@ -43,6 +43,8 @@ function main() {
     vec_set(p, vector(100, -50, 25));
     rel_to_screen(p, camera);
     expect_vec(p, vector(479.75, 159.375, 99), 0.002);
+    rel_for_screen(p, camera);
+    expect_vec(p, vector(100, -50, 25), 0.05);
 
     // An arc that was never set is slightly more than 60 degrees.
     first = view_create(1);

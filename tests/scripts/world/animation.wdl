@@ -63,5 +63,17 @@ function main() {
     ent_bonereset_all(my);
     ent_bonerotate_parent(my, "elbow", vector(0, 90, 0));
     expect_vec(vec_for_bone(tip, my, "elbow"), vector(0, 0, 20), 0.01);
+    // Only the first pose is shown. A second, made at rest by a turn of nothing, is blended into it: not at all below 1
+    // percent, halfway at 50, wholly at 100.
+    my.pose = 2;
+    ent_bonerotate(my, "shoulder", vector(0, 0, 0));
+    my.pose = 1;
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(0, 0, 20), 0.01);
+    expect(ent_blendpose(my, 2, 1, 0.5), 1);
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(0, 0, 20), 0.01);
+    expect(ent_blendpose(my, 2, 1, 50), 1);
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(10, 0, 10), 0.01);
+    expect(ent_blendpose(my, 2, 1, 100), 1);
+    expect_vec(vec_for_bone(tip, my, "elbow"), vector(20, 0, 0), 0.01);
     sys_exit(NULL);
 }
