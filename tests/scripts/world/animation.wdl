@@ -29,6 +29,9 @@ function main() {
 
     my = ent_create("sprite.bmp", NULL, NULL);
     expect(ent_alphaset(0, 1), 1);
+    // The picture of the sprite's frame, 100 by 50.
+    expect(bmap_width(bmap_for_entity(my, 0)), 100);
+    expect(bmap_height(bmap_for_entity(my, 1)), 50);
 
     my = ent_create("arm.mdl", NULL, NULL);
     expect(ent_bones(my), 2);
