@@ -40,6 +40,13 @@ std::string Set(const std::string& name, const std::string& bone, const std::str
 
 const std::string kColors = "1.0;0.5;0.0;0.25;; 8.0; 0.1;0.2;0.3;; 0.0;0.0;0.0;;";
 
+/// What the last import wrote about the file.
+std::string ReadTrace() {
+    std::stringstream trace;
+    trace << std::ifstream("c:\\MSXFR.txt").rdbuf();
+    return trace.str();
+}
+
 TEST(XFile, FansFacesSwapsAxesAndReadsMaterials) {
     const std::string materials = "MeshMaterialList { 2; 1; 1; Material { " + kColors + " } Material { " + kColors +
                                   " TextureFilename { \"wall.bmp\"; } } }\n";
@@ -135,9 +142,47 @@ TEST(XFile, SamplesAnimationSetsIntoBoneFrames) {
     EXPECT_EQ(model.frames[5].name, "scene1 1");
     EXPECT_LT(Vec_Distance(Mat4_TransformPoint({3, 0, 0}, model.frames[5].transforms.at(0).matrix), {1, 2, 0}), 1e-3f);
 
-    std::stringstream trace;
-    trace << std::ifstream("c:\\MSXFR.txt").rdbuf();
-    EXPECT_TRUE(trace.str().starts_with("[TID_D3DRMFrame] 'Upper'\n\t[TID_D3DRMFrame] 'Lower'\n")) << trace.str();
+    const std::string trace = ReadTrace();
+    EXPECT_TRUE(trace.starts_with("[TID_D3DRMFrame] 'Upper'\n\t[TID_D3DRMFrame] 'Lower'\n")) << trace;
+}
+
+TEST(XFile, ScalesThenRotatesThenMovesAndKeepsTheLastKeyOfATime) {
+    const std::string keys =
+        "AnimationKey { 1; 2; 0; 3; 5.0,5.0,5.0;;, 0; 3; 2.0,1.0,1.0;;; }"
+        "AnimationKey { 0; 1; 0; 4; 0.707107,0.0,0.0,0.707107;;; }"
+        "AnimationKey { 2; 1; 0; 3; 0.0,0.0,5.0;;; }";
+    const ImportedModel model = Import("Frame Bone {}\n" + Mesh("m", kTriangle) + Set("s", "Bone", keys)).value();
+    ASSERT_EQ(model.frames.size(), 1u);
+    const Mat4& matrix = model.frames[0].transforms.at(0).matrix;
+    // In the file's axes (1, 0, 0) becomes (2, 0, 0), then (0, -2, 0) under the stored inverse rotation, then (0, -2,
+    // 5).
+    EXPECT_LT(Vec_Distance(Mat4_TransformPoint({1, 0, 0}, matrix), {0, 5, -2}), 1e-4f);
+}
+
+TEST(XFile, TracesWhatItFinds) {
+    const std::string identity = "1.0,0.0,0.0,0.0, 0.0,1.0,0.0,0.0, 0.0,0.0,1.0,0.0, 0.0,0.0,0.0,1.0;;";
+    ASSERT_TRUE(Import("Frame Upper { FrameTransformMatrix { " + identity + " } " + Mesh("Skin", kTriangle) + "}\n" +
+                       "Frame {}\nMaterial Loose { " + kColors + " }\nBoolean { 1; }\n" +
+                       Set("walk", "Upper", "AnimationKey { 2; 1; 0; 3; 1.0,0.0,0.0;;; }")));
+    EXPECT_EQ(ReadTrace(),
+              "[TID_D3DRMFrame] 'Upper'\n"
+              "\t[TID_D3DRMFrameTransformMatrix] ''\n"
+              "\t<loc matrix valid>\n"
+              "\t[TID_D3DRMMesh] 'Skin'\n"
+              "\tvertices: 5\n"
+              "\tfaces: 1\n"
+              "\t<typ = mesh>\n"
+              "[TID_D3DRMFrame] ''\n"
+              "[TID_D3DRMMaterial] 'Loose'\n"
+              "<default>::TID_D3DRMBoolean\n"
+              "[TID_D3DRMAnimationSet] 'walk'\n"
+              "\tframe to animate: 'Upper'\n"
+              "\tanimation keys: typ:'2' num:'1'\n"
+              "\ncreate_bones_hierarchy\n"
+              "\tbone name: Upper\n"
+              "\tbone name: Skin\n"
+              "\tbone name: ?????\n"
+              "\ncreate_bones_hierarchy done\n");
 }
 
 TEST(XFile, TakesTheNearerMatrixKeyAndHundredsOfThem) {

@@ -229,9 +229,9 @@ private:
         const bool whole = object.ForEachChild([&](const XObject& child) {
             if (child.Type() != TID_D3DRMAnimation) return PassOver(child);
             XAnimation animation;
-            if (!child.ForEachChild([&](const XObject& part) { return ReadAnimationPart(part, animation, depth); })) {
-                return false;
-            }
+            // The animation stands one level below its set, and the lines about it are indented so.
+            const auto read_part = [&](const XObject& part) { return ReadAnimationPart(part, animation, depth + 1); };
+            if (!child.ForEachChild(read_part)) return false;
             const size_t keys = animation.matrices.size() + animation.rotations.size() + animation.scales.size() +
                                 animation.positions.size();
             if (keys > 0) set.animations.push_back(std::move(animation));
