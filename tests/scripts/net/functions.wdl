@@ -11,6 +11,7 @@ include <expect.wdl>;
 var plain;
 var scratch[3];
 var bogus = 3;  // no entity's address
+string word = "word";
 
 function main() {
     warn_level = 0;
@@ -21,6 +22,16 @@ function main() {
     expect(SEND(scratch), 0);
     expect(SEND(NULL), 0);  // the one error, not an empty pointer besides
     expect(send_var_to(NULL, you.skill1), 0);
+    // Alone, the targeted sends have no one to send to, and are done.
+    expect(send_skill_to(NULL, you.skill1, 0), 1);
+    expect(send_skill_id(5, you.skill1, send_vec), 1);
+    expect(send_var_id(5, plain), 1);
+    expect(send_string_to(you, word), 1);
+    expect(send_string_id(5, word), 1);
+    expect(send_data_to(NULL, word, 4), 1);  // WDL passes the value of a pointer: here the STRING
+    expect(send_data_id(5, word, 4), 1);
+    expect(send_data_id(5, word, 0), 0);  // nothing to send
+    expect(client_drop_id(5), 0);
     expect(client_drop(NULL), 0);
     expect_true(ent_sendnow(you) == you);
     expect_true(ent_sendnow(bogus) == NULL);
@@ -37,6 +48,8 @@ function main() {
     expect_str(str_for_id(NULL, 0), "LocalClient");  // the player of a server that plays too
     expect_str(str_for_id(NULL, 7), "");
     expect(client_drop(NULL), 0);
+    expect(client_drop_id(0), 0);  // the server's own player stays
+    expect_str(str_for_id(NULL, 0), "LocalClient");
     session_close();
     expect(connection, 0);
     expect(dplay_status, 0);

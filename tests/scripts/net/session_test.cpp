@@ -98,19 +98,27 @@ TEST(Session, ValuesSkillsAndCreationBetweenQuillPrograms) { RunBoth("values.c",
 
 TEST(Session, ValuesArrivePackedWhenBothEndsHaveTheKey) { RunBoth("values.c", "-SN sealed", "-SN sealed"); }
 
-TEST(Session, ALateJoinerAndALevelChange) {
-    const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / "late_joiner.wdl").value();
-    ScriptTest server("server.wdl", script), first("first.wdl", script), second("second.wdl", script);
+/// Runs one program of data/ as a server and as two clients of it, named One and Two. The second client starts once the
+/// server has logged `second_after`.
+void RunThree(const std::string& file, const std::string& second_after = "ready") {
+    const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / file).value();
+    const std::string extension = std::filesystem::path(file).extension().string();
+    ScriptTest server("server" + extension, script), first("first" + extension, script),
+        second("second" + extension, script);
     for (ScriptTest* engine : {&server, &first, &second}) engine->PlaysOneRole();
     const std::string port = PortOption(FreeUdpPort());
     server.With("options -SV -SN duel" + port).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
     first.With("options -CL -IP 127.0.0.1 -SN duel -PL One" + port).Start();
-    ASSERT_TRUE(server.WaitForLog("moved"));
+    ASSERT_TRUE(server.WaitForLog(second_after));
     second.With("options -CL -IP 127.0.0.1 -SN duel -PL Two" + port).Run();
     first.Finish();
     server.Finish();
 }
+
+TEST(Session, ALateJoinerAndALevelChange) { RunThree("late_joiner.wdl", "moved"); }
+
+TEST(Session, TheServerSendsToOneClientByItsIdOrEntityAndDropsOneById) { RunThree("targets.c"); }
 
 TEST(Session, AnAnswerForARemovedPlaceholderTakesNoOtherEntity) {
     RunBoth("placeholders.wdl", "-SN duel", "-CL -SN duel");
