@@ -59,6 +59,13 @@ std::vector<Mistake> MistakesInFunctions() {
         {"x = s[1];", "VAR or STRING expected"},
         {"time_step = 1;", "Read only time_step"},
         {"x.length = 1;", "Read only x.length"},
+        {"t.char_x = 1;", "Read only t.char_x"},
+        {"t.char_y += 1;", "Read only t.char_y"},
+        {"camera.layer = 1;", "Read only camera.layer"},
+        {"x = e.skill0;", "Range over/underrun skill0"},
+        {"x = e.skill101;", "Range over/underrun skill101"},
+        {"x = m.matrix2;", "Range over/underrun matrix2"},
+        {"x = m.matrix15;", "Range over/underrun matrix15"},
         {"5 = x;", "Read only 5"},
         {"x + 1 = 2;", "- arithmetic"},
         {"x = x = 1;", "too complex"},
@@ -109,7 +116,9 @@ TEST_F(WdlCompileErrors, EachMistakeIsNamedWithItsFileAndLine) {
         mistakes.push_back({"function f() { " + mistake.line + " return; }", mistake.message});
     }
     mistakes.push_back({"function s() { return; }", "Double definition s"});  // Last, since it ends the parse.
-    std::string script = "var x; string s; function two(a, b) { return; } function by_address(&a) { return; }\n";
+    std::string script =
+        "var x; string s; text t { pos_x = 1; } entity e { x = 1; } material m { alpha = 1; } "
+        "function two(a, b) { return; } function by_address(&a) { return; }\n";
     for (const Mistake& mistake : mistakes) script += mistake.line + "\n";
 
     const std::string errors = ErrorsOf(script);

@@ -41,6 +41,7 @@ string blanks = "#3";
 string three[3];
 string grows;
 string* chosen = defined;
+text listed { string = "first", "second"; }
 
 function* handler = from_include;
 entity* myself = my;
@@ -74,6 +75,10 @@ function main() {
     chosen = cut;
     chosen.invisible = ON;
     expect(cut.invisible * 10 + defined.invisible, 10);
+
+    // A text shows as many of its strings as STRINGS says, and the next one added takes the slot after them.
+    listed.strings = 1;
+    expect(txt_addstring(listed, "added"), 2);
 
     expect(handler(), 4);
     on_cuu = hides_a_define;
