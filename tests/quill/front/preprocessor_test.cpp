@@ -55,12 +55,12 @@ TEST_F(Preprocessing, HostDefines) {
 TEST_F(Preprocessing, PragmasAreCommandsAndNoMacros) {
     Compile(
         "#define PRAGMA_API Tick;kernel32.dll!GetTickCount\n#pragma API a;b!c // why\n"
-        "#define PRAGMA_PRINT \"hi\";\n#pragma once\n#ifdef PRAGMA_PRINT\n?\n#endif");
+        "#define PRAGMA_PRINT \"hi\";\n#pragma once\n#ifdef PRAGMA_PRINT\n?\n#endif\n#pragma warning(disable: 1)");
     EXPECT_EQ(host.api_lines, (std::vector<std::string>{"Tick;kernel32.dll!GetTickCount", "a;b!c"}));
-    EXPECT_EQ(host.pragmas, (std::vector<std::string>{"PRAGMA_PRINT=\"hi\";", "once="}));
+    EXPECT_EQ(host.pragmas, (std::vector<std::string>{"PRAGMA_PRINT=\"hi\";", "once=", "warning="}));
     EXPECT_FALSE(listing.zero_locals);
 
-    for (const char* zero : {"#define PRAGMA_ZERO", "#pragma ZERO"}) {
+    for (const char* zero : {"#define PRAGMA_ZERO", "#pragma ZERO", "#pragma ZERO;"}) {
         Compile(zero);
         EXPECT_TRUE(listing.zero_locals) << zero;
     }

@@ -1,6 +1,8 @@
 // Directives, the special `PRAGMA_` defines, includes and macro expansion.
 #include "quill/front/preprocess/preprocessor.h"
 
+#include <algorithm>
+
 #include "quill/front/lex/char_lexer.h"
 #include "quill/front/text.h"
 
@@ -10,6 +12,10 @@ namespace {
 constexpr size_t kMaxExpansionDepth = 100;
 /// A file that includes itself through "..\" has a new path each time, so including it only once does not stop it.
 constexpr size_t kMaxIncludedFiles = 4096;
+
+std::string_view LeadingWord(std::string_view text) {
+    return text.substr(0, std::find_if_not(text.begin(), text.end(), ContinuesWord) - text.begin());
+}
 
 }  // namespace
 
@@ -82,8 +88,11 @@ void Preprocessor::Define(std::string_view text) {
     }
 }
 
+/// The first word names the pragma even where the rest could not follow a macro's name, as in "ZERO;". Such a pragma
+/// has no value.
 void Preprocessor::Pragma(std::string_view text) {
-    const std::optional<Macro> pragma = Macro_ParseDefine(text);
+    std::optional<Macro> pragma = Macro_ParseDefine(text);
+    if (!pragma && !text.empty() && StartsWord(text[0])) pragma = Macro{.name = std::string(LeadingWord(text))};
     if (!pragma) return;
     if (pragma->name == "ZERO") {
         options_.zero_locals = true;
