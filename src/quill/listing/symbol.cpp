@@ -1,6 +1,7 @@
 // Reading literals into constants, and finding structure members.
 #include "quill/listing/symbol.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -18,15 +19,32 @@ std::optional<uint32_t> ParseDigits(std::string_view digits, int base) {
     return value;
 }
 
+/// The power of ten of the first significant digit of an unsigned decimal number, as in 2 for 0.5e3. Only its sign
+/// matters to the caller, so a long exponent is cut short.
+int64_t DecimalMagnitude(std::string_view text) {
+    const size_t exponent_at = std::min(text.find_first_of("eE"), text.size());
+    const std::string_view mantissa = text.substr(0, exponent_at);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+
+    std::string_view exponent_digits = text.substr(std::min(exponent_at + 1, text.size()));
+    const bool negative = exponent_digits.starts_with('-');
+    if (negative || exponent_digits.starts_with('+')) exponent_digits.remove_prefix(1);
+    int64_t exponent = 0;
+    for (char digit : exponent_digits) exponent = std::min<int64_t>(exponent * 10 + (digit - '0'), 1'000'000'000);
+
+    const auto position = static_cast<int64_t>(first < point ? point - first - 1 : point - first);
+    return position + (negative ? -exponent : exponent);
+}
+
 std::optional<float> ParseSingle(std::string_view text) {
     const char* end = text.data() + text.size();
     float value = 0;
     const auto read = std::from_chars(text.data(), end, value);
     if (read.ec == std::errc::invalid_argument || read.ptr != end) return std::nullopt;
     if (read.ec == std::errc()) return value;
-
-    const bool tiny = text.find('-') != std::string_view::npos || text.starts_with("0.") || text.starts_with('.');
-    return tiny ? 0.0f : std::numeric_limits<float>::infinity();
+    return DecimalMagnitude(text) > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
 }
 
 char Unescaped(char letter) {

@@ -41,11 +41,15 @@ TEST_F(Listings, FoldedIntegers) {
 }
 
 TEST_F(Listings, FloatingConstantsKeepSinglePrecision) {
-    Compile("double a = -1234567.0, b = 1 / 3.0, c = 1e38 * 10, d = 12.e2 + .5;");
+    Compile("double a = -1234567.0, b = 1 / 3.0, c = 1e38 * 10, d = 12.e2 + .5, e = 0.5e39, f = -.5e40, g = 7e-50;");
+    const float infinity = std::numeric_limits<float>::infinity();
     EXPECT_EQ(Initial("a"), Constant::Real(-1234567));
     EXPECT_EQ(Initial("b"), Constant::Real(1.0f / 3));
-    EXPECT_EQ(Initial("c"), Constant::Real(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(Initial("c"), Constant::Real(infinity));
     EXPECT_EQ(Initial("d"), Constant::Real(1200.5));
+    EXPECT_EQ(Initial("e"), Constant::Real(infinity));
+    EXPECT_EQ(Initial("f"), Constant::Real(-infinity));
+    EXPECT_EQ(Initial("g"), Constant::Real(0));
 }
 
 TEST_F(Listings, DeclaratorsStartFromTheBaseType) {
