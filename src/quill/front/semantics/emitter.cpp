@@ -141,6 +141,10 @@ Expr Emitter::AddressOf(const Expr& value) {
     return pointer;
 }
 
+bool Emitter::IsObject(const Expr& value) const {
+    return value.pending || value.loaded_from || listing_[value.symbol].role != Role::Temporary;
+}
+
 std::string Emitter::DisplayName(Type type) const {
     return Quoted(type.IsStruct() ? "struct " + types_.FindTypeName(type) : type.OuterWord());
 }

@@ -67,6 +67,8 @@ public:
     Expr Convert(const Expr& value, Type type);
     /// A pointer to the object that a value stands for. For one behind a pointer it is that very pointer.
     Expr AddressOf(const Expr& value);
+    /// Whether a value names an object that an assignment can change, rather than a result that lives in a temporary.
+    bool IsObject(const Expr& value) const;
 
 private:
     SymbolId AddTemp(Symbol record);

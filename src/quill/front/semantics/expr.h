@@ -20,6 +20,8 @@ struct Expr {
     bool pending = false;
     /// A literal, or the result of folding.
     bool is_constant = false;
+    /// The address of an array's first element, which stands for the array: `&` gives it unchanged.
+    bool is_array = false;
     /// The pointer through which this copy was loaded. So `(*p) = 1` still stores, and `f(s.m)` can pass the address.
     std::optional<SymbolId> loaded_from = {};
     /// What `symbol` holds when the program starts, if that is known. Statics are initialised from it.

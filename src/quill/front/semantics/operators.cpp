@@ -86,12 +86,23 @@ Expr Operators::Cast(Type type, const Expr& value) {
 }
 
 Expr Operators::Assign(Op op, const Expr& target, const Expr& value) {
-    if (op != Op::Equ || !IsScalar(target.type) || target.is_constant) return Update(op, target, &value);
+    CheckTarget(target);
+    if (op != Op::Equ || !IsScalar(target.type)) return Update(op, target, &value);
     Store(target, emitter_.Convert(value, target.type));
     return Assigned(target);
 }
 
-Expr Operators::Step(Op op, const Expr& target) { return Update(op, target, nullptr); }
+Expr Operators::Step(Op op, const Expr& target) {
+    CheckTarget(target);
+    return Update(op, target, nullptr);
+}
+
+void Operators::CheckTarget(const Expr& target) {
+    if (target.is_constant) diagnostics_.Fail("Can not assign to a constant");
+    if (target.is_array) diagnostics_.Fail("Can not assign to an array");
+    // Otherwise the store would change only a copy, and the statement would do nothing.
+    if (!emitter_.IsObject(target)) diagnostics_.Fail("Can not assign to the result of an operation");
+}
 
 /// A plain assignment, which need not read its target.
 void Operators::Store(const Expr& target, const Expr& value) {
@@ -101,8 +112,6 @@ void Operators::Store(const Expr& target, const Expr& value) {
 
 /// Loads the target, applies the operator to it in place, and writes it back.
 Expr Operators::Update(Op op, const Expr& target, const Expr* value) {
-    if (target.is_constant) diagnostics_.Fail("Can not assign to a constant");
-
     const Expr object = emitter_.Dereference(target);
     const Expr wide = Widen(object);
     const bool pointer = wide.type.IsPointer();

@@ -28,6 +28,8 @@ public:
 
 private:
     std::optional<Expr> Fold(Op op, const Expr& left, const Expr& right);
+    /// Fails unless the target names an object that can be changed.
+    void CheckTarget(const Expr& target);
     Expr Widen(const Expr& value);
     Expr Update(Op op, const Expr& target, const Expr* value);
     void Store(const Expr& target, const Expr& value);

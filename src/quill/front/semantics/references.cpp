@@ -54,6 +54,7 @@ Expr References::Ident(std::string_view name) {
 Expr References::ArrayOperand(const Binding& array) {
     Expr pointer = emitter_.Convert({array.symbol, array.type}, array.type.Pointer());
     if (listing_[array.symbol].InData()) pointer.known = Constant::AddressOf(array.symbol);
+    pointer.is_array = true;
     return pointer;
 }
 
@@ -63,6 +64,9 @@ Expr References::Indirection(const Expr& pointer) {
 }
 
 Expr References::AddressOf(const Expr& object) {
+    // An array and its first element begin at one address, and the language has no pointers to arrays.
+    if (object.is_array) return {.symbol = object.symbol, .type = object.type, .known = object.known};
+
     Expr address = emitter_.AddressOf(object);
     if (!object.pending && !object.loaded_from) return address;
 
@@ -133,6 +137,7 @@ Expr References::MemberAt(const Expr& address, Type structure, std::string_view 
     pointer.known = Advanced(address.known, member.offset);
 
     Expr result = member.type.IsArray() ? pointer : ObjectAt(pointer);
+    result.is_array = member.type.IsArray();
     result.dimensions = info->dimensions;
     result.signature = member.signature ? &*member.signature : nullptr;
     result.spelling = name;

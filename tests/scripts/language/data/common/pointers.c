@@ -6,6 +6,7 @@ int counter = 40;
 int* to_counter = &counter;
 int* to_primes = primes;
 int* to_third = &primes[2];
+int* to_whole = (int*)&primes;
 char* greeting = "a;b\t\"c\"";
 double grid[3][4];
 int cube[2][3][0x4];
@@ -54,6 +55,7 @@ void run() {
     check(40, *to_counter);
     check(3, to_primes[1]);
     check(5, *to_third);
+    check(7, to_whole[3]);
 
     topic("pointer arithmetic");
     p = primes + 4; check(11, *p);
@@ -70,6 +72,8 @@ void run() {
     topic("arrays");
     for (i = 0; i < 6; i++) items[i] = (i * 5 + 3) % 7;
     sort(items, 6);
+    p = (int*)&items;
+    p[5] += 10;
     for (i = 0; i < 6; i++) show(items[i]);
     for (i = 0; i < 3; i++) for (j = 0; j < 4; j++) grid[i][j] = i + j / 4.0;
     cell = &grid[1][0];

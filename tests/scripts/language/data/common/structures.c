@@ -64,6 +64,7 @@ void run() {
     check(13, (shape->marked)[0]);
     shape->name[5] = 'z';
     check('z', shapes[1].name[5]);
+    check('z', ((char*)&shape->name)[5]);
     check(0, shapes[0].corners[3].y);
 
     topic("list");
