@@ -101,8 +101,9 @@ TEST(XFile, ReadsWhatTheBuilderWrites) {
     }
 }
 
-TEST(XFile, ReadsBinaryFiles) {
-    enum Token : uint16_t { kName = 1, kIntegers = 6, kFloats = 7, kOpen = 10, kClose = 11 };
+/// A skinned mesh in the binary form, whose counts and tokens are easier to forge than in text.
+Bytes BinaryArm() {
+    enum Token : uint16_t { kName = 1, kString = 2, kIntegers = 6, kFloats = 7, kOpen = 10, kClose = 11, kEnd = 0x14 };
     ByteWriter out;
     const auto list = [&](Token token, const auto& values) {
         out.U16(token);
@@ -110,15 +111,27 @@ TEST(XFile, ReadsBinaryFiles) {
         out.Array(values);
     };
     out.FixedText("xof 0303bin 0032", 16);
+    for (const char* name : {"Frame", "Bone"}) list(kName, std::string(name));
+    out.U16(kOpen);
     list(kName, std::string("Mesh"));
     out.U16(kOpen);
     list(kIntegers, std::vector<uint32_t>{3});
     list(kFloats, std::vector<float>{0, 0, 0, 1, 2, 3, 4, 0, 0});
     list(kIntegers, std::vector<uint32_t>{1, 3, 2, 1, 0});
-    out.U16(kClose);
+    list(kName, std::string("SkinWeights"));
+    out.U16(kOpen);
+    list(kString, std::string("Bone"));
+    out.U16(kEnd);
+    list(kIntegers, std::vector<uint32_t>{2, 0, 1});
+    list(kFloats, std::vector<float>{0.5f, 0.5f, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    for (int i = 0; i < 3; ++i) out.U16(kClose);
+    return out.Release();
+}
 
-    const ImportedModel model = ImportModel(out.Data()).value();
+TEST(XFile, ReadsBinaryFiles) {
+    const ImportedModel model = ImportModel(BinaryArm()).value();
     EXPECT_EQ(model.vertices.at(1).position, (Vec3{1, 3, 2}));
+    EXPECT_EQ(model.vertices[1].bone, 0);
     EXPECT_EQ(model.triangles.at(0).corners, (Corners{2, 1, 0}));
 }
 
@@ -221,6 +234,38 @@ TEST(XFile, DropsFaultyObjectsAndKeepsTheRest) {
         EXPECT_TRUE(model.frames.empty());
     }
     EXPECT_FALSE(Import("Frame Empty {}"));
+}
+
+TEST(XFile, SurvivesForgedBytes) {
+    const std::string keys = "AnimationKey { 0; 2; 0; 4; 1.0,0.0,0.0,0.0;;, 10; 4; 0.707107,0.0,0.707107,0.0;;; }";
+    const std::string materials = "MeshMaterialList { 2; 1; 1; Material { " + kColors + " } Material { " + kColors +
+                                  " TextureFilename { \"wall.bmp\"; } } }\n";
+    const std::string text =
+        "xof 0303txt 0032\n" + kArm + Mesh("b", "1; 5;0,1,2,3,4;;\n", materials) + Set("turn", "Upper", keys);
+    uint32_t seed = 1;
+    const auto random = [&] { return (seed = seed * 1664525 + 1013904223) >> 8; };
+    for (const Bytes& file : {Bytes(text.begin(), text.end()), BinaryArm()}) {
+        ASSERT_TRUE(ImportModel(file));
+        for (int run = 0; run < 300; ++run) {
+            Bytes forged = file;
+            for (uint32_t change = random() % 3; change < 3; ++change) {
+                const uint8_t values[] = {0, 0xFF, ';', ',', '{', '}', '"', '9', uint8_t(random())};
+                forged[16 + random() % (forged.size() - 16)] = values[random() % std::size(values)];
+            }
+            // Whatever the parser makes of it, the import returns, and what it accepts points only at what it has.
+            const std::optional<ImportedModel> model = ImportModel(forged);
+            if (!model) continue;
+            for (const ImportedTriangle& triangle : model->triangles) {
+                ASSERT_LT(std::ranges::max(triangle.corners), model->vertices.size());
+                ASSERT_TRUE(triangle.skin == 0 || triangle.skin < model->skins.size());
+            }
+            for (const ImportedVertex& vertex : model->vertices) ASSERT_LT(vertex.bone, std::ssize(model->bones));
+            for (const ImportedFrame& frame : model->frames) {
+                for (const ImportedTransform& transform : frame.transforms)
+                    ASSERT_LT(transform.bone, model->bones.size());
+            }
+        }
+    }
 }
 
 TEST(XFile, NoMeshSurvivesBeingCut) {
