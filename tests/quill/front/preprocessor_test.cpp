@@ -76,6 +76,8 @@ TEST_F(Preprocessing, IncludeSearch) {
         {"c:\\game\\include\\c.h", "int x = 3;"},
         {"c:\\game\\more\\d.h", "int x = 4;"},
         {"lib\\e.h", "#include \"C:\\game\\more\\d.h\""},
+        {"comment.h", "int x = 6; /*"},
+        {"call.h", "#define F(a) a\nint x = F(6 /* "},
     };
     const std::pair<const char*, int> cases[] = {
         {"#define PRAGMA_PATH \"lib\"\n#include \"A.H\"", 1},
@@ -86,6 +88,8 @@ TEST_F(Preprocessing, IncludeSearch) {
         {"#include \"%EXE_DIR%more\\d.h\"", 4},
         {"#include \"lib\\e.h\"", 4},
         {"#include <a.h> int x = 5;\n#include \"a.h\"", 5},
+        {"#include \"comment.h\"\nx = 7; */", 6},
+        {"#include \"call.h\"\nx = 7; */ );", 6},
     };
     for (const auto& [source, expected] : cases) {
         SCOPED_TRACE(source);
