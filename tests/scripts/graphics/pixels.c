@@ -1,4 +1,4 @@
-// Painting into bitmaps, and saving and loading them.
+// Painting into bitmaps, converting and purging them, and saving and loading them.
 //@ video
 //@ box ok not available before first frame
 //@ area saved.png 0 0 8 4 all 0 128 255 0
@@ -58,8 +58,45 @@ void main() {
     expect_near((normal >> 8) & 0xFF, 128, 1);
     expect(normal & 0xFF, 255);
 
-    // Alpha from brightness, ten times the sum of the channels over 51: a red half and a black corner.
+    // A bump map holds the differences of blue between neighbours, U across and V down, wrapping round the edges.
+    BMAP* peak = bmap_createblack(4, 4, 32);
+    bmap_lock(peak, 0);
+    pixel_to_bmap(peak, 0, 1, 0xFF000064);
+    bmap_unlock(peak);
+    expect_true(bmap_to_uv(peak) == peak);
+    expect(peak->texture_format, 60);  // V8U8
+    expect(pixel_of(peak, 3, 1), 0x9C);  // U -100, left of the peak across the edge
+    expect(pixel_of(peak, 1, 1), 0x64);
+    expect(pixel_of(peak, 0, 0), 0x9C00);
+    expect(pixel_of(peak, 0, 2), 0x6400);
+    expect(pixel_of(peak, 0, 1), 0);
+    expect(pixel_of(peak, 2, 3), 0);
+
+    // Mipmaps keep what was painted into the first level.
+    BMAP* levels = bmap_createblack(16, 16, 32);
+    bmap_fill(levels, vector(0, 0, 255), 100);
+    expect(levels->mip_levels, 1);
+    expect_true(bmap_to_mipmap(levels) == levels);
+    expect(levels->mip_levels, mip_levels);
+    expect_true(pixel_of(levels, 15, 15) == 0xFFFF0000);
+
+    // Purging lets the texture go and keeps the pixels of the file, from which preloading makes it again.
     BMAP* picture = bmap_create("picture.bmp");
+    expect_true(bmap_preload(picture) != 0);
+    long painted = pixel_of(picture, 0, 0) ^ 0xFFFFFF;
+    bmap_lock(picture, 0);
+    pixel_to_bmap(picture, 0, 0, painted);
+    bmap_unlock(picture);
+    var textures = d3d_texbmaps;
+    expect_true(bmap_purge(picture) == picture);
+    expect_true(picture->texture == NULL);
+    expect_true(d3d_texbmaps < textures);
+    expect_true(bmap_preload(picture) != 0);
+    expect_true(picture->texture != NULL);
+    expect(d3d_texbmaps, textures);
+    expect_true(pixel_of(picture, 0, 0) == (painted ^ 0xFFFFFF));
+
+    // Alpha from brightness, ten times the sum of the channels over 51: a red half and a black corner.
     expect_true(bmap_to_alpha(picture, 10) == picture);
     expect((pixel_of(picture, 0, 0) >> 24) & 0xFF, 50);
     expect((pixel_of(picture, 30, 14) >> 24) & 0xFF, 0);

@@ -1,10 +1,15 @@
-// An effect sees the lights of its object: here it paints the cube in the colour of the first one, or of the sun.
+// An effect sees the lights of its object: here it paints the cube in the colour of the first one, or of the sun. It
+// also sees the matrix that the script hands it, until the script takes it back.
 //@ video
 //@ fixture cube.mdl
 //@ pixel sun.png 400 300 128 128 128 3
 //@ pixel lamp.png 400 300 255 64 0 3
+//@ pixel handed.png 400 300 255 128 64 3
+//@ pixel taken.png 400 300 255 128 64 3
 //@ log done
 #include "expect.h"
+
+float handed[16];  // a local would move while the function waits
 
 void main() {
     level_load(NULL);
@@ -25,6 +30,26 @@ void main() {
     lamp->blue = 0;
     wait(3);
     file_for_screen("lamp.png", -1);
+    wait(2);
+
+    int i;
+    for (i = 0; i < 16; i++) handed[i] = 0;
+    handed[0] = 1;
+    handed[1] = 0.5;
+    handed[2] = 0.25;
+    handed[3] = 1;
+    expect_true(mat_effect(handed) == handed);
+    MATERIAL* row = mtl_create();
+    expect(effect_load(row, "float4x4 matEffect; float4 Paint() : COLOR { return matEffect[0]; } technique t { pass p { PixelShader = compile ps_2_0 Paint(); } }"), 1);
+    cube->material = row;
+    wait(3);
+    file_for_screen("handed.png", -1);
+    wait(2);
+    // Taken back, the matrix is no longer read: the effect keeps what it was given last.
+    expect_true(mat_effect(NULL) == NULL);
+    handed[1] = 0;
+    wait(3);
+    file_for_screen("taken.png", -1);
     wait(2);
     diag("\ndone");
     sys_exit(NULL);

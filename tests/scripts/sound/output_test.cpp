@@ -186,7 +186,7 @@ TEST(SoundOutput, ATunedFrequencyLastsUntilTheNextPlay) {
             var handle = snd_loop(tone, 100, 0);
             wait(100);
             snd_tune(handle, 0, 50, 0);
-            wait(100);
+            wait(200);  // the first sound of a process is heard late
             snd_stop(handle);
             snd_play(tone, 100, 0);
             wait(100);
@@ -199,6 +199,39 @@ TEST(SoundOutput, ATunedFrequencyLastsUntilTheNextPlay) {
     EXPECT_NEAR(windows.front().pitch, kTonePitch, 3);
     EXPECT_NEAR(std::min_element(windows.begin(), windows.end(), lower)->pitch, kHalfPitch, 3);
     EXPECT_NEAR(windows.back().pitch, kTonePitch, 3);
+}
+
+/// The loudest peak of a channel where the sound has that pitch; 0 where it was not heard.
+float PeakAt(double pitch, const std::vector<Window>& windows) {
+    float peak = 0;
+    for (const Window& window : windows) {
+        if (std::fabs(window.pitch - pitch) <= 3) peak = std::max({peak, window.left, window.right});
+    }
+    return peak;
+}
+
+TEST(SoundOutput, TheBeepPlaysItsFileAtFullVolume) {
+    // First the same file played at volume 100 and tuned down, so that the pitch tells it from the beep that follows.
+    StartCapture();
+    ScriptTest test("main.c", R"(
+        //@ without -NS
+        //@ fixture tone.wav as beep.wav
+        #include "expect.h"
+        void main() {
+            var handle = snd_loop(snd_create("beep.wav"), 100, 0);
+            snd_tune(handle, 0, 50, 0);
+            wait(200);  // the first sound of a process is heard late
+            snd_stop(handle);
+            expect(beep(), 1);
+            wait(100);
+            sys_exit(NULL);
+        })");
+    test.Run();
+    const std::vector<Window> windows = Windows(Captured());
+    const float played = PeakAt(kHalfPitch, windows), beep = PeakAt(kTonePitch, windows);
+    ASSERT_GT(played, 0) << "the play was not heard";
+    ASSERT_GT(beep, 0) << "the beep was not heard";
+    EXPECT_NEAR(Decibels(beep, played), 0, 1);
 }
 
 }  // namespace

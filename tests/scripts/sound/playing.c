@@ -43,6 +43,9 @@ void main() {
     wait(1);
     expect(cd_play(1, 2), 0);  // there is no drive
     expect(cd_track(), 0);
+    expect(cd_pause(), 1);  // and so nothing to hold or go on with
+    expect(cd_start(), 1);
+    expect(cd_track(), 0);
 
     expect(snd_play(snd_create("stereo.wav"), 100, 0), 0);
     expect(snd_play(snd_create("stereo.ogg"), 100, 0), 0);
