@@ -235,8 +235,7 @@ std::string ModelBuilder::BuildXText() const {
             "}\n";
     if (model_.skins.empty()) return text + "}\n";
 
-    text += Str_Format("MeshMaterialList {\n%d;\n", static_cast<int>(model_.skins.size()));
-    text += XArray(model_.triangles, [](const ImportedTriangle& triangle) { return std::to_string(triangle.skin); });
+    text += Str_Format("MeshMaterialList {\n%d;\n1;\n0;\n", static_cast<int>(model_.skins.size()));
     for (const ImportedSkin& skin : model_.skins) {
         text += "Material {\n1.0;1.0;1.0;1.0;;\n0.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n";
         if (skin.kind == SkinKind::kExternal)

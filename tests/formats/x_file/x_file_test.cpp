@@ -47,8 +47,8 @@ std::string ReadTrace() {
     return trace.str();
 }
 
-TEST(XFile, FansFacesSwapsAxesAndReadsMaterials) {
-    const std::string materials = "MeshMaterialList { 2; 1; 1; Material { " + kColors + " } Material { " + kColors +
+TEST(XFile, FansFacesSwapsAxesAndGivesAllTrianglesTheLastMaterial) {
+    const std::string materials = "MeshMaterialList { 2; 1; 0; Material { " + kColors + " } Material { " + kColors +
                                   " TextureFilename { \"wall.bmp\"; } } }\n";
     const std::string too_few = "MeshTextureCoords { 1; 0.5;0.5;; }\n";
     const ImportedModel model =
@@ -65,29 +65,6 @@ TEST(XFile, FansFacesSwapsAxesAndReadsMaterials) {
     EXPECT_EQ(model.skins[1].name, "skin1");
     EXPECT_EQ(model.skins[0].colors.value().ambient[3], 0.25f);
     EXPECT_EQ(model.skins[0].colors->power, 8);
-}
-
-TEST(XFile, GivesEachFaceTheMaterialItNames) {
-    struct Case {
-        std::string face_materials;
-        std::vector<uint32_t> skins;
-    };
-    const Case cases[] = {
-        {"2; 1, 0;", {1, 1, 1, 0, 2}},  // the pentagon fans into three triangles
-        {"1; 1;", {1, 1, 1, 1, 2}},     // the faces after the list take its last entry
-        {"2; 0, 7;", {0, 0, 0, 1, 2}},  // an index past the list's materials takes its last one
-    };
-    const std::string material = "Material { " + kColors + " }";
-    for (const Case& test : cases) {
-        const std::string list = "MeshMaterialList { 2; " + test.face_materials + material + material + " }\n";
-        const ImportedModel model = Import(Mesh("a", "2; 5;0,1,2,3,4;, 3;0,1,2;;\n", list) +
-                                           Mesh("b", kTriangle, "MeshMaterialList { 1; 1; 0; " + material + " }\n"))
-                                        .value();
-        std::vector<uint32_t> skins;
-        for (const ImportedTriangle& triangle : model.triangles) skins.push_back(triangle.skin);
-        EXPECT_EQ(skins, test.skins) << test.face_materials;
-        EXPECT_EQ(model.skins.size(), 3u);
-    }
 }
 
 TEST(XFile, ReadsWhatTheBuilderWrites) {

@@ -61,10 +61,8 @@ private:
                                        {vertex.uv, {}},
                                        bone == bone_by_name_.end() ? -1 : bone->second});
         }
-        for (size_t i = 0; i < mesh.triangles.size(); ++i) {
-            const auto [a, b, c] = mesh.triangles[i];
-            model_.triangles.push_back({{first + a, first + b, first + c}, mesh.triangle_materials[i]});
-        }
+        for (const auto& [a, b, c] : mesh.triangles)
+            model_.triangles.push_back({{first + a, first + b, first + c}, mesh.material});
         if (!mesh.vertices.empty() && !mesh.has_normals) model_.has_normals = false;
     }
 

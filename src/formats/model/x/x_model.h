@@ -20,8 +20,7 @@ struct XVertex {
 struct XMeshData {
     std::vector<XVertex> vertices;
     std::vector<std::array<uint32_t, 3>> triangles;
-    std::vector<uint32_t> triangle_faces;      ///< The face of the file that each triangle was cut from.
-    std::vector<uint32_t> triangle_materials;  ///< Into the file's materials; 0 without a material list.
+    uint32_t material = 0;  ///< The last of its list, which all its triangles take.
     bool has_normals = false;
 };
 

@@ -4,7 +4,6 @@
 #include <d3dx9mesh.h>
 #include <dxfile.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "formats/model/x/x_model.h"
@@ -138,12 +137,9 @@ private:
         for (uint32_t face = 0; face < face_count; ++face) {
             const std::vector<uint32_t> corners = members.Array<uint32_t>(members.U32());
             if (corners.size() < 3 || std::ranges::max(corners) >= mesh.vertices.size()) return false;
-            for (size_t i = 2; i < corners.size(); ++i) {
+            for (size_t i = 2; i < corners.size(); ++i)
                 mesh.triangles.push_back({corners[0], corners[i - 1], corners[i]});
-                mesh.triangle_faces.push_back(face);
-            }
         }
-        mesh.triangle_materials.assign(mesh.triangles.size(), 0);
         return members.Ok() && object.ForEachChild([&](const XObject& child) { return ReadMeshPart(child, mesh); });
     }
 
@@ -158,7 +154,7 @@ private:
             if (members.U32() != mesh.vertices.size()) return true;
             for (XVertex& vertex : mesh.vertices) vertex.uv = members.Read<TexCoord>();
         } else if (type == TID_D3DRMMeshMaterialList) {
-            return ReadMaterialList(part, members, mesh);
+            return part.ForEachChild([&](const XObject& child) { return ReadMaterial(child, mesh); });
         } else if (type == DXFILEOBJ_SkinWeights) {
             ReadSkinWeights(members, mesh);
         } else if (type != DXFILEOBJ_VertexDuplicationIndices && type != DXFILEOBJ_XSkinMeshHeader) {
@@ -184,25 +180,7 @@ private:
         }
     }
 
-    /// Each face names one of the list's materials; faces beyond the named ones take the last that is named. A list
-    /// whose face indices cannot be read gives every face its last material.
-    bool ReadMaterialList(const XObject& list, ByteReader& members, XMeshData& mesh) {
-        const uint32_t first = model_.materials.size();
-        members.U32();  // The material count; the children say how many there are.
-        const std::vector<uint32_t> face_materials = members.Array<uint32_t>(members.U32());
-        if (!list.ForEachChild([&](const XObject& child) { return ReadMaterial(child); })) return false;
-        const uint32_t added = model_.materials.size() - first;
-        if (added == 0) return true;
-
-        for (size_t i = 0; i < mesh.triangles.size(); ++i) {
-            const size_t face = std::min<size_t>(mesh.triangle_faces[i], face_materials.size() - 1);
-            const uint32_t named = face_materials.empty() ? added - 1 : face_materials[face];
-            mesh.triangle_materials[i] = first + std::min(named, added - 1);
-        }
-        return true;
-    }
-
-    bool ReadMaterial(const XObject& object) {
+    bool ReadMaterial(const XObject& object, XMeshData& mesh) {
         if (object.Type() != TID_D3DRMMaterial) return true;
         ByteReader members = object.Members();
         SkinColors colors = {};
@@ -211,9 +189,9 @@ private:
         members.ReadInto(colors.specular.data(), 3 * sizeof(float));
         members.ReadInto(colors.emissive.data(), 3 * sizeof(float));
 
-        const auto index = static_cast<int>(model_.materials.size());
+        mesh.material = model_.materials.size();
         ImportedSkin& skin = model_.materials.emplace_back();
-        skin.name = Str_Format("skin%d", index);
+        skin.name = Str_Format("skin%d", static_cast<int>(mesh.material));
         skin.colors = colors;
         return members.Ok() && object.ForEachChild([&](const XObject& child) {
             if (child.Type() != TID_D3DRMTextureFilename) return PassOver(child);
