@@ -69,7 +69,7 @@ std::optional<Constant> ParseNumberText(std::string_view text) {
     if (negative || text.starts_with('+')) text.remove_prefix(1);
 
     const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
-    if (!hexadecimal && text.find_first_of(".eE") != std::string_view::npos) {
+    if (!hexadecimal && (text.find_first_of(".eE") != std::string_view::npos || text == "inf" || text == "nan")) {
         const std::optional<float> value = ParseSingle(text);
         if (!value) return std::nullopt;
         return Constant::Real(negative ? -*value : *value);

@@ -39,8 +39,9 @@ struct Constant {
     friend bool operator==(const Constant&, const Constant&) = default;
 };
 
-/// Reads a decimal, hexadecimal or floating number, with an optional sign. Integers wrap at 32 bits, and floating
-/// numbers have single precision, as all of Quill's literals do. Nothing if the text is no number.
+/// Reads a decimal, hexadecimal or floating number, with an optional sign, or the "inf" and "nan" that a listing writes
+/// for constants that folding has made so. Integers wrap at 32 bits, and floating numbers have single precision, as
+/// all of Quill's literals do. Nothing if the text is no number.
 std::optional<Constant> ParseNumberText(std::string_view text);
 
 /// The bytes that the inside of a string literal stands for. Quill has no numeric escapes, and "\s" is a semicolon.

@@ -122,12 +122,15 @@ TEST_F(Listings, FramesDoNotGrowWithTheNumberOfStatements) {
 }
 
 TEST_F(Listings, AListingCompilesToItself) {
-    Compile("struct S { int m[2]; } s; char* t = \"a;b\"; int f(int n) { while (n) s.m[1] += f(n - 1); return 2.5; }");
+    Compile(
+        "struct S { int m[2]; } s; char* t = \"a;b\"; double big = -1e39;"
+        "int f(int n) { while (n) s.m[1] += f(n - 1); return 2.5; }");
     const std::string text = PrintListing(listing);
     const size_t lines = listing.code.size();
     Compile(text);
     EXPECT_EQ(listing.code.size(), lines);
     EXPECT_EQ(listing[Initial("t").symbol].initial.at(0).value.text, "a;b");
+    EXPECT_EQ(Initial("big"), Constant::Real(-std::numeric_limits<float>::infinity()));
     EXPECT_NE(Errors(text.substr(0, text.size() / 2)).find("syntax error"), std::string::npos);
 }
 
