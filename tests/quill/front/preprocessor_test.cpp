@@ -1,5 +1,6 @@
 // Scanning, directives, macros and includes.
 #include "compile.h"
+#include "quill/front/compiler.h"
 
 namespace tesmar::quill {
 namespace {
@@ -35,6 +36,26 @@ TEST_F(Preprocessing, TextsThatDefineX) {
         SCOPED_TRACE(source);
         EXPECT_EQ(X(source), expected);
     }
+}
+
+/// The texts of the tokens that a source scans into, joined by blanks.
+std::string Tokens(std::string_view source) {
+    MemoryHost host;
+    CCompiler compiler(host);
+    compiler.preprocessor.OpenFile("", source);
+    std::string texts;
+    for (Token token; (token = compiler.scanner.Next()).code != 0;) texts += std::string(token.text) + ' ';
+    return texts;
+}
+
+TEST(Scanning, EachTokenIsTheLongestThatStartsThere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0xg 0x1.5 1e 1e5 1.e-2 .5e+1 12uL", "0 xg 0x1 .5 1 e 1e5 1.e-2 .5e+1 12 "},
+        {"s.e1 .. .... ==== x>>=1 a->b--c", "s . e1 . . ... . === = x >>= 1 a -> b -- c "},
+        {"unsigned int16 integer _sizeof sizeof", "int16 integer _sizeof sizeof "},
+        {"'' 'a' \"x\\\"y\" \"open", "' ' a \"x\\\"y\" open "},
+    };
+    for (const auto& [source, tokens] : cases) EXPECT_EQ(Tokens(source), tokens) << source;
 }
 
 TEST_F(Preprocessing, LinesAreCountedThroughCommentsStringsAndMacroCalls) {
