@@ -134,6 +134,9 @@ TEST_F(Refusal, OperationsWithoutAMachineFormStopTheBackEnd) {
 TEST_F(Refusal, UndefinedLabelsShareOneMessage) {
     EXPECT_NE(Errors("void g() { goto c; goto b; goto c; }").find(": Label:b not found!Label:c not found!\n"),
               std::string::npos);
+    EXPECT_NE(Errors("void g() { goto a; goto a0; goto a_b; goto aB; }")
+                  .find(": Label:a0 not found!Label:aB not found!Label:a not found!Label:a_b not found!\n"),
+              std::string::npos);
     EXPECT_NE(Errors("int i; void g() { { goto out; } out: i = 1; }").find("Label:out not found!"), std::string::npos);
     EXPECT_NE(Errors("int i; top: i = 1; void g() { goto top; }").find("Label:top not found!"), std::string::npos);
 }

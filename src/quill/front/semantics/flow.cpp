@@ -135,14 +135,15 @@ void Flow::DefineLabel(std::string_view name) {
 }
 
 void Flow::CheckLabels() {
-    std::vector<std::string_view> missing;
+    // In the order of internal names such as "@a_00012", so "a0" comes before "a", and "a_b" after it.
+    std::vector<std::string> missing;
     for (const Label& label : labels_) {
-        if (!label.line) missing.push_back(label.name);
+        if (!label.line) missing.push_back(std::string(label.name) + '_');
     }
-    std::sort(missing.begin(), missing.end());
+    std::stable_sort(missing.begin(), missing.end());
 
     std::string message;
-    for (const std::string_view name : missing) message += "Label:" + std::string(name) + " not found!";
+    for (const std::string& key : missing) message += "Label:" + key.substr(0, key.size() - 1) + " not found!";
     if (!message.empty()) diagnostics_.Error(message);
 }
 
