@@ -129,11 +129,6 @@ bool Collide_UpdateHull(ENTITY& entity, int frame) {
 
 const std::list<ModelContainer>& Container_List() { return containers.list; }
 
-ModelContainer* Container_FindBySerial(uint32_t serial) {
-    const auto found = std::ranges::find(containers.list, serial, &ModelContainer::GetSerial);
-    return found == containers.list.end() ? nullptr : &*found;
-}
-
 void Phys_FreeContainers() {
     while (!containers.list.empty()) Phys_CloseEntity(containers.list.front().GetEntity());
 }

@@ -29,7 +29,6 @@ public:
 
     ENTITY& GetEntity() const { return entity_; }
     IBody* GetBody() const;
-    uint32_t GetSerial() const { return serial_; }
     /// Names the container within one saved game; never 0.
     uint32_t GetIdentity() const;
 
@@ -94,8 +93,6 @@ bool Collide_UpdateHull(ENTITY& entity, int frame);
 
 /// All containers, oldest first.
 const std::list<ModelContainer>& Container_List();
-inline size_t Container_Count() { return Container_List().size(); }
-ModelContainer* Container_FindBySerial(uint32_t serial);
 
 /// Phys_CloseEntity for every entity that has a container.
 void Phys_FreeContainers();

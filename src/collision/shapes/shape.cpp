@@ -2,7 +2,6 @@
 #include "collision/shapes/shape.h"
 
 #include <bit>
-#include <numbers>
 
 #include "collision/shapes/ode.h"
 #include "collision/shapes/shape_geometry.h"
@@ -64,10 +63,6 @@ Vec3 CornerOf(const Box& box, int index) {
 }
 
 GeomPose PoseOf(const ENTITY& entity) { return {Vec_VarToFloat(entity.pos), Mat_FromAngle(entity.angle)}; }
-
-BuoyancySample SampleAt(Vec3 centre, float radius) {
-    return {{centre, radius}, 4 * std::numbers::pi_v<float> / 3 * radius * radius * radius};
-}
 
 float SpriteHalfDepth(const ENTITY& entity, float half_width, float half_height) {
     constexpr float kPlate = 0.1f;
@@ -174,17 +169,6 @@ void ModelMDL::SetGeomPosition(Vec3 position) {
 Vec3 ModelMDL::WorldToLocal(Vec3 point) const { return PoseOf(entity_).ToLocal(point); }
 
 Vec3 ModelMDL::GetCorner(int index) const { return GetGeomPose().ToWorld(CornerOf(box_, index)); }
-
-std::vector<BuoyancySample> ModelMDL::BuildBuoyancySamples() const {
-    const GeomPose pose = GetGeomPose();
-    if (type_ == ShapeType::kSphere) return {SampleAt(pose.position, radius_)};
-    const float r = Vec_Length(box_.max) / 2;
-    std::vector<BuoyancySample> samples;
-    for (int corner = 0; corner < 8; ++corner) {
-        samples.push_back(SampleAt(pose.ToWorld(CornerOf({{-r, -r, -r}, {r, r, r}}, corner)), r));
-    }
-    return samples;
-}
 
 const ScaledMeshes* ModelMDL::GetMeshes() const {
     if (!meshes_ && geometry_ && !IsTiled()) meshes_ = geometry_->AtScale(scale_, offset_);

@@ -29,10 +29,6 @@ struct BoundingSphere {
     float radius;
 };
 
-struct BuoyancySample : BoundingSphere {
-    float volume;
-};
-
 class ModelMDL {
 public:
     /// A shape without a type, for a frame of the entity's model counted from 0.
@@ -78,8 +74,6 @@ public:
     Vec3 WorldToLocal(Vec3 point) const;
     /// A corner of the box in the world. Bits 0, 1 and 2 choose the high side in x, y and z.
     Vec3 GetCorner(int index) const;
-    /// Spheres that stand for the shape's volume in a liquid.
-    std::vector<BuoyancySample> BuildBuoyancySamples() const;
 
     /// The solid triangles, whatever the shape's type. Nothing if there are none; a terrain has its tiles instead.
     std::optional<PlacedMesh> GetSolidMesh() const;

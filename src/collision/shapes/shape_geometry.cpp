@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "collision/geometry/surface_hit.h"
 #include "world/level/level_record.h"
 #include "world/model/mesh_data.h"
 
@@ -27,7 +28,8 @@ void ModelTriangles::AddFace(const LevelRecord& level, uint32_t face) {
     TriangleList& list = level.faces[face].surface->flags & SurfaceFlag::kPassable ? passable : solid;
     for (size_t i = 2; i < corners.size(); ++i) {
         const Vec3 a = vertices[corners[i]], b = vertices[corners[i - 1]], c = vertices[corners[0]];
-        if (Vec_Length(Vec_Cross(b - a, c - a)) >= kLeastFaceCross) {
+        const Vec3 cross = Vec_Cross(b - a, c - a);
+        if (Vec_Length(cross) >= kLeastFaceCross && Vec3_IsValidNormal(Vec_NormalizeUnit(cross))) {
             list.Add({corners[i], corners[i - 1], corners[0]}, {0, face});
         }
     }

@@ -14,7 +14,6 @@ namespace tesmar {
 namespace {
 
 constexpr int kWholeTerrain = 32768;
-constexpr float kGroundProbeLength = 300;
 
 GridSize GridOf(const ENTITY& entity) {
     const MeshData* mesh = Model_Mesh(entity.model);
@@ -126,21 +125,6 @@ size_t ModelTerrain::Collide(const ModelMDL& other, std::span<dContactGeom> cont
         return Engine_Aborting() ? 0 : count;
     }
     return count;
-}
-
-float ModelTerrain::GetGroundDistance(const BoundingSphere& sphere) const {
-    const Vec3 reach = {sphere.radius, sphere.radius, sphere.radius};
-    Ode_Start();
-    const OwnedGeom ray(dCreateRay(nullptr, kGroundProbeLength));
-    dGeomRaySet(ray.get(), sphere.centre.x, sphere.centre.y, sphere.centre.z - sphere.radius, 0, 0, 1);
-    for (int tile : GetTilesInBox({sphere.centre - reach, sphere.centre + reach})) {
-        const auto mesh = GetTile(tile);
-        dContactGeom contact;
-        if (mesh && Ode_Collide(mesh->Geom(), ray.get(), {&contact, 1}) && contact.depth >= sphere.radius) {
-            return contact.depth;
-        }
-    }
-    return 0;
 }
 
 std::optional<GridPoint> ModelTerrain::GetCellAt(Vec3 point) const {

@@ -28,9 +28,6 @@ public:
     /// Nothing for a tile without triangles. The mesh's sources are the model's own parts and triangles.
     std::optional<PlacedMesh> GetTile(int tile) const;
 
-    /// How far the lowest point of the sphere is below the ground; 0 unless that is at least its radius.
-    float GetGroundDistance(const BoundingSphere& sphere) const;
-
     /// In vertices; of a chunked terrain, its first chunk's.
     GridSize GetGridSize() const { return grid_; }
     /// The vertex nearest to a point given from the shape's centre; nothing if that is not on the terrain.

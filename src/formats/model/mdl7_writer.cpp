@@ -215,6 +215,4 @@ void MDL7W::EndDetailGroup() { End(detail_group_); }
 
 void MDL7W::EndDetailChunk() { End(detail_chunk_); }
 
-void MDL7W::WritePadding(size_t count) { out_.Zeros(count); }
-
 }  // namespace tesmar

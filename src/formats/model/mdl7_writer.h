@@ -62,8 +62,6 @@ public:
     void EndDetailGroup();
     void EndDetailChunk();
 
-    void WritePadding(size_t count);
-
 private:
     enum class Section { kSkins, kTexCoords, kTriangles, kVertices, kFrames, kOutsideGroup };
 

@@ -122,8 +122,6 @@ FONT* Font_FindOrLoad(const char* name) {
     return Font_Create(name, object_name.empty() ? nullptr : object_name.c_str());
 }
 
-FONT* Font_FromHandle(int32_t handle) { return handle > 0 ? fonts.list.ForIndex(handle) : nullptr; }
-
 FONT* Font_First() { return fonts.list.First(); }
 
 void Font_Release(FONT* font) {

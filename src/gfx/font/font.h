@@ -49,9 +49,6 @@ const char* Font_Load(FONT* font, const char* source);
 /// "Font unknown".
 FONT* Font_FindOrLoad(const char* name);
 
-/// The font with the index of this handle, or null.
-FONT* Font_FromHandle(int32_t handle);
-
 /// The newest font, or null.
 FONT* Font_First();
 

@@ -15,8 +15,6 @@ static_assert(kTextCenter == DT_CENTER && kTextRight == DT_RIGHT && kTextWordBre
 
 struct TrueTypeState {
     FONT text_font = {.char_width = kFontBold, .char_height = 20, .glyphs_per_row = kTrueTypeFont, .face = "Arial"};
-    FONT overlay_font = {
-        .char_width = kFontBold | kFontItalic, .char_height = 18, .glyphs_per_row = kTrueTypeFont, .face = "Arial"};
     int wrap_width = 0;
 };
 TrueTypeState state;
@@ -76,10 +74,6 @@ int Font_DrawText(const char* text, int x, int y, uint32_t color, FONT* font, ui
     return state.wrap_width ? box.bottom - box.top : box.right;
 }
 
-void Font_DrawOverlayText(const char* text, int x, int y, uint32_t color) {
-    Font_DrawText(text, x, y, color, &state.overlay_font, 0);
-}
-
 bool Font_SetTextMode(const char* face, int height, int style) {
     FONT& font = state.text_font;
     if (Str_Field(font.face) != Str_View(face) || font.char_height != height || font.char_width != style) {
@@ -96,12 +90,10 @@ void Font_SetWrapWidth(int width) { state.wrap_width = width; }
 void Font_DeviceEvent(DeviceEvent event) {
     for (FONT* font = Font_First(); font; font = font->next) TellFont(font, event);
     TellFont(&state.text_font, event);
-    TellFont(&state.overlay_font, event);
 }
 
 void Font_ResetTrueType() {
     Font_Release(&state.text_font);
-    Font_Release(&state.overlay_font);
     state = {};
 }
 

@@ -22,9 +22,6 @@ enum TextFormat : uint32_t {
 /// video.
 int Font_DrawText(const char* text, int x, int y, uint32_t color, FONT* font, uint32_t format);
 
-/// Draws text in the engine's own bold italic face.
-void Font_DrawOverlayText(const char* text, int x, int y, uint32_t color);
-
 /// Chooses the font of `Font_DrawText` without a font, at first Arial 20 bold. `style` is of FontStyle bits.
 bool Font_SetTextMode(const char* face, int height, int style);
 

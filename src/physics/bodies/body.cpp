@@ -199,8 +199,8 @@ void Body::SetLinearVelocity(Vec3 v) {
     if (ode_ && (mass_ > 0 || v == Vec3{})) dBodySetLinearVel(ode_, v.x, v.y, v.z);
 }
 
-void Body::SetAngularVelocity(Vec3 w) {
-    if (ode_ && (mass_ > 0 || w == Vec3{})) dBodySetAngularVel(ode_, w.x, w.y, w.z);
+void Body::SetAngularVelocity(Vec3 velocity) {
+    if (ode_ && (mass_ > 0 || velocity == Vec3{})) dBodySetAngularVel(ode_, velocity.x, velocity.y, velocity.z);
 }
 
 Vec3 Body::GetAngularVelocity() const { return ode_ ? dBodyGetAngularVelLocal(ode_) : Vec3{}; }

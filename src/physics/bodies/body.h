@@ -69,7 +69,6 @@ public:
     void ResetPoses() override;
     void AttachShape() override;
 
-    size_t SaveSize() const override { return kBodyRecordSize + 416 + 4 * joints_.size(); }
     void Save(ByteWriter& out) const override;
     bool Load(ByteReader& in) override;
 

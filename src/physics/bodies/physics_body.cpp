@@ -15,7 +15,6 @@ uint32_t next_body_id = 1;
 
 }  // namespace
 
-uint32_t Body_NextId() { return next_body_id; }
 void Body_SetNextId(uint32_t next) { next_body_id = next; }
 
 PhysicsBody::PhysicsBody(ModelContainer* container) : id_(next_body_id++), container_(container) {}

@@ -88,7 +88,6 @@ public:
     /// Water only: damps the surface at a point; a negative strength clears all obstructions.
     virtual void AddObstruction(float, Vec3) {}
 
-    virtual size_t SaveSize() const { return kBodyRecordSize; }
     virtual void Save(ByteWriter& out) const;
     /// Reads a record written by Save. False for one that cannot be right, after which the body must be deleted.
     virtual bool Load(ByteReader& in);
@@ -124,8 +123,7 @@ private:
 /// The body of a physics entity; null for one without. Every IBody that an entity holds is one of the physics world's.
 inline PhysicsBody* Body_Of(const ENTITY& entity) { return static_cast<PhysicsBody*>(entity.body); }
 
-/// The body counter, which saved games carry.
-uint32_t Body_NextId();
+/// Sets the body counter, which saved games carry.
 void Body_SetNextId(uint32_t next);
 
 }  // namespace tesmar

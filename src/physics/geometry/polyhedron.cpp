@@ -157,16 +157,17 @@ VolumeIntegrals Poly_Integrate(std::span<const Vec3> vertices, std::span<const s
     return t;
 }
 
-std::optional<InertiaTensor> Poly_Inertia(const VolumeIntegrals& t, float mass) {
-    if (!(t.volume > 0) || !(mass > 0)) return std::nullopt;
-    const double m = mass, density = m / t.volume;
-    const double r[3] = {t.first[0] / t.volume, t.first[1] / t.volume, t.first[2] / t.volume};
-    const double xx = density * (t.second[1] + t.second[2]) - m * (r[1] * r[1] + r[2] * r[2]);
-    const double yy = density * (t.second[2] + t.second[0]) - m * (r[2] * r[2] + r[0] * r[0]);
-    const double zz = density * (t.second[0] + t.second[1]) - m * (r[0] * r[0] + r[1] * r[1]);
-    const double xy = m * r[0] * r[1] - density * t.products[0];
-    const double yz = m * r[1] * r[2] - density * t.products[1];
-    const double zx = m * r[2] * r[0] - density * t.products[2];
+std::optional<InertiaTensor> Poly_Inertia(const VolumeIntegrals& integrals, float mass) {
+    if (!(integrals.volume > 0) || !(mass > 0)) return std::nullopt;
+    const double m = mass, density = m / integrals.volume;
+    const double r[3] = {integrals.first[0] / integrals.volume, integrals.first[1] / integrals.volume,
+                         integrals.first[2] / integrals.volume};
+    const double xx = density * (integrals.second[1] + integrals.second[2]) - m * (r[1] * r[1] + r[2] * r[2]);
+    const double yy = density * (integrals.second[2] + integrals.second[0]) - m * (r[2] * r[2] + r[0] * r[0]);
+    const double zz = density * (integrals.second[0] + integrals.second[1]) - m * (r[0] * r[0] + r[1] * r[1]);
+    const double xy = m * r[0] * r[1] - density * integrals.products[0];
+    const double yz = m * r[1] * r[2] - density * integrals.products[1];
+    const double zx = m * r[2] * r[0] - density * integrals.products[2];
 
     // Sylvester's test: every leading minor is positive.
     const double minor2 = xx * yy - xy * xy;

@@ -104,7 +104,6 @@ public:
     std::optional<float> GetPosition() const;
     void StepUpdate();
 
-    size_t SaveSize() const { return kRecordHead + kStateSize[static_cast<int>(type_)]; }
     void Save(ByteWriter& out) const;
     /// Reads the record after its type word, and makes the joint on the bodies it names. False to drop it.
     bool Load(ByteReader& in, PhysicsBody* (*find_body)(uint32_t));
@@ -508,12 +507,6 @@ void Joint_UpdateAll() {
 }
 
 size_t Joint_Count() { return joints.list.size(); }
-
-size_t Joint_SaveSize() {
-    size_t size = 4;
-    for (const std::unique_ptr<Constraint>& joint : joints.list) size += 4 + joint->SaveSize();
-    return size;
-}
 
 void Joint_SaveAll(ByteWriter& out) {
     out.I32(static_cast<int32_t>(joints.list.size()));

@@ -42,7 +42,6 @@ void Joint_RemoveAll();
 void Joint_UpdateAll();
 size_t Joint_Count();
 
-size_t Joint_SaveSize();
 void Joint_SaveAll(ByteWriter& out);
 /// Reads what Joint_SaveAll wrote. `find_body` gives the body loaded for a saved identity, or null. A joint whose
 /// bodies were not restored is dropped. False for a block that cannot be right.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kNeighbourShare = 0.75f;
 constexpr int kRestingUpdates = 2;
-constexpr size_t kWaveRecordSize = 29;
 
 }  // namespace
 
@@ -99,10 +98,6 @@ void Wave::Update(float h) {
     grid_.Advance(t, damping_, speed_, disturbances_, obstructions_);
     disturbances_.clear();
     terrain->SetHeights(grid_.Heights());
-}
-
-size_t Wave::SaveSize() const {
-    return kBodyRecordSize + kWaveRecordSize + sizeof(WaveCell) * (disturbances_.size() + obstructions_.size());
 }
 
 void Wave::Save(ByteWriter& out) const {

@@ -39,7 +39,6 @@ public:
     void Enable(bool on) override;
     void AddObstruction(float strength, Vec3 point) override;
 
-    size_t SaveSize() const override;
     void Save(ByteWriter& out) const override;
     bool Load(ByteReader& in) override;
 

@@ -814,8 +814,6 @@ int Light_Count() {
     return count;
 }
 
-bool Light_SlotMode() { return lights.slots_mode; }
-
 bool Light_WantsFanCentres() { return lights.slots_mode && lights.fan_centres; }
 
 }  // namespace tesmar

@@ -91,8 +91,9 @@ int View_ToLight(ViewState* current, VIEW* target, int n, uint32_t mode);
 /// The entity whose light is entry `n` (0 to 6) of the entity's light list; null for none and for a static light.
 ENTITY* Ent_NextLight(const ENTITY& entity, int n);
 
-/// The position and range (w) of the light that casts an entity's stencil shadow; w is -1 for the sun. Direct3D axes.
-std::optional<std::array<float, 4>> Light_ForShadow(Vec3 position, std::span<const int16_t> lights);
+/// The position and range (w) of the light that casts the stencil shadow of an entity at `position` with the light
+/// list `list`; w is -1 for the sun. Direct3D axes.
+std::optional<std::array<float, 4>> Light_ForShadow(Vec3 position, std::span<const int16_t> list);
 
 /// Fills the sun and light constants that the object's effect declares: the lights of the object's list, or the
 /// view's nearest without an entity, and the sun in the next free slot.
@@ -100,9 +101,6 @@ void Light_EffectConstants(const DrawContext& object, ID3DXEffect* effect, const
 
 /// The records in use, for tests: pool mode walks the used list, slot mode lists the slots with an entity.
 int Light_Count();
-
-/// Whether the level runs with device slots.
-bool Light_SlotMode();
 
 /// Whether large faces are to be drawn about a vertex in their middle, so that the device lights, which light only
 /// vertices, reach their insides: when a spot light, or a point light with D3D_LIGHTRES, is the last point or spot

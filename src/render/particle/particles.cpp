@@ -307,8 +307,4 @@ void Particle_ForgetCreator(ENTITY& entity) {
     }
 }
 
-int Particle_PoolSize() { return static_cast<int>(state.pool.count); }
-
-int Particle_LiveCount() { return static_cast<int>(state.pool.in_use); }
-
 }  // namespace tesmar

@@ -72,8 +72,4 @@ void Particle_FreeMesh(ParticleRecord& record);
 /// For an entity that is being removed: its particles no longer have it as their creator.
 void Particle_ForgetCreator(ENTITY& entity);
 
-/// How many records the pool has, and how many are live.
-int Particle_PoolSize();
-int Particle_LiveCount();
-
 }  // namespace tesmar

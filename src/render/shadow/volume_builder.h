@@ -55,7 +55,7 @@ private:
 
     uint32_t Home(uint32_t key) const;
     bool Empty(const Slot& slot) const { return slot.generation != generation_; }
-    void EraseSlot(uint32_t index);
+    void EraseSlot(uint32_t hole);
 
     std::vector<ShadowEdge> edges_;
     std::vector<Slot> slots_;

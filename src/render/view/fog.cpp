@@ -16,7 +16,6 @@ constexpr int kFogRegions = 4;
 
 struct FogState {
     std::array<int32_t, kFogRegions + 1> colors = {};  // By region, from 1.
-    int32_t selected = kNoFog;
 };
 FogState fog;
 
@@ -33,10 +32,7 @@ void Fog_PackColors() {
 int32_t Fog_Select(int region) {
     const int forced = std::clamp(Var_ToInt(ev::fog_color), 0, kFogRegions);
     if (forced > 0) region = forced;
-    fog.selected = region >= 1 && region <= kFogRegions ? fog.colors[region] : kNoFog;
-    return fog.selected;
+    return region >= 1 && region <= kFogRegions ? fog.colors[region] : kNoFog;
 }
-
-int32_t Fog_Selected() { return fog.selected; }
 
 }  // namespace tesmar

@@ -12,7 +12,4 @@ void Fog_PackColors();
 /// takes it: 0x00RRGGBB, or kNoFog.
 int32_t Fog_Select(int region);
 
-/// The last result of Fog_Select.
-int32_t Fog_Selected();
-
 }  // namespace tesmar

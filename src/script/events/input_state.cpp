@@ -9,7 +9,12 @@
 namespace tesmar {
 namespace {
 
-// The order is that of the engine variable block, which plugins rely on.
+struct KeyName {
+    const char* name;
+    int scan_code;
+};
+
+// The 88 key names, some keys with several. The order is that of the engine variable block, which plugins rely on.
 // clang-format off
 constexpr KeyName kKeyNames[] = {
     {"bksp", 14}, {"enter", 28}, {"esc", 1}, {"alt", 56}, {"ctrl", 29}, {"shiftl", 42}, {"shiftr", 54}, {"space", 57},
@@ -67,8 +72,6 @@ var* MatrixByName(std::string_view name) {
 InputState& Input_State() { return state; }
 
 void Input_ClearKeyStates() { state = {}; }
-
-std::span<const KeyName> KeyNameTable() { return kKeyNames; }
 
 int Key_FromName(std::string_view name) {
     const auto* key = std::ranges::find_if(kKeyNames, [&](const KeyName& k) { return Str_EqualNoCase(k.name, name); });

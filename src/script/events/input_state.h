@@ -63,14 +63,6 @@ InputState& Input_State();
 /// Releases every key and button.
 void Input_ClearKeyStates();
 
-struct KeyName {
-    const char* name;
-    int scan_code;
-};
-
-/// The 88 key names; some keys have several.
-std::span<const KeyName> KeyNameTable();
-
 /// The scan code of a key name, or -1.
 int Key_FromName(std::string_view name);
 

@@ -95,12 +95,6 @@ private:
 
 }  // namespace
 
-bool Script_CallNative(void* function) {
-    if (Func_Record(function)) return false;
-    CallCompiled(function);
-    return true;
-}
-
 var Script_Call(void* function) {
     ScriptFunction* record = Func_Record(function);
     if (!record) return CallCompiled(function);

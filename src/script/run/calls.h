@@ -27,10 +27,6 @@ var Script_Call2(void* function, var a, var b);
 var Script_Call3(void* function, var a, var b, var c);
 var Script_Call4(void* function, var a, var b, var c, var d);
 
-/// Calls compiled code with the four arguments, stores its value in `result` and returns true; false, without a call,
-/// for a WDL function.
-bool Script_CallNative(void* function);
-
 /// Calls an event function with `a`, and `b` unless it is 0. A non-zero `event_type` (a `var`) holds during the call.
 void Script_CallEvent(void* function, var event_type, var a, var b);
 

@@ -19,8 +19,6 @@ namespace tesmar {
 namespace {
 
 constexpr uint32_t kCursorBlinkBit = 0x1000;
-constexpr int kTrueTypeCursor = '_';
-constexpr int kBitmapCursor = 127;
 
 /// The lines of a STRING as they will be drawn, measured or counted as the flags ask.
 int LineCount(STRING& string, FONT& font, const TEXT& text) {
@@ -41,7 +39,7 @@ std::string WithCursor(const STRING& string, const FONT& font) {
     std::string shown = string.text ? string.text : "";
     if (string.cursor < 0 || (ev::total_ticks & kCursorBlinkBit)) return shown;
     const auto at = static_cast<size_t>(string.cursor);
-    const char cursor = static_cast<char>(Font_IsTrueType(&font) ? kTrueTypeCursor : kBitmapCursor);
+    const char cursor = Font_CursorChar(&font);
     if (at < shown.size()) {
         shown[at] = cursor;
     } else if (at == shown.size()) {

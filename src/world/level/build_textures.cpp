@@ -162,13 +162,6 @@ void Level_LoadTextures(const LevelBuild& build) {
     if (Engine_Aborting()) throw LevelAbandoned{};
 }
 
-BMAP* Wmb_FindTexture(const LevelRecord& level, std::string_view name) {
-    for (LevelTexture* texture : level.textures) {
-        if (texture && Str_StartsWith(texture->name, name)) return &texture->bitmap;
-    }
-    return nullptr;
-}
-
 void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material) {
     const auto forget = [&](MATERIAL*& place) {
         if (place == material) place = nullptr;

@@ -24,9 +24,6 @@ bool Wmb_Read(ModelRecord& model, ByteSpan file, uint32_t load_flags);
 /// and a camera that looks at it.
 bool Wmb_BuildEmpty(ModelRecord& model, std::string_view entity_file);
 
-/// The first texture of the level whose name begins with `name`, in any case; null if there is none.
-BMAP* Wmb_FindTexture(const LevelRecord& level, std::string_view name);
-
 /// Takes a material that is being removed off the level's surfaces, textures and meshes.
 void Wmb_ForgetMaterial(LevelRecord& level, const MATERIAL* material);
 

@@ -56,11 +56,4 @@ bool Frustum_BoxVisible(const Frustum& frustum, const Box& box, FarPlane far_pla
     return !frustum.clip_plane || BoxInFront(*frustum.clip_plane, box);
 }
 
-bool Frustum_SphereVisible(const Frustum& frustum, Vec3 center, float radius) {
-    for (const Plane& side : frustum.sides) {
-        if (Plane_Distance(side, center) <= -radius) return false;
-    }
-    return Plane_Distance(frustum.far_plane, center) > -radius;
-}
-
 }  // namespace tesmar

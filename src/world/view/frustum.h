@@ -23,7 +23,4 @@ enum class FarPlane { kCuts, kIgnored };
 /// Whether a part of the box may be inside. With a clip plane, the far plane always cuts.
 bool Frustum_BoxVisible(const Frustum& frustum, const Box& box, FarPlane far_plane = FarPlane::kCuts);
 
-/// Whether a part of the sphere may be inside; the clip plane does not count.
-bool Frustum_SphereVisible(const Frustum& frustum, Vec3 center, float radius);
-
 }  // namespace tesmar
