@@ -17,6 +17,7 @@
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/render_target.h"
 #include "gfx/device/device.h"
+#include "gfx/device/video.h"
 #include "gfx/material/material.h"
 #include "gfx/state/viewport.h"
 #include "render/entity/dispatch.h"
@@ -40,7 +41,6 @@ namespace {
 
 struct FrameState {
     bool first_frame_done = false;
-    bool video_mode_changed = false;
     bool in_portal = false;
     int views_drawn = 0;
     uint32_t number = 0;
@@ -94,7 +94,7 @@ void BeginStats() {
 void EndFrame() {
     // The variable keeps a copy of itself in its second component, for code that reads it as a vector.
     ev_storage::records[ev_index::detail_size].values[1] = ev::detail_size;
-    frame.video_mode_changed = false;
+    Video_ClearModeChanged();
     if (!frame.first_frame_done) Diag_Printf(" at %3.3f", App_Time());
     frame.first_frame_done = true;
 }
@@ -147,10 +147,11 @@ void ClearView(const ViewState& state) {
     }
 }
 
-/// Draws the view's `portal` view behind the portal surfaces that the view saw in the frame before.
+/// Draws the view's `portal` view behind the portal surfaces that the view saw in the frame before. In the frame of a
+/// mode change there is none: what was seen before is of another size.
 void DrawPortal(ViewState& parent) {
     VIEW& view = *parent.view;
-    if (frame.video_mode_changed || frame.in_portal || view.seen_portal.rect.Empty()) {
+    if (Render_ModeChanged() || frame.in_portal || view.seen_portal.rect.Empty()) {
         view.flags &= ~ViewFlag::PORTALVISIBLE;
         return;
     }
@@ -349,8 +350,6 @@ bool Frame_Render() {
 uint32_t Render_FrameNumber() { return frame.number; }
 
 bool Render_InPortal() { return frame.in_portal; }
-
-void Render_NoteVideoModeChange() { frame.video_mode_changed = true; }
 
 void Render_Init() {
     frame = {};

@@ -13,17 +13,14 @@ namespace tesmar {
 /// frame there.
 bool Frame_Render();
 
-/// Draws the view that `view` describes into the present target. False if the view's material refuses the view.
-bool View_Render(ViewState& view);
+/// Draws the view that `state` describes into the present target. False if the view's material refuses the view.
+bool View_Render(ViewState& state);
 
 /// Counts the frames that were drawn with a level; what is done once a frame keeps the number.
 uint32_t Render_FrameNumber();
 
 /// A view of this frame that is being drawn behind another's portal; portals do not nest.
 bool Render_InPortal();
-
-/// The video mode was changed: no portal is drawn in this frame, since the portals seen before are of another size.
-void Render_NoteVideoModeChange();
 
 /// For a new run of the engine.
 void Render_Init();
