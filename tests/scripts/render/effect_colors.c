@@ -6,6 +6,7 @@
 //@ pixel colors.png 400 300 255 128 0 8
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 MATERIAL* paint = {
     effect = "colors.fx";
@@ -20,9 +21,7 @@ MATERIAL* paint = {
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(&camera->x, vector(-100, 0, 0));
-    vec_set(&camera->pan, vector(0, 0, 0));
-    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("cube.mdl");
     cube->material = paint;
     wait(3);
     file_for_screen("colors.png", -1);

@@ -7,6 +7,7 @@
 //@ pixel foggy.png 400 300 255 128 255 8
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 MATERIAL* paint = {
     effect = "fog.fx";
@@ -15,9 +16,7 @@ MATERIAL* paint = {
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(&camera->x, vector(-100, 0, 0));
-    vec_set(&camera->pan, vector(0, 0, 0));
-    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("cube.mdl");
     cube->material = paint;
     wait(3);
     file_for_screen("clear.png", -1);

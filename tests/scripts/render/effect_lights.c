@@ -8,16 +8,16 @@
 //@ pixel taken.png 400 300 255 128 64 3
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 float handed[16];  // a local would move while the function waits
 
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(camera->x, vector(-100, 0, 0));
     MATERIAL* paint = mtl_create();
     expect(effect_load(paint, "float4 vecLightColor[8]; float4 Paint() : COLOR { return vecLightColor[0]; } technique t { pass p { PixelShader = compile ps_2_0 Paint(); } }"), 1);
-    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("cube.mdl");
     cube->material = paint;
     wait(3);
     file_for_screen("sun.png", -1);

@@ -10,6 +10,7 @@
 //@ pixel once.png 400 300 128 64 128 10
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 MATERIAL* repeated = {
     effect = "add.fx";
@@ -24,9 +25,7 @@ ENTITY* cube;
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(&camera->x, vector(-100, 0, 0));
-    vec_set(&camera->pan, vector(0, 0, 0));
-    cube = ent_create("layered_cube.mdl", vector(0, 0, 0), NULL);
+    cube = cube_in_view("layered_cube.mdl");
     cube->material = repeated;
     wait(3);
     file_for_screen("repeated.png", -1);

@@ -7,6 +7,7 @@
 //@ area hidden.png 380 280 40 40 all 0 0 128
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 var refusing;
 ENTITY* asked;
@@ -21,8 +22,7 @@ var tree_event(MATERIAL* material) {
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(camera->x, vector(-100, 0, 0));
-    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("cube.mdl");
 
     MATERIAL* seen = mtl_create();
     seen->event = view_event;

@@ -8,6 +8,7 @@
 //@ pixel normals.png 400 300 128 128 255 8
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 MATERIAL* plain = {
     effect = "show.fx";
@@ -21,9 +22,7 @@ MATERIAL* relief = {
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(&camera->x, vector(-100, 0, 0));
-    vec_set(&camera->pan, vector(0, 0, 0));
-    ENTITY* cube = ent_create("relief_cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("relief_cube.mdl");
     cube->material = plain;
     wait(3);
     file_for_screen("grey.png", -1);

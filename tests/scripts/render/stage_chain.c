@@ -9,6 +9,7 @@
 //@ area cycle.png 380 280 40 40 none 0 0 128
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 var solid_views;
 
@@ -17,8 +18,7 @@ void count_view() { solid_views += 1; }
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(camera->x, vector(-100, 0, 0));
-    ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    cube_in_view("cube.mdl");
 
     MATERIAL* invert = mtl_create();
     expect(effect_load(invert, "technique t { pass p { ColorOp[0] = SelectArg1; ColorArg1[0] = Texture | Complement; } }"), 1);

@@ -7,14 +7,14 @@
 //@ pixel inverted.png 400 300 155 255 255 40
 //@ log done
 #include "expect.h"
+#include "cube_view.h"
 
 var refuse(MATERIAL* material) { return 1; }
 
 void main() {
     level_load(NULL);
     wait(1);
-    vec_set(camera->x, vector(-100, 0, 0));
-    ENTITY* cube = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    ENTITY* cube = cube_in_view("cube.mdl");
     wait(2);
     file_for_screen("plain.png", -1);
     wait(2);
