@@ -1,7 +1,5 @@
 #include "render/light/lights.h"
 
-#include <d3dx9.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -708,16 +706,7 @@ std::optional<std::array<float, 4>> Light_ForShadow(Vec3 position, std::span<con
     return std::array{sun.x, sun.y, sun.z, -1.0f};
 }
 
-namespace {
-
-using Float4 = std::array<float, 4>;
-
-/// The lights of an effect's list: position with range, colour, direction; zeros for none.
-struct ShaderLight {
-    Float4 position, color, direction;
-};
-
-std::optional<ShaderLight> ShaderLightOf(int n, int16_t entry) {
+std::optional<EffectLight> Light_ForEffect(int n, int16_t entry) {
     const LightRecord* light = nullptr;
     if (lights.slots_mode) {
         if (n < lights.slot_count && lights.slots && n != lights.sun_slot && lights.slots[n].entity)
@@ -727,7 +716,7 @@ std::optional<ShaderLight> ShaderLightOf(int n, int16_t entry) {
     }
     if (!light) return std::nullopt;
     const D3DLIGHT9& d = light->light;
-    ShaderLight result = {{d.Position.x, d.Position.y, d.Position.z, light->range},
+    EffectLight result = {{d.Position.x, d.Position.y, d.Position.z, light->range},
                           {d.Diffuse.r, d.Diffuse.g, d.Diffuse.b, 1},
                           {0, 0, 0, 0}};
     if (!lights.slots_mode && (d.Type == D3DLIGHT_SPOT || d.Type == D3DLIGHT_DIRECTIONAL))
@@ -735,77 +724,7 @@ std::optional<ShaderLight> ShaderLightOf(int n, int16_t entry) {
     return result;
 }
 
-void SetVector(ID3DXEffect* effect, EffectHandle handle, const Float4& value) {
-    if (handle) effect->SetVector(handle, reinterpret_cast<const D3DXVECTOR4*>(value.data()));
-}
-
-}  // namespace
-
-void Light_EffectConstants(const DrawContext& object, ID3DXEffect* effect, const EffectConstants& c) {
-    if (!effect) return;
-    const SunValues& sun = lights.sun_values;
-    const bool sunny = ev::sun_light > 0;
-    const Vec3 object_position = object.entity ? object.entity->float_pos : object.position;
-    const Vec3 sun_at = Vec_SwapYZ(object_position + sun.position);
-    SetVector(effect, c.vecSunDir, {sun.direction.x, sun.direction.y, sun.direction.z, 0});
-    SetVector(effect, c.vecSunColor, {sun.red, sun.green, sun.blue, 1});
-    SetVector(effect, c.vecSunPos, {sun_at.x, sun_at.y, sun_at.z, sunny ? 1.0f : -1.0f});
-    if (!c.vecLightPos && !c.vecLightColor && !c.vecLightDir && !c.vecLightViewPos) return;
-
-    // The object's own list; without an entity, the view's nearest lights.
-    std::span<const int16_t> list;
-    int16_t view_list[kViewLightCount] = {};
-    const MeshData* mesh = Model_Mesh(object.model);
-    if (mesh && (object.model->flags & kModelOwnLights)) {
-        list = mesh->lights;
-    } else if (object.entity) {
-        list = object.entity->lighting.lights;
-    } else {
-        View_ToLight(&object.view, nullptr, 0, 0);
-        std::copy(std::begin(object.view.view->lights), std::end(object.view.view->lights), view_list);
-        list = view_list;
-    }
-
-    ShaderLight slots[kViewLightCount] = {};
-    int used = 0;
-    const int wanted = sunny ? kObjectLights : kViewLightCount;
-    const bool skip_dark = ev::compatibility >= Var_FromInt(4);
-    for (int i = 0; i < wanted && used < kViewLightCount; ++i) {
-        const auto light = ShaderLightOf(i, i < static_cast<int>(list.size()) ? list[i] : 0);
-        if (skip_dark && (!light || !(light->position[3] > 0))) continue;
-        slots[used++] = light.value_or(ShaderLight{});
-    }
-    if (sunny && used < kViewLightCount) {
-        const float distance = Var_ToFloat(ev::sun_angle.roll);
-        const Vec3 at =
-            object.entity ? Vec_SwapYZ(object.entity->float_pos + sun.position * 0.2f) : Vec_SwapYZ(sun.position);
-        slots[used++] = {{at.x, at.y, at.z, object.entity ? distance : 5 * distance},
-                         {sun.red, sun.green, sun.blue, 1},
-                         {sun.direction.x, sun.direction.y, sun.direction.z, 0}};
-    }
-
-    Float4 positions[kViewLightCount], colors[kViewLightCount], directions[kViewLightCount], seen[kViewLightCount] = {};
-    for (int i = 0; i < kViewLightCount; ++i) {
-        positions[i] = slots[i].position;
-        colors[i] = slots[i].color;
-        directions[i] = slots[i].direction;
-        if (i < used && engine.matView) {
-            const Vec3 p = Mat4_TransformPoint({positions[i][0], positions[i][1], positions[i][2]}, *engine.matView);
-            seen[i] = {p.x, p.y, p.z, 1};
-        }
-    }
-    auto set_array = [effect](EffectHandle handle, const Float4* values) {
-        if (handle) effect->SetVectorArray(handle, reinterpret_cast<const D3DXVECTOR4*>(values), kViewLightCount);
-    };
-    set_array(c.vecLightPos, positions);
-    set_array(c.vecLightColor, colors);
-    set_array(c.vecLightDir, directions);
-    set_array(c.vecLightViewPos, seen);
-    // D3D_LINES with its 2.0 bit shows the light alone: the skin becomes white.
-    if (used > 0 && Render_ShowsLightOnly() && c.entSkin1) {
-        if (IDirect3DBaseTexture9* white = Bmap_GetTexture(Bmap_Fallback())) effect->SetTexture(c.entSkin1, white);
-    }
-}
+const SunValues& Light_Sun() { return lights.sun_values; }
 
 int Light_Count() {
     if (!lights.slots_mode) return PoolActive() ? static_cast<int>(lights.pool.in_use) : 0;

@@ -17,6 +17,7 @@
 #include "base/vec.h"
 #include "gfx/material/effect_constants.h"
 #include "render/draw_context.h"
+#include "render/light/light_list.h"
 
 struct ID3DXEffect;
 
@@ -94,6 +95,19 @@ ENTITY* Ent_NextLight(const ENTITY& entity, int n);
 /// The position and range (w) of the light that casts the stencil shadow of an entity at `position` with the light
 /// list `list`; w is -1 for the sun. Direct3D axes.
 std::optional<std::array<float, 4>> Light_ForShadow(Vec3 position, std::span<const int16_t> list);
+
+/// What an effect is told of one light, in Direct3D axes: position with range, colour, and direction with range (zero
+/// for a point light, and for every light in slot mode).
+struct EffectLight {
+    std::array<float, 4> position, color, direction;
+};
+
+/// Entry `n` of an object's light list, which holds pool light `entry`; in slot mode device slot `n`. Nothing if no
+/// light is there.
+std::optional<EffectLight> Light_ForEffect(int n, int16_t entry);
+
+/// The sun of this frame.
+const SunValues& Light_Sun();
 
 /// Fills the sun and light constants that the object's effect declares: the lights of the object's list, or the
 /// view's nearest without an entity, and the sun in the next free slot.
