@@ -30,15 +30,13 @@ constexpr const char* kLocalPlayer = "LocalClient";
 
 NetState state;
 
-int32_t WholePart(var value) { return Var_ToInt(value); }
-
 void SetName(STRING* string, std::string_view name) {
     if (string) String_SetText(string, name);
 }
 
 void AllocTable() {
     if (!(engine_state.net_mode & kNetServer) || state.has_table) return;
-    state.capacity = static_cast<size_t>(std::clamp(WholePart(ev::dplay_maxclients), 1, kMostClients));
+    state.capacity = static_cast<size_t>(std::clamp(Var_ToInt(ev::dplay_maxclients), 1, kMostClients));
     state.clients.clear();
     state.clients.reserve(state.capacity);
     state.has_table = true;
@@ -70,7 +68,7 @@ void FillDefaultNames() {
     Str_Copy(engine_texts.player_name, Str_Format("Client%d", Options_Get().run_number));
 }
 
-uint16_t Port() { return static_cast<uint16_t>(WholePart(ev::dplay_port)); }
+uint16_t Port() { return static_cast<uint16_t>(Var_ToInt(ev::dplay_port)); }
 
 uint32_t Bandwidth() { return static_cast<uint32_t>(ev::dplay_bandwidth); }
 
@@ -100,7 +98,7 @@ void SendJoin() {
 bool StartClient(NetTransport& transport) {
     Status_Print("\nSearching for servers... ");
     constexpr uint32_t kMillisecondsPerTick = 1000;
-    const auto wait = static_cast<uint32_t>(std::max(WholePart(ev::dplay_timeout), 0)) * kMillisecondsPerTick / 16;
+    const auto wait = static_cast<uint32_t>(std::max(Var_ToInt(ev::dplay_timeout), 0)) * kMillisecondsPerTick / 16;
     if (!transport.Join(Port(), engine_texts.server_name, Bandwidth(), wait)) return Fail("no server found");
     Status_Print("found");
     SendJoin();

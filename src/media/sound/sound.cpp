@@ -82,8 +82,6 @@ bool Sound_IsSoundFile(std::string_view file) { return KindOf(file).has_value();
 
 int Sound_VolumeIndex(var volume) { return Sound_VolumeIndexOf(volume, ev::sound_vol); }
 
-int Sound_BalanceIndex(var balance) { return Sound_BalanceIndexOf(balance); }
-
 int Sound_Create(const char* file, const char* name) {
     Sounds& sounds = State();
     const bool named = name && *name && *name != '@' && std::string_view(name) != kBlankName;
@@ -161,7 +159,7 @@ uint32_t Sound_TakePlayHandle() { return ++State().play_counter; }
 int Sound_PlayCore(SOUND* sound, var volume, uint32_t handle, var balance, bool loop) {
     if (!SoundOn()) return -1;
     const int volume_index = Sound_VolumeIndex(volume);
-    const int balance_index = Sound_BalanceIndex(balance);
+    const int balance_index = Sound_BalanceIndexOf(balance);
     if (!sound) {
         Snd_StopHandle(handle);
         return -1;
@@ -186,7 +184,7 @@ uint32_t Sound_Play(SOUND* sound, var volume, var balance, bool loop) {
 
 void Sound_Tune(uint32_t handle, var volume, var frequency, var balance) {
     const int volume_index = volume != 0 ? std::clamp(Sound_VolumeIndex(volume), 1, kLoudestIndex) : 0;
-    Snd_TuneHandle(handle, volume_index, Sound_FrequencyFactorOf(frequency), Sound_BalanceIndex(balance));
+    Snd_TuneHandle(handle, volume_index, Sound_FrequencyFactorOf(frequency), Sound_BalanceIndexOf(balance));
 }
 
 int Sound_Play3D(SOUND* sound, uint32_t handle, var volume, const Vec3& position, const Vec3* velocity, float range,

@@ -85,9 +85,8 @@ bool Sound_CheckEnabled();
 SOUND* Sound_Beep();
 void Sound_SetBeep(SOUND* sound);
 
-/// Volume and balance as the channels take them.
+/// A volume as the channels take it, under SOUND_VOL; levels.h has the balance.
 int Sound_VolumeIndex(var volume);
-int Sound_BalanceIndex(var balance);
 
 /// Where the mixer's lines are set; each takes 0..1024. The owner of the mixer fills them.
 struct MixerLines {
