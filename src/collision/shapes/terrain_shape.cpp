@@ -14,6 +14,8 @@ namespace tesmar {
 namespace {
 
 constexpr int kWholeTerrain = 32768;
+/// Far enough to reach the surface from anything that touches the terrain's tiles.
+constexpr float kSurfaceProbeLength = 1e5f;
 
 GridSize GridOf(const ENTITY& entity) {
     const MeshData* mesh = Model_Mesh(entity.model);
@@ -117,14 +119,41 @@ size_t ModelTerrain::Collide(const ModelMDL& other, std::span<dContactGeom> cont
     if (!IsTiled()) return ModelMDL::Collide(other, contacts);
     const dGeomID geom = other.GetGeom();
     if (!geom) return 0;
+    const Box bounds = BoundsOf(geom);
+    const std::vector<int> tiles = GetTilesInBox(bounds);
     size_t count = 0;
-    for (int tile : GetTilesInBox(BoundsOf(geom))) {
+    for (int tile : tiles) {
         if (const auto mesh = GetTile(tile)) count += Ode_Collide(geom, mesh->Geom(), contacts.subspan(count));
         if (count < contacts.size()) continue;
         if (EngVar_WarnLevel(2)) Err_Raise(kErrTooManyContacts, "Terrain vs. Model");
-        return Engine_Aborting() ? 0 : count;
+        if (Engine_Aborting()) return 0;
+        break;
     }
-    return count;
+    // The triangles push only from above, so a shape whose centre has sunk under them would fall on through the
+    // ground. It gets one contact that lifts its lowest point to the surface above its centre instead.
+    const dReal* centre = dGeomGetPosition(geom);
+    const std::optional<dContactGeom> surface = FindSurfaceAbove({centre[0], centre[1], centre[2]}, tiles);
+    if (!surface || contacts.empty()) return count;
+    contacts[0] = {.pos = {surface->pos[0], surface->pos[1], surface->pos[2]},
+                   .normal = {0, 0, 1},
+                   .depth = surface->pos[2] - bounds.min.z,
+                   .g1 = geom,
+                   .g2 = surface->g1,
+                   .side1 = -1,
+                   .side2 = surface->side1};
+    return 1;
+}
+
+std::optional<dContactGeom> ModelTerrain::FindSurfaceAbove(Vec3 point, std::span<const int> tiles) const {
+    Ode_Start();
+    const OwnedGeom ray(dCreateRay(nullptr, kSurfaceProbeLength));
+    dGeomRaySet(ray.get(), point.x, point.y, point.z, 0, 0, 1);
+    for (int tile : tiles) {
+        const auto mesh = GetTile(tile);
+        dContactGeom contact;
+        if (mesh && Ode_Collide(mesh->Geom(), ray.get(), {&contact, 1})) return contact;
+    }
+    return std::nullopt;
 }
 
 std::optional<GridPoint> ModelTerrain::GetCellAt(Vec3 point) const {

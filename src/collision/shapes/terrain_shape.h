@@ -4,6 +4,9 @@
 // turn either.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "collision/shapes/shape.h"
 #include "world/model/mesh_data.h"
 
@@ -43,6 +46,10 @@ protected:
     mutable std::vector<std::unique_ptr<CollisionMesh>> tiles_;
 
 private:
+    /// Where the way straight up from a point first meets one of these tiles, as the contact of a ray with the tile;
+    /// its depth is the distance. Nothing for a point above them.
+    std::optional<dContactGeom> FindSurfaceAbove(Vec3 point, std::span<const int> tiles) const;
+
     const GridSize grid_;
     GridSize cells_ = {1, 1};  ///< One cell, holding all triangles, if a script's mesh has replaced the grid.
     GridSize tile_counts_ = {1, 1};
