@@ -1,5 +1,6 @@
 // One picture as PCX, BMP, TGA and PNG on four panels looks the same on each; a cell of an image shows alone; the
-// black of an OVERLAY panel shows the panel below.
+// black of an OVERLAY panel shows the panel below. A purged panel image is made again from its file for the next
+// frame, and a painted one keeps its paint through mipmapping.
 //@ video
 //@ fixture picture.pcx
 //@ fixture picture.bmp
@@ -11,11 +12,14 @@
 //@ pixel shot.png 36 12 0 255 0
 //@ area shot.png 200 10 32 32 all 255 255 0
 //@ pixel shot.png 130 125 0 0 255
+//@ area again.png 200 10 32 32 all 255 255 0
+//@ pixel again.png 130 125 0 0 255
 include <expect.wdl>;
 
 bmap cell = "wall.pcx#32#0#32#32";
 bmap blue_map = "#32x16x32";
 bmap shot = "#800x600x32";
+bmap bumps = "#4x4x32";
 var blue[3] = 255, 0, 0;
 
 panel from_pcx { pos_x = 10; pos_y = 10; bmap = "picture.pcx"; flags = SHOW; }
@@ -53,5 +57,13 @@ function main() {
     compare(100);
     bmap_unlock(shot);
     expect(differing, 0);
+
+    expect_true(bmap_preload(cell) != 0);
+    expect_true(bmap_purge(cell) == cell);
+    expect_true(bmap_to_mipmap(blue_map) == blue_map);
+    expect_true(bmap_to_uv(bumps) == bumps);
+    wait(1);
+    file_for_screen("again.png", -1);
+    wait(1);
     sys_exit(NULL);
 }
