@@ -134,14 +134,14 @@ var phent_setgroup(ENTITY* entity, var group) {
 
 var phent_getvelocity(ENTITY* entity, VECTOR* velocity, VECTOR* point) {
     PhysicsBody* body = ValidBody(entity);
-    if (!body || !ValidArguments(velocity != nullptr)) return 0;
+    if (!body || !ValidArguments(Ptr_IsValid(velocity)) || !ValidOrNull(point)) return 0;
     *velocity = Vec_FloatToVar(body->GetVelocityAt(point ? PhysVec(*point) : Vec3{}));
     return kVarOne;
 }
 
 var phent_getangvelocity(ENTITY* entity, VECTOR* velocity) {
     PhysicsBody* body = ValidBody(entity);
-    if (!body || !ValidArguments(velocity != nullptr)) return 0;
+    if (!body || !ValidArguments(Ptr_IsValid(velocity))) return 0;
     *velocity = Vec_FloatToVar(body->GetAngularVelocity());
     return kVarOne;
 }

@@ -2,6 +2,7 @@
 #include "generated/api/physics_joints.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "api/physics_arguments.h"
 #include "physics/bodies/body.h"
@@ -10,10 +11,11 @@
 namespace tesmar::api {
 namespace {
 
-/// A vector that is left out counts as zero.
-JointParams Params(const VECTOR* p1, const VECTOR* p2, const VECTOR* p3) {
+/// A vector that is left out counts as zero; none for a pointer that cannot be an address, which is "Empty pointer".
+std::optional<JointParams> Params(const VECTOR* p1, const VECTOR* p2, const VECTOR* p3) {
+    if (!ValidOrNull(p1, p2, p3)) return std::nullopt;
     const auto read = [](const VECTOR* v) { return v ? PhysVec(*v) : Vec3{}; };
-    return {read(p1), read(p2), read(p3)};
+    return JointParams{read(p1), read(p2), read(p3)};
 }
 
 }  // namespace
@@ -33,19 +35,22 @@ var phcon_remove(int handle) {
 }
 
 int phcon_setparams1(int handle, VECTOR* p1, VECTOR* p2, VECTOR* p3) {
-    return Joint_SetParams1(static_cast<uint32_t>(handle), Params(p1, p2, p3));
+    const std::optional<JointParams> params = Params(p1, p2, p3);
+    return params && Joint_SetParams1(static_cast<uint32_t>(handle), *params);
 }
 
 int phcon_setparams2(int handle, VECTOR* p1, VECTOR* p2, VECTOR* p3) {
-    return Joint_SetParams2(static_cast<uint32_t>(handle), Params(p1, p2, p3));
+    const std::optional<JointParams> params = Params(p1, p2, p3);
+    return params && Joint_SetParams2(static_cast<uint32_t>(handle), *params);
 }
 
 int phcon_setmotor(int handle, VECTOR* p1, VECTOR* p2, VECTOR* p3) {
-    return Joint_SetMotor(static_cast<uint32_t>(handle), Params(p1, p2, p3));
+    const std::optional<JointParams> params = Params(p1, p2, p3);
+    return params && Joint_SetMotor(static_cast<uint32_t>(handle), *params);
 }
 
 int phcon_getposition(int handle, VECTOR* result) {
-    if (!ValidArguments(result != nullptr)) return 0;
+    if (!ValidArguments(Ptr_IsValid(result))) return 0;
     const std::optional<float> position = Joint_GetPosition(static_cast<uint32_t>(handle));
     if (!position) return 0;
     *result = Vec_FloatToVar({*position, 0, 0});

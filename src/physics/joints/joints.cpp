@@ -50,6 +50,9 @@ struct Limits {
     float low = -dInfinity, high = dInfinity;
     float velocity = 0, force = 0, velocity2 = 0, force2 = 0;
     float suspension_erp = 0, suspension_cfm = 0;
+    /// Whether the two values above replace the suspension that ODE takes from the world. A record that has zeros
+    /// here still names a suspension by values other than 0.
+    uint32_t suspension_set = 0;
 };
 
 void TakePose(dBodyID body, float* position, float* quaternion) {
@@ -168,7 +171,8 @@ const char* InitLabel(JointType type) {
 
 bool Constraint::Init(Body* b1, PhysicsBody* b2_any) {
     Body* b2 = b2_any && b2_any->GetKind() == BodyKind::kRigid ? static_cast<Body*>(b2_any) : nullptr;
-    if (!b1 || b1->GetMass() == 0) return false;
+    // A joint of a body with itself holds nothing, and ODE does not expect one.
+    if (!b1 || b1->GetMass() == 0 || b2 == b1) return false;
     const bool has_second = b2 && b2->GetMass() != 0;
     if (type_ == JointType::kWheel && !has_second) return false;
     joint_ = Create(type_);
@@ -268,7 +272,7 @@ void Constraint::ApplyLimits() {
     if (type_ != JointType::kWheel) return;
     set(joint_, dParamVel2, l.velocity2);
     set(joint_, dParamFMax2, l.force2);
-    if (l.suspension_erp != 0 || l.suspension_cfm != 0) {
+    if (l.suspension_set || l.suspension_erp != 0 || l.suspension_cfm != 0) {
         set(joint_, dParamSuspensionERP, l.suspension_erp);
         set(joint_, dParamSuspensionCFM, l.suspension_cfm);
     }
@@ -290,6 +294,7 @@ bool Constraint::SetParams2(const JointParams& p) {
             defaults ? kDefaultSuspensionErp : std::clamp(p.p3.x, 0.0f, kCorrectionRange) / kCorrectionRange;
         limits_.suspension_cfm =
             defaults ? kDefaultSuspensionCfm : std::clamp(p.p3.y, 0.0f, kCorrectionRange) / kCorrectionRange;
+        limits_.suspension_set = 1;
     }
     Wake();
     ApplyLimits();

@@ -25,7 +25,7 @@ struct JointParams {
 };
 
 /// Makes a joint of body1 with body2, or with the world for null. Returns its handle, or -1 if none was made: for a
-/// type outside 1 to 4, a first body without mass, and a wheel without two bodies.
+/// type outside 1 to 4, a first body without mass, a body joined to itself, and a wheel without two bodies.
 int32_t Joint_Add(int32_t type, Body* body1, PhysicsBody* body2);
 
 /// Each is false for a handle that names no joint, and for parameters that the joint refuses.

@@ -110,6 +110,34 @@ TEST_F(SavedWorldTest, KeepsSleepAndForcesThatHaveNotActedYet) {
     EXPECT_EQ(dBodyGetAccumulators(Body_RigidOf(*bodies_[0])->GetOdeBody())[2], 1000);
 }
 
+/// The suspension ERP and CFM of the wheel that the body carries.
+std::pair<float, float> Suspension(const Body& body) {
+    for (int i = 0; i < dBodyGetNumJoints(body.GetOdeBody()); ++i) {
+        const dJointID joint = dBodyGetJoint(body.GetOdeBody(), i);
+        if (dJointGetType(joint) != dJointTypeHinge2) continue;
+        return {float(dJointGetHinge2Param(joint, dParamSuspensionERP)),
+                float(dJointGetHinge2Param(joint, dParamSuspensionCFM))};
+    }
+    return {-1, -1};
+}
+
+// Each call sets the suspension, also to 0 for values below 0, and a loaded wheel has the one it was given.
+TEST_F(SavedWorldTest, KeepsTheSuspensionAWheelWasGiven) {
+    const int32_t wheel = Joint_Add(4, Body_RigidOf(*bodies_[1]), Body_Of(*bodies_[2]));
+    ASSERT_GT(wheel, 0);
+    const Body& carrier = *Body_RigidOf(*bodies_[2]);
+    const struct {
+        Vec3 given;
+        std::pair<float, float> suspension;
+    } cases[] = {{{0, 0, 0}, {0.9f, 0.0001f}}, {{90000, 50, 0}, {0.9f, 0.0005f}}, {{-1, -1, 0}, {0, 0}}};
+    for (const auto& [given, suspension] : cases) {
+        ASSERT_TRUE(Joint_SetParams2(wheel, {{-30, 30, 0}, {}, given}));
+        EXPECT_EQ(Suspension(carrier), suspension) << given.x;
+    }
+    ASSERT_TRUE(Load(Save()));
+    EXPECT_EQ(Suspension(*Body_RigidOf(*bodies_[2])), std::make_pair(0.0f, 0.0f));
+}
+
 TEST_F(SavedWorldTest, RefusesDamageWithoutLosingTheWay) {
     const Bytes good = Save();
     std::mt19937 random(7);

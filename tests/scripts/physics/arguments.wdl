@@ -105,5 +105,19 @@ function main() {
     place.z += 10;
     expect(phent_makelocal(ball, temp, place), 1);
     expect_vec(temp, vector(0, 0, 10), 0.05);
+
+    // Turned a quarter about z, the body turns about the world's x as about the axis in its own frame that the
+    // world's x is there.
+    ball.pan = 90;
+    phent_enable(ball, 1);
+    phent_addtorqueglobal(ball, vector(1, 0, 0));
+    wait(1);
+    phent_getangvelocity(ball, temp);
+    vec_normalize(temp, 10);
+    vec_set(place, ball.x);
+    place.x += 10;
+    phent_makelocal(ball, place, place);
+    expect_vec(temp, place, 0.1);
+    expect_true(abs(place.y) > 9);
     sys_exit(NULL);
 }

@@ -14,6 +14,10 @@ function main() {
     phent_settype(car, PH_RIGID, PH_BOX);
     phent_settype(wheel, PH_RIGID, PH_SPHERE);
 
+    // A body cannot be joined to itself.
+    expect_true(phcon_add(PH_BALL, car, car) < 0);
+    expect_true(phcon_add(PH_WHEEL, car, car) < 0);
+
     // A ball has an anchor and nothing else.
     joint = phcon_add(PH_BALL, car, wheel);
     expect_true(joint > 0);

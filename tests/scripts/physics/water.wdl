@@ -34,5 +34,23 @@ function main() {
     vec_for_vertex(side, pond, 146);
     expect(centre.z, 0);
     expect(side.z, 0);
+
+    // An obstruction of full strength holds its point at 0 while waves run past it; a negative strength takes every
+    // obstruction away.
+    phent_setdamping(pond, 100, 50);
+    expect(phent_addobstruction(pond, 2, vector(10, 0, 0)), 1);
+    phent_addforceglobal(pond, vector(0, 0, 5), vector(0, 0, 0));
+    wait(1);
+    vec_for_vertex(centre, pond, 145);
+    vec_for_vertex(side, pond, 146);
+    expect_near(centre.z, 10, 0.01);
+    expect(side.z, 0);
+    wait(4);
+    vec_for_vertex(side, pond, 146);
+    expect(side.z, 0);
+    expect(phent_addobstruction(pond, -1, vector(0, 0, 0)), 1);
+    wait(2);
+    vec_for_vertex(side, pond, 146);
+    expect_true(side.z != 0);
     sys_exit(NULL);
 }
