@@ -98,7 +98,10 @@ var Collide_Rotate(ENTITY& entity, const ANGLE& angles, var mode) {
                         Var_Add(entity.angle.roll, angles.roll)};
     }
     // The BSP engine's boxes do not turn, so it lets every rotation be.
+    const EntityRef turning(&entity);
     const bool turned = Bsp_Chosen(bits) || Rotate_Entity(entity, old_angles, bits & ~(USE_AXIS | USE_AXISR));
+    // An event of the test may have removed the entity or loaded another level, whose entities may lie where it was.
+    if (!turning) return ev::result = 0;
     if (!turned) entity.angle = kept;
     if (entity.shape) entity.shape->PlaceGeoms();
     ev::result = turned ? kVarOne : 0;

@@ -18,6 +18,7 @@
 #include "world/level/level.h"
 #include "world/level/level_record.h"
 #include "world/model/model_record.h"
+#include "world/model/model_table.h"
 #include "world/region/region_tree.h"
 
 namespace tesmar {
@@ -199,7 +200,8 @@ Vec3 FlyMove::Run(Vec3 position, Vec3 v) {
 }  // namespace
 
 var Bsp_Move(ENTITY* entity, const VECTOR* relative, const VECTOR* absolute, CollisionMode mode) {
-    if (!entity || !Level_IsLoaded()) return ev::result = -kVarOne;
+    // An entity without a model has no hull for the level's hulls to meet.
+    if (!entity || entity->model == &Model_Null() || !Level_IsLoaded()) return ev::result = -kVarOne;
     if (!Api_CheckLevelCall()) return 0;
     EntityRef mover(entity);
     Vec3 v = absolute ? Vec_VarToFloat(*absolute) : Vec3{};

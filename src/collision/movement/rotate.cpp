@@ -40,6 +40,8 @@ public:
     bool Run();
 
 private:
+    /// Whether an event of the last query has removed the entity, or ended its level. Nothing may touch it then.
+    bool Gone() const { return !query_.entity; }
     std::optional<CollContact> TestNew(Vec3 position) {
         entity_.angle = new_;
         return Collide_TestAt(query_, position);
@@ -76,11 +78,13 @@ Vec3 Rotation::PushDirection(Vec3 normal) const {
 /// Two inner tries from a position that the outer try reached. Gives where the turned hull is free, if anywhere.
 std::optional<Vec3> Rotation::TryFrom(Vec3 position, Vec3 direction, float step) {
     for (int reach = 1; reach <= 2; ++reach) {
-        if (!query_.entity) return std::nullopt;
         StandOld(position);
         Move_Step(query_, position, step * reach, direction, false);
+        if (Gone()) return std::nullopt;
         const Vec3 reached = Vec_VarToFloat(entity_.pos);
-        if (!TestNew(reached)) return reached;
+        const bool blocked = TestNew(reached).has_value();
+        if (Gone()) return std::nullopt;
+        if (!blocked) return reached;
     }
     return std::nullopt;
 }
@@ -103,15 +107,16 @@ bool Rotation::Run() {
     glide_length_ = outer - inner;
 
     std::optional<CollContact> contact = TestNew(start_);
+    if (Gone()) return false;
     if (!contact) return true;
     if (!(query_.mode & GLIDE)) return Refuse();
 
     Vec3 direction = PushDirection(contact->normal);
     for (int reach = 1; reach <= 2; ++reach) {
-        if (!query_.entity) return false;
         StandOld(start_);
         const float distance = step_ * reach;
         const MoveStep moved = Move_Step(query_, start_, distance, direction, false);
+        if (Gone()) return false;
         const Vec3 reached = Vec_VarToFloat(entity_.pos);
         if (moved.hit) {
             float length = glide_length_;
@@ -119,11 +124,13 @@ bool Rotation::Run() {
                        moved.moved, direction, length);
         }
         const std::optional<CollContact> blocked = TestNew(reached);
+        if (Gone()) return false;
         if (!blocked || TryFrom(reached, PushDirection(blocked->normal), step_)) {
             entity_.angle = new_;
             SlideBack();
             return true;
         }
+        if (Gone()) return false;
     }
     return Refuse();
 }

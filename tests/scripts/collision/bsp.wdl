@@ -9,6 +9,7 @@ entity* crate;
 entity* gate;
 entity* ground;
 entity* marker;
+entity* bare;
 var blocks;
 var shot_normal_z;
 
@@ -47,6 +48,12 @@ function main() {
     expect_true(crate.y < 240);
     expect_true(crate.y > 239.7);
     expect(blocks, 2);
+    // An entity without a model has no hull to move.
+    bare = ent_create(NULL, vector(-256, 200, 100), NULL);
+    expect(c_move(bare, vector(0, 100, 0), NULL, USE_AABB), -1);
+    expect(result, -1);
+    expect(bare.y, 200);
+    ent_remove(bare);
     // The boxes do not turn, so every rotation is let be.
     expect(c_rotate(crate, vector(45, 0, 0), USE_AABB), 1);
     expect(crate.pan, 45);
