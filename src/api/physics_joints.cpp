@@ -25,7 +25,10 @@ int phcon_add(var type, ENTITY* entity1, ENTITY* entity2) {
     if (!first) return 0;
     int kind = Var_ToInt(type);
     if (!ValidArguments(kind >= 1 && kind <= 4)) kind = std::clamp(kind, 1, 4);
-    PhysicsBody* second = entity2 && ValidEntity(entity2) ? Body_Of(*entity2) : nullptr;
+    // Only a null second entity stands for the world: a joint to it would hold a body that the script meant to join
+    // to an entity that is gone.
+    if (entity2 && !ValidEntity(entity2)) return 0;
+    PhysicsBody* second = entity2 ? Body_Of(*entity2) : nullptr;
     return Joint_Add(kind, Body_RigidOf(*entity1), second);
 }
 
