@@ -21,8 +21,11 @@
 #include "gfx/state/presets.h"
 #include "gfx/state/render_state.h"
 #include "gfx/state/viewport.h"
+#include "render/entity/material_select.h"
+#include "render/entity/mesh_draw.h"
 #include "render/particle/particles.h"
 #include "render/view/screen_clip.h"
+#include "world/entity/entity_flags.h"
 
 namespace tesmar {
 namespace {
@@ -42,6 +45,10 @@ constexpr DWORD kSpriteFormat = D3DFVF_XYZ | D3DFVF_PSIZE | D3DFVF_DIFFUSE;
 
 SpriteVertex sprite_batch[kSpriteBatch];
 
+/// Point sprites are drawn as this entity, which stands outside the level: each run gives it its alpha, material and
+/// colour, so that they reach the device through the same states as an entity's.
+ENTITY particle_entity;
+
 DWORD FloatBits(float value) {
     DWORD bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -50,7 +57,7 @@ DWORD FloatBits(float value) {
 
 /// What one pass needs of its view.
 struct Pass {
-    const ViewState& view;
+    ViewState& view;
     const Camera& camera;
     bool sprites;
     float clip;  ///< Farther particles are not drawn.
@@ -91,6 +98,9 @@ void BeginPass(IDirect3DDevice9& device, const Pass& pass) {
         D3D_SuspendClipPlane(true);  // the portal side test takes its place
         return;
     }
+    particle_entity = ENTITY{};
+    particle_entity.material = engine.mat_particle;
+    Mtl_SelectSkinMaterial(pass.view, nullptr);
     device.SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
     device.SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
     device.SetRenderState(D3DRS_POINTSIZE_MIN, FloatBits(0.1f));
@@ -237,27 +247,32 @@ void DrawSegment(const ParticleRecord& r, BMAP* bitmap, Vec3 p, Vec3 seen, float
         Corner(x2 - qx, y2 - qy, w2, pass, argb, t.s1, t.t0), Corner(x2 + qx, y2 + qy, w2, pass, argb, t.s1, t.t1));
 }
 
-/// A run of records of one bitmap and one set of flags, as one list of point sprites. Returns the last one drawn.
+/// A run of records of one bitmap, one set of flags and one material, as one list of point sprites. Returns the last
+/// one drawn.
 ParticleRecord* DrawSprites(IDirect3DDevice9& device, ParticleRecord* first, BMAP* bitmap, const Pass& pass) {
     D3D_DrawPrimitive();
-    engine.render_map = bitmap;
-    D3D_SetTexture(0, bitmap ? Bmap_GetTexture(bitmap) : nullptr);
-    D3D_SetStage0Args(bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE, bitmap ? D3DTA_TEXTURE : D3DTA_DIFFUSE);
-    // Blended as an entity of these flags would be: by its alpha when TRANSLUCENT or when the bitmap has an alpha
-    // channel, else opaque, as the same particle is when drawn as a quad.
-    if ((first->flags & ParticleFlag::TRANSLUCENT) || (bitmap && (bitmap->flags & kBmapAlpha))) {
-        D3D_SetStageOps(0, D3DTOP_MODULATE, D3DTOP_MODULATE);
-        D3D_SetBlendForFlags(first->flags, 255);
-    } else {
-        D3D_SetStageOps(0, D3DTOP_MODULATE, D3DTOP_SELECTARG1);
-        D3D_SetBlendMode(BlendMode::Opaque, DepthMode::TestAndWrite);
-    }
+    Render_SetMaps(bitmap);
+    // The particle's colour becomes the ambient light (the entity colour takes its integer parts), which the material's
+    // ambient colour scales; the vertex colour is the emission. Blending follows the entity rules: only a TRANSLUCENT
+    // particle or a bitmap with alpha blends, as when the particle is drawn as a quad. A record without a material
+    // keeps mat_particle.
+    particle_entity.alpha = first->alpha;
+    particle_entity.color = first->color;
+    particle_entity.material = first->material ? first->material : engine.mat_particle;
+    particle_entity.flags = first->flags | EntFlag::kOutsideWorld;
+    // The states of the run before chose its material's colours; this run chooses afresh.
+    Mtl_SelectSkinMaterial(pass.view, nullptr);
+    DrawContext object{pass.view, &particle_entity, nullptr, Vec_VarToFloat(first->position)};
+    Mesh_SetEntityStates(object, bitmap, particle_entity.flags);
     D3D_SetFVF(kSpriteFormat);
     D3D_SetColorVertex(true);
     int count = 0;
     ParticleRecord* last = first;
     for (ParticleRecord* r = first; r && count < kSpriteBatch; r = r->next) {
-        if (r != first && (r->size == 0 || r->bmap != first->bmap || r->flags != first->flags)) break;
+        // Another material needs other device colours, so it begins a run of its own.
+        if (r != first &&
+            (r->size == 0 || r->bmap != first->bmap || r->flags != first->flags || r->material != first->material))
+            break;
         if (!DrawnInPass(*r)) break;
         float half_size;
         if (r != first && SpriteCrossesSide(*r, pass, half_size)) break;
