@@ -4,7 +4,7 @@
 //@ video
 //@ fixture room.wmb
 //@ box ok Empty pointer in main
-//@ pixel shown.png 400 308 250 250 128
+//@ pixel shown.png 400 308 250 250 0
 //@ area shown.png 290 290 30 20 some 255 255 0
 //@ pixel before.png 400 308 0 0 128
 //@ area before.png 290 290 30 20 none 255 255 0
