@@ -107,6 +107,12 @@ function main() {
     drop(60);
     wait(140);
     expect_near(box.z, 5, 0.2);
+    // So does a static entity that is given the group without being a body.
+    expect(phent_setgroup(block, 2), 1);
+    box.x = 200;
+    drop(60);
+    wait(140);
+    expect_near(box.z, 5, 0.2);
 
     you = ent_create("cube.mdl", vector(300, 300, 50), NULL);
     wait(1);
