@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/bytes.h"
@@ -50,6 +51,9 @@ struct NetState {
     size_t capacity = 0;
     bool has_table = false;
     int current_client = -1;  ///< The record that joined last.
+    /// The connections that the transport has seen end. Their packets still queued may be handled while their record
+    /// waits to leave, but may neither revive the record nor make one.
+    std::unordered_set<int32_t> ended;
 
     double session_time = 0;  ///< Seconds, on the server's clock.
     double client_clock = 0;

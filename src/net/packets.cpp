@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/lzss.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "core/diag/log.h"
@@ -66,7 +67,13 @@ WireOptions Net_WireOptions() { return {.wide_positions = ev::pos_resolution > 0
 
 PackingKey Net_PackingKey() { return {ev::dplay_encrypt, Script_CodeSize()}; }
 
-size_t Net_PacketSize() { return static_cast<size_t>(std::max(Var_ToInt(ev::dplay_packetsize), 1)); }
+size_t Net_PacketSize() {
+    // A batch leaves once it has reached the packet size, so a packet can be one message longer. Above this, a
+    // packet, packed or not, could outgrow what a peer takes, and would be lost whole.
+    constexpr int kLargestSetting = 64 * 1024;
+    static_assert(Lzss_EncodeBound(kLargestSetting + kLongestMessage) + 2 <= kLargestPacket);
+    return static_cast<size_t>(std::clamp(Var_ToInt(ev::dplay_packetsize), 1, kLargestSetting));
+}
 
 void Net_ToClient(int32_t target, int32_t flags, const Message& message) {
     to_clients.Aim(target, flags, Net_PacketSize());

@@ -149,6 +149,7 @@ bool Session_Disconnect() {
     state.clients.clear();
     state.has_table = false;
     state.current_client = -1;
+    state.ended.clear();
     state.queue.clear();
     state.queued_bytes = 0;
     Net_ToClients().Discard();
@@ -195,12 +196,15 @@ ClientRecord* Client_Join(std::string_view name, int32_t sender) {
     const bool local_player = engine_state.net_mode == (kNetServer | kNetClient);
     if (name.empty() || (local_player && Str_EqualNoCase(name, state.clients[0].name))) return nullptr;
 
+    ClientRecord* const own = Client_FindById(sender);
     ClientRecord* record = Client_FindByName(name);
+    // A connection has one record: it may rename it, but not take another player's as well.
+    if (own && record && record != own) return nullptr;
     if (record && record->id != sender) {
         // A reconnect under the same name takes the record over, and the old connection goes.
         Net_Transport()->DropPeer(record->id);
     }
-    if (!record) record = Client_FindById(sender);
+    if (!record) record = own;
     if (!record) {
         const auto free = std::ranges::find_if(state.clients, [](const ClientRecord& r) { return !r.Active(); });
         if (free != state.clients.end()) {
@@ -241,7 +245,7 @@ void Client_Leave(ClientRecord& record) {
 }
 
 bool Client_Rejoin(ClientRecord& record) {
-    if (record.Active()) return false;
+    if (record.Active() || state.ended.contains(record.id)) return false;
     record.flags = ClientRecord::kActive;
     RaiseJoin(record);
     return true;
@@ -260,9 +264,9 @@ ClientRecord* Client_FromSender(int32_t sender) {
 }
 
 void Client_Disconnected(int32_t peer) {
-    if (ClientRecord* record = Net_IsServer() ? Client_FindById(peer) : nullptr) {
-        record->flags |= ClientRecord::kDisconnected;
-    }
+    if (!Net_IsServer()) return;
+    state.ended.insert(peer);
+    if (ClientRecord* record = Client_FindById(peer)) record->flags |= ClientRecord::kDisconnected;
 }
 
 void Client_CountAndLeave() {
@@ -282,6 +286,8 @@ void Client_CountAndLeave() {
 
 /// The server's handling of a join: the session name must be ours.
 void Client_HandleJoin(int32_t sender, const JoinMsg& join) {
+    // A join that was still on its way when its connection ended would make a record that never leaves.
+    if (state.ended.contains(sender)) return;
     if (!Str_EqualNoCase(join.session, engine_texts.session_name)) return Net_Transport()->DropPeer(sender);
     ClientRecord* record = Client_Join(join.player, sender);
     if (!record) {
@@ -309,7 +315,9 @@ void Client_HandleJoinAnswer(const JoinAnswerMsg& answer) {
         state.ping_sent.reset();
     }
     ev::dplay_status = std::max(ev::dplay_status, Var_FromInt(2));
-    const std::string level(Path_FileName(answer.level));
+    // Scripts load the level by this name: a folder or a drive, as in "d:arena.wmb", would reach outside the game.
+    std::string_view level = Path_FileName(answer.level);
+    level = level.substr(level.find_last_of(':') + 1);
     Str_Copy(engine_texts.level_name, level.substr(0, kLongestName));
     Net_CallEvent(Events().on_client, EVENT_JOIN, Script_Value(engine.level_name), 0);
 }

@@ -7,7 +7,6 @@ namespace {
 
 constexpr size_t kLargestScriptVariable = 32767;
 constexpr size_t kLargestData = 65535;
-constexpr size_t kLargestVariable = 32767;
 constexpr int16_t kMarkerSize = 4;
 
 std::array<int32_t, 3> GetCoordinates(MsgReader& reader) {

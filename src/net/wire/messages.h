@@ -17,6 +17,11 @@ namespace tesmar::net {
 
 inline constexpr int kProtocolVersion = 12;
 
+/// The most values of a variable that one message carries, and so the longest message: its kind, index, count and
+/// values.
+inline constexpr size_t kLargestVariable = 32767;
+inline constexpr size_t kLongestMessage = 1 + 2 + 2 + 4 * kLargestVariable;
+
 enum Kind : uint8_t {
     kJoin = 2,
     kCreate = 3,  ///< A request from a client, an answer from the server.

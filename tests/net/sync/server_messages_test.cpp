@@ -1,6 +1,7 @@
 // What a server, or anyone who speaks for one, can make a client do: only what the messages are for, and never with
 // an id, a name, an offset or a handle that this machine does not hold.
 #include "client_copy.h"
+#include "core/state.h"
 
 namespace tesmar::net {
 namespace {
@@ -63,6 +64,21 @@ TEST_F(ClientCopy, HostileServerMessagesChangeNothingTheyMayNot) {
     EXPECT_EQ(honest.model, model);
     EXPECT_EQ(Ent_FrameIndex(honest), honest.model->frame_count - 1);
     EXPECT_EQ(Net().last_stamp, stamp);
+}
+
+TEST_F(ClientCopy, TheLevelToLoadIsABareFileName) {
+    // The client's script loads what the server names: never in another folder or on another drive.
+    const std::pair<const char*, const char*> cases[] = {
+        {"arena.wmb", "arena.wmb"},
+        {"..\\..\\windows\\arena.wmb", "arena.wmb"},
+        {"d:arena.wmb", "arena.wmb"},
+        {"c:/games/d:arena.wmb", "arena.wmb"},
+        {"a_level_name_longer_than_any.wmb", "a_level_name_longer_than_any.wm"},
+    };
+    for (const auto& [sent, kept] : cases) {
+        Receive({JoinAnswerMsg{kProtocolVersion, 5, sent}});
+        EXPECT_STREQ(engine_texts.level_name, kept) << sent;
+    }
 }
 
 }  // namespace

@@ -188,6 +188,48 @@ TEST(Session, PeersWithUnequalKeysCannotJoin) {
     server.Finish();
 }
 
+TEST(Session, NothingIsLostUnderTheLargestPacketSize) {
+    // Five blocks in one frame make one packet at this packet size, too long for any peer to take.
+    constexpr const char* kScript = R"(
+        #include "expect.h"
+        var joined, left, blocks, answered;
+        char block[60000];
+        void server_event(void* object, long id) {
+            if (event_type == EVENT_DATA) blocks++;
+            if (event_type == EVENT_LEAVE) left = 1;
+        }
+        void client_event(void* object) {
+            if (event_type == EVENT_JOIN) joined = 1;
+            if (event_type == EVENT_VAR) answered = 1;
+        }
+        void main() {
+            int i;
+            dplay_packetsize = 2000000;
+            if (connection == CONNECT_CLIENT) {
+                on_client = client_event;
+                while (!joined) wait(1);
+                for (i = 0; i < 5; i++) send_data_to(NULL, block, 60000);
+                while (!answered) wait(1);
+                expect(blocks, 5);
+                sys_exit(NULL);
+            }
+            on_server = server_event;
+            diag("\nready");
+            while (blocks < 5) wait(1);
+            send_var(&blocks);
+            while (!left) wait(1);
+            sys_exit(NULL);
+        })";
+    ScriptTest server("server.c", kScript), client("client.c", kScript);
+    server.PlaysOneRole();
+    client.PlaysOneRole();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("options -SV -SN duel" + port).Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red" + port).Run();
+    server.Finish();
+}
+
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
     const uint16_t server_port = FreeUdpPort(), relay_port = FreeUdpPort();
     const Relay relay({.listen_port = relay_port, .server_port = server_port, .drop_percent = 20, .delay_ms = 40});
