@@ -170,6 +170,9 @@ void BroadcastEntities() {
         EntityChanges changes = Ent_Place(*entity, PlaceMode::kBroadcast);
         if (!guard.SamePool()) break;
         const bool send_now = entity->smask & EntSend::kSendNow;
+        // A client's smoothing starts over where it has the entity, so that must be where the entity is: the update
+        // with the last move may have been lost, and one for an entity that comes to rest changes no field.
+        if (send_now) changes.motion |= EntityChanges::kPosition | EntityChanges::kAngles;
         last = Net_FilterDirty(changes, entity->smask);
         // What clients cannot foresee, such as an entity coming to rest, must not be lost on the way.
         if (send_now && last) last |= kReliable;
