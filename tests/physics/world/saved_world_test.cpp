@@ -138,6 +138,36 @@ TEST_F(SavedWorldTest, KeepsTheSuspensionAWheelWasGiven) {
     EXPECT_EQ(Suspension(*Body_RigidOf(*bodies_[2])), std::make_pair(0.0f, 0.0f));
 }
 
+// A slider's offset and a wheel's steering angle are measured from the poses their axes were set in: a loaded joint
+// reads as it did when saved, and moves on as the unsaved one.
+TEST_F(SavedWorldTest, LoadsSlidersAndWheelsWhereTheyStood) {
+    Body* first = Body_RigidOf(*bodies_[0]);
+    Body* last = Body_RigidOf(*bodies_[2]);
+    const int32_t slider = Joint_Add(3, Body_RigidOf(*bodies_[1]), last);
+    const int32_t wheel = Joint_Add(4, first, last);
+    ASSERT_GT(slider, 0);
+    ASSERT_GT(wheel, 0);
+    ASSERT_TRUE(Joint_SetParams1(slider, {{1, 0, 1}, {}, {}}));
+    ASSERT_TRUE(Joint_SetParams2(slider, {{-5, 5, 0}, {}, {}}));
+    ASSERT_TRUE(Joint_SetParams1(wheel, {last->GetPosition(), {0, 0, 1}, {0, 1, 0}}));
+    ASSERT_TRUE(Joint_SetMotor(wheel, {{2, 50, 0}, {}, {}}));
+    Run(20);
+    const auto readings = [&] { return std::pair{*Joint_GetPosition(slider), *Joint_GetPosition(wheel)}; };
+    const std::pair saved_at = readings();
+    ASSERT_TRUE(saved_at.first != 0 && saved_at.second != 0) << "both joints have moved";
+    const Bytes saved = Save();
+    Run(30);
+    const std::pair unsaved = readings();
+
+    ASSERT_TRUE(Load(saved));
+    const std::pair loaded_at = readings();
+    EXPECT_NEAR(loaded_at.first, saved_at.first, 1e-4);
+    EXPECT_NEAR(loaded_at.second, saved_at.second, 1e-3);
+    Run(30);
+    EXPECT_NEAR(readings().first, unsaved.first, 0.01);
+    EXPECT_NEAR(readings().second, unsaved.second, 0.1);
+}
+
 TEST_F(SavedWorldTest, RefusesDamageWithoutLosingTheWay) {
     const Bytes good = Save();
     std::mt19937 random(7);
