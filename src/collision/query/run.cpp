@@ -80,7 +80,8 @@ private:
     bool SendTrigger(const EntityRef& candidate);
     bool Accepts(const ENTITY& entity) const;
     bool AcceptsTiles(const ENTITY& entity) const;
-    void TestContent(const EntityRef& candidate, const ModelMDL& shape);
+    bool TestContent(const EntityRef& candidate, const ModelMDL& shape, bool triggered);
+    void GatherFrom(const EntityRef& candidate);
     bool AcceptsContact(const CollContact& contact);
     bool PassesPassableRules(const CollContact& contact) const;
     bool SendPush(const CollContact& contact);
@@ -149,14 +150,24 @@ bool QueryRun::AcceptsTiles(const ENTITY& entity) const {
     return !(entity.model->flags & kEntityClasses) || !(query_.mode & IGNORE_PASSENTS);
 }
 
-void QueryRun::TestContent(const EntityRef& candidate, const ModelMDL& shape) {
-    if (!test_content_ || starts_in_passable_ || !Shape_PassableContains(shape, probe_.start)) return;
-    starts_in_passable_ = true;
-    passable_entity_ = candidate;
+/// Whether the probe starts in the passable space of the candidate, which a trigger that is out of range then sets off.
+/// Gives false if that trigger event has called a script.
+bool QueryRun::TestContent(const EntityRef& candidate, const ModelMDL& shape, bool triggered) {
+    if (!test_content_) return true;
+    const bool may_trigger = !triggered && (query_.mode & ACTIVATE_TRIGGER) &&
+                             (candidate->emask & EntEvent::ENABLE_TRIGGER) && candidate->event;
+    if ((starts_in_passable_ && !may_trigger) || !Shape_PassableContains(shape, probe_.start)) return true;
+    if (!starts_in_passable_) {
+        starts_in_passable_ = true;
+        passable_entity_ = candidate;
+    }
+    if (!may_trigger) return true;
+    Collide_SendEvent(candidate, EntEvent::ENABLE_TRIGGER, EVENT_TRIGGER, query_.entity);
+    return false;
 }
 
 void QueryRun::TestEntity(const EntityRef& candidate) {
-    SendTrigger(candidate);
+    const bool triggered = SendTrigger(candidate);
     ENTITY* entity = candidate.Get();
     if (!entity || !entity->shape || !Accepts(*entity)) return;
     const ModelMDL& shape = entity->shape->GetPolygonShape();
@@ -165,8 +176,14 @@ void QueryRun::TestEntity(const EntityRef& candidate) {
     if (!entity->body) entity->shape->PlaceGeoms();
     const Vec3 offset = shape.GetGeomPosition() - probe_.start;
     if (Vec_Dot(offset, offset) > reach * reach) return;
+    // The event may have removed the entity, or rebuilt its shape.
+    if (!TestContent(candidate, shape, triggered) && (!candidate || !candidate->shape)) return;
+    GatherFrom(candidate);
+}
 
-    TestContent(candidate, shape);
+void QueryRun::GatherFrom(const EntityRef& candidate) {
+    ENTITY* entity = candidate.Get();
+    const ModelMDL& shape = entity->shape->GetPolygonShape();
     const ContactSink sink = {contacts_, candidate, IsPassable(*entity)};
     if (const ModelTerrain* terrain = Shape_AsTerrain(shape)) {
         if (!AcceptsTiles(*entity)) return;

@@ -6,6 +6,7 @@ include <expect.wdl>;
 entity* mover;
 entity* obstacle;
 entity* sensor;
+entity* pool;
 var pushes;
 var impacts;
 var entities;
@@ -70,6 +71,25 @@ function main() {
     c_move(mover, vector(-10, 0, 0), NULL, 0);
     expect(triggers, 1);
     ent_remove(sensor);
+    // A passable volume that waits for triggers is set off by a mover that starts inside it, though out of range.
+    pool = ent_create("cube.mdl", vector(-300, -300, 100), NULL);
+    pool.passable = on;
+    pool.event = note_trigger;
+    pool.enable_trigger = on;
+    mover.x = -300;
+    mover.y = -300;
+    c_move(mover, vector(10, 0, 0), NULL, ACTIVATE_TRIGGER + IGNORE_PASSABLE);
+    expect(triggers, 2);
+    expect(in_passable, 1);
+    mover.y = -200;
+    c_move(mover, vector(10, 0, 0), NULL, ACTIVATE_TRIGGER + IGNORE_PASSABLE);
+    expect(triggers, 2);
+    // One that then removes itself is gone, and the mover goes on.
+    pool.event = remove_me;
+    mover.x = -300;
+    mover.y = -300;
+    expect(c_move(mover, vector(10, 0, 0), NULL, ACTIVATE_TRIGGER + IGNORE_PASSABLE), 10);
+    expect_true(pool == NULL);
     mover.x = 8 - 3 / 1024;
     mover.y = 0;
 
