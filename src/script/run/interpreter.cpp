@@ -119,7 +119,21 @@ void Perform(const Instruction& node, const Activation& run) {
     }
 }
 
-/// The instruction to go on with; null ends the run.
+/// The instruction after one that is neither an expression, a condition nor a jump; null ends the run.
+const Instruction* ExecuteOther(const Instruction& node, const Activation& run) {
+    switch (node.opcode) {
+        case Opcode::kReturn: return nullptr;
+        case Opcode::kExit:
+            Script_Requests().pending |= kRequestExit;
+            if (const char* text = FetchText(node)) Script_Requests().exit_text = text;
+            last_result = 1;
+            return nullptr;
+        default: Perform(node, run); return &node + 1;
+    }
+}
+
+/// The instruction to go on with; null ends the run. Loops are made of the three kinds tested here, which take a
+/// compare each rather than a jump table: an indirect jump costs far more where the processor is emulated.
 const Instruction* Execute(const Instruction& node, const Activation& run) {
     const FunctionBody& body = *run.body;
     switch (node.opcode) {
@@ -134,13 +148,7 @@ const Instruction* Execute(const Instruction& node, const Activation& run) {
         case Opcode::kJump:
             // After an abort `wait` does nothing, so a loop would spin.
             return Engine_Aborting() ? nullptr : &body.instructions[node.target];
-        case Opcode::kReturn: return nullptr;
-        case Opcode::kExit:
-            Script_Requests().pending |= kRequestExit;
-            if (const char* text = FetchText(node)) Script_Requests().exit_text = text;
-            last_result = 1;
-            return nullptr;
-        default: Perform(node, run); return &node + 1;
+        default: return ExecuteOther(node, run);
     }
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 constexpr size_t kBufferBytesPerMegabyte = 98304;
 constexpr uint32_t kProcModeBits = kTaskEarly | kTaskLate | kTaskGlobal;
-constexpr var kLongestWait = 0xFFFFF;
-constexpr int kTicksPerSecond = 16;
 constexpr int kStatusTasksPerLine = 4;
 
 /// The system's timer costs more than a small task does, so tasks are timed in processor cycles.
@@ -70,8 +68,11 @@ TaskRecord* Add(const TaskRecord& header, size_t payload_size) {
     return task;
 }
 
+// Every waiting task goes once a frame from its record back into its function, and from `wait` to a new record. The
+// steps on that way are inline: where the processor is emulated, a call and its return cost more than their work.
+
 /// Adds the task of a function that waits or starts. An action that has removed its own entity ends here.
-TaskRecord* AddWaiting(TaskRecord& header, size_t payload_size) {
+inline TaskRecord* AddWaiting(TaskRecord& header, size_t payload_size) {
     if (!scheduler.actions.empty() && scheduler.actions.back().function == header.function) {
         const RunningAction& action = scheduler.actions.back();
         if (action.orphaned && !header.me && !(header.flags & kTaskGlobal)) return nullptr;
@@ -88,8 +89,8 @@ void RunAction(const void* function, const ENTITY* entity, Run run) {
     scheduler.actions.resize(std::min(depth, scheduler.actions.size()));
 }
 
-TaskRecord* AddWdlTask(TaskRecord header, ScriptFunction& function, const Instruction* waiting,
-                       const Instruction* resume) {
+inline TaskRecord* AddWdlTask(TaskRecord& header, ScriptFunction& function, const Instruction* waiting,
+                              const Instruction* resume) {
     header.function = &function;
     header.flags |= function.flags;
     header.waiting_node = waiting;
@@ -144,7 +145,7 @@ void ResumeNative(TaskRecord& task) {
     ev::proc_mode = 0;
 }
 
-void ResumeWdl(TaskRecord& task) {
+inline void ResumeWdl(TaskRecord& task) {
     auto& function = *static_cast<ScriptFunction*>(task.function);
     ev::_arg1 = task.arguments[0];
     ev::_arg2 = task.arguments[1];
@@ -247,11 +248,6 @@ void Sched_Reset() {
 }
 
 TaskBuffer& Sched_NextBuffer() { return scheduler.next; }
-
-var Wait_CounterFor(var frames) {
-    if (frames < 0) return Wait_CounterForTicks(-int64_t{frames} * kTicksPerSecond);
-    return std::clamp(frames, kVarOne, kLongestWait) - kVarOne;
-}
 
 var Wait_CounterForTicks(int64_t ticks) {
     return static_cast<var>(std::min<int64_t>(ev::time_step - std::min<int64_t>(ticks, kLongestWait), 0));
