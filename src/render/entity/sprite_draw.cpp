@@ -74,7 +74,10 @@ void DrawQuad(DrawContext& object, BMAP& bitmap) {
     ev::num_visentpolys = Var_Add(ev::num_visentpolys, kVarOne);
     ev::num_vistriangles = Var_Add(ev::num_vistriangles, Var_FromInt(2));
     entity.eflags &= ~EntState::CLIPPED;
+    // The sky layers' states give the doubled texture colour and leave out fog, alpha test and culling until the
+    // entity's states decide them; the sprite preset over them brings the mipmap bias of sprites.
     D3D_StateSprite();
+    D3D_StateTerrainChunked();
     D3D_SetCullMode(entity.flags & EntFlag::DECAL);
     D3D_SetTextureAddress(0, AddressMode::Clamp);
     const bool sky = entity.flags2 & EntFlag2::SKY;
