@@ -72,7 +72,7 @@ public:
 };
 
 /// Installs the loaded program, which stays the caller's; null when it is freed.
-void Script_SetProgram(CompiledProgram* program);
+void Script_SetProgram(CompiledProgram* loaded);
 
 /// The loaded program, or null.
 CompiledProgram* Script_Program();

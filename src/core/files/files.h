@@ -81,7 +81,7 @@ void Res_FreePaths();
 std::string Res_ExpandPath(std::string_view path);
 
 /// Adds a search folder, unless it is there already. False for an empty name, and for a 31st folder.
-bool Res_AddPath(std::string_view folder);
+bool Res_AddPath(std::string_view name);
 
 /// Opens an archive and returns the number of entries of all archives: 0 if the name is empty or open already, and -1
 /// if the file cannot be opened. Of a damaged archive the entries before the damage are used.

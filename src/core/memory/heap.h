@@ -30,10 +30,10 @@ T* Mem_AllocArray(size_t count, const char* tag) {
 char* Mem_CopyText(std::string_view text, const char* tag);
 
 /// Resizes a live block, which may move and keeps its tag. Null after an error, which leaves the block as it was.
-void* Mem_Realloc(void* block, size_t size);
+void* Mem_Realloc(void* data, size_t size);
 
 /// Frees a block. Null is ignored; anything else that is not a live block is reported and left alone.
-void Mem_Free(const void* block);
+void Mem_Free(const void* data);
 
 /// Whether the pointer is that of a live block.
 bool Mem_IsBlock(const void* pointer);

@@ -31,13 +31,13 @@ public:
 
     /// Links an object first and gives it a handle with the highest index in use plus one. From then on this is the
     /// list that Obj_ForHandle searches for the kind.
-    void Add(void* object, ObjectKind kind);
+    void Add(void* memory, ObjectKind kind);
     /// Moves an object of the list behind `previous`, or to the front for null. Its handle stays.
     void MoveAfter(void* object, void* previous);
     /// Takes an object out; false if it is not in the list.
     bool Unlink(void* object);
     /// Unlinks an object of the list, unregisters its name and frees it unless it is static.
-    void Remove(void* object);
+    void Remove(void* memory);
     /// Removes every object.
     void FreeAll();
 

@@ -18,7 +18,7 @@ inline constexpr std::string_view kEmptyLevelName = "EMPTY";
 /// Reads a level file into `model`, which becomes a level record, and adds its meshes to the model table. A record with
 /// kModelMainLevel also sets the palette, the sun, the fog and the sky. Of Model_Load's flags only kLoadOverlay counts.
 /// False, with `model` still of no kind, after an error that has aborted the engine.
-bool Wmb_Read(ModelRecord& model, ByteSpan file, uint32_t load_flags);
+bool Wmb_Read(ModelRecord& model, ByteSpan bytes, uint32_t load_flags);
 
 /// Makes `model` a level without geometry, named kEmptyLevelName. With a file name, it holds one entity of that model
 /// and a camera that looks at it.

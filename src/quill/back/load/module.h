@@ -36,7 +36,7 @@ struct ModuleVariable {
 class Module {
 public:
     /// Copies an unbound image into executable memory. Null if it is damaged, or there is no room.
-    static std::unique_ptr<Module> Load(ByteSpan image);
+    static std::unique_ptr<Module> Load(ByteSpan bytes);
 
     /// Fills the imports and the addresses. Nothing may run before this.
     void Bind(const ImportResolver& resolve);
