@@ -145,6 +145,11 @@ bool QueryRun::Accepts(const ENTITY& entity) const {
 }
 
 bool QueryRun::AcceptsTiles(const ENTITY& entity) const {
+    if (ev::compatibility < kModernPassables) {
+        // Older rules: IGNORE_PASSENTS alone passes through passable models, sprites and terrains.
+        if (entity.model->flags & kEntityClasses) return !IsPassable(entity) || !(query_.mode & IGNORE_PASSENTS);
+        return !IsPassable(entity) || !(query_.mode & IGNORE_PASSABLE);
+    }
     if (!IsPassable(entity)) return true;
     if (query_.mode & IGNORE_PASSABLE) return false;
     return !(entity.model->flags & kEntityClasses) || !(query_.mode & IGNORE_PASSENTS);

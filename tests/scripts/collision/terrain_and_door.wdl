@@ -31,6 +31,21 @@ function main() {
     walk_over(0);
     walk_over(32);
 
+    // IGNORE_PASSABLE falls through a passable terrain in chunks onto the floor; before compatibility 6 it did not.
+    terrain_chunk = 32;
+    ground = ent_create("slope.hmp", vector(0, 0, 100), NULL);
+    ground.passable = on;
+    crate = ent_create("cube.mdl", vector(-300, 0, 200), NULL);
+    c_move(crate, NULL, vector(0, 0, -300), IGNORE_PASSABLE);
+    expect_near(crate.z, 16, 0.01);
+    compatibility = 5;
+    crate.z = 200;
+    c_move(crate, NULL, vector(0, 0, -300), IGNORE_PASSABLE);
+    expect_near(crate.z, 70 + 16 * sqrt(1.01), 0.1);
+    compatibility = 9;
+    ent_remove(crate);
+    ent_remove(ground);
+
     door = ent_create("door.wmb", vector(0, -200, 64), NULL);
     door.pan = 90;
     door.polygon = on;
