@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/diag/errors.h"
@@ -127,6 +129,9 @@ private:
     void SetAnchor(Vec3 anchor);
     /// False for an axis that the kind cannot take.
     bool SetAxes(Vec3 axis1, Vec3 axis2);
+    /// The wheel's axes that the two vectors give, where one near zero keeps the axis the joint has; none for two
+    /// parallel ones.
+    std::optional<std::pair<Vec3, Vec3>> WheelAxes(Vec3 axis1, Vec3 axis2) const;
     void ApplyLimits();
 
     JointType type_;
@@ -223,12 +228,9 @@ bool Constraint::SetAxes(Vec3 axis1, Vec3 axis2) {
             dJointSetSliderAxis(joint_, axis1.x, axis1.y, axis1.z);
             break;
         case JointType::kWheel: {
-            dVector3 old1, old2;
-            dJointGetHinge2Axis1(joint_, old1);
-            dJointGetHinge2Axis2(joint_, old2);
-            const Vec3 a1 = Vec3_IsZero(axis1) ? ToVec(old1) : axis1;
-            const Vec3 a2 = Vec3_IsZero(axis2) ? ToVec(old2) : axis2;
-            if (Parallel(a1, a2)) return false;
+            const std::optional<std::pair<Vec3, Vec3>> axes = WheelAxes(axis1, axis2);
+            if (!axes) return false;
+            const auto [a1, a2] = *axes;
             const dVector3 d1 = {a1.x, a1.y, a1.z, 0}, d2 = {a2.x, a2.y, a2.z, 0};
             dJointSetHinge2Axes(joint_, d1, d2);
             Record(axes_, a1, a2);
@@ -238,6 +240,16 @@ bool Constraint::SetAxes(Vec3 axis1, Vec3 axis2) {
     }
     Record(axes_, axis1, axis2);
     return true;
+}
+
+std::optional<std::pair<Vec3, Vec3>> Constraint::WheelAxes(Vec3 axis1, Vec3 axis2) const {
+    dVector3 old1, old2;
+    dJointGetHinge2Axis1(joint_, old1);
+    dJointGetHinge2Axis2(joint_, old2);
+    const Vec3 a1 = Vec3_IsZero(axis1) ? ToVec(old1) : axis1;
+    const Vec3 a2 = Vec3_IsZero(axis2) ? ToVec(old2) : axis2;
+    if (Parallel(a1, a2)) return std::nullopt;
+    return std::pair{a1, a2};
 }
 
 bool Constraint::SetParams1(const JointParams& p) {
@@ -251,8 +263,11 @@ bool Constraint::SetParams1(const JointParams& p) {
             break;
         case JointType::kSlider: accepted = SetAxes(p.p1, {}); break;
         case JointType::kWheel:
+            // Parallel axes refuse the whole call: the anchor stays as it was too.
+            accepted = WheelAxes(p.p2, p.p3).has_value();
+            if (!accepted) break;
             SetAnchor(p.p1);
-            accepted = SetAxes(p.p2, p.p3);
+            SetAxes(p.p2, p.p3);
             break;
     }
     if (accepted) Wake();

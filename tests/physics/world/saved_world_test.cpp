@@ -1,5 +1,5 @@
 // A saved physics world moves on as the unsaved one does, and a damaged section is refused without a crash or a body
-// that has gone astray.
+// that has gone astray. Joints take, and keep through a save, what the ODE joint alone can tell.
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -110,15 +110,34 @@ TEST_F(SavedWorldTest, KeepsSleepAndForcesThatHaveNotActedYet) {
     EXPECT_EQ(dBodyGetAccumulators(Body_RigidOf(*bodies_[0])->GetOdeBody())[2], 1000);
 }
 
-/// The suspension ERP and CFM of the wheel that the body carries.
-std::pair<float, float> Suspension(const Body& body) {
+/// The ODE joint of the wheel that the body carries.
+dJointID WheelOn(const Body& body) {
     for (int i = 0; i < dBodyGetNumJoints(body.GetOdeBody()); ++i) {
         const dJointID joint = dBodyGetJoint(body.GetOdeBody(), i);
-        if (dJointGetType(joint) != dJointTypeHinge2) continue;
-        return {float(dJointGetHinge2Param(joint, dParamSuspensionERP)),
-                float(dJointGetHinge2Param(joint, dParamSuspensionCFM))};
+        if (dJointGetType(joint) == dJointTypeHinge2) return joint;
     }
-    return {-1, -1};
+    return nullptr;
+}
+
+/// Its suspension ERP and CFM.
+std::pair<float, float> Suspension(const Body& body) {
+    const dJointID wheel = WheelOn(body);
+    return {float(dJointGetHinge2Param(wheel, dParamSuspensionERP)),
+            float(dJointGetHinge2Param(wheel, dParamSuspensionCFM))};
+}
+
+// Axes that are parallel refuse the call whole, the anchor with them.
+TEST_F(SavedWorldTest, RefusesAWheelsParallelAxesWithItsAnchor) {
+    Body& carrier = *Body_RigidOf(*bodies_[2]);
+    const int32_t wheel = Joint_Add(4, Body_RigidOf(*bodies_[1]), &carrier);
+    ASSERT_GT(wheel, 0);
+    const Vec3 anchor = carrier.GetPosition();
+    ASSERT_TRUE(Joint_SetParams1(wheel, {anchor, {0, 0, 1}, {0, 1, 0}}));
+    EXPECT_FALSE(Joint_SetParams1(wheel, {anchor + Vec3{0, 0, 40}, {0, 0, 1}, {0, 0, -2}}));
+    EXPECT_FALSE(Joint_SetParams1(wheel, {anchor + Vec3{0, 0, 40}, {0, 1, 0}, {}})) << "parallel to the axis it has";
+    dVector3 kept;
+    dJointGetHinge2Anchor(WheelOn(carrier), kept);
+    EXPECT_NEAR(kept[2], anchor.z, 1e-3);
 }
 
 // Each call sets the suspension, also to 0 for values below 0, and a loaded wheel has the one it was given.
