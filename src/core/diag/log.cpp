@@ -2,8 +2,6 @@
 #include "core/diag/log.h"
 
 #include <windows.h>
-// psapi.h needs the types of windows.h.
-#include <psapi.h>
 
 #include <algorithm>
 #include <ctime>
@@ -14,6 +12,7 @@
 #include "core/memory/heap.h"
 #include "core/objects/engine_block.h"
 #include "core/state.h"
+#include "platform/process_memory.h"
 #include "platform/stream.h"
 
 namespace tesmar {
@@ -124,10 +123,9 @@ void Diag_LogResources(const char* when) {
     DWORD handles = 0;
     GetProcessHandleCount(GetCurrentProcess(), &handles);
     if (handles == 0) handles = CountHandlesByProbing();
-    PROCESS_MEMORY_COUNTERS memory{};
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    Diag_Printf("\nResources %s: %zu blocks %zu bytes heap %lu handles %lu KB committed", when, Mem_BlockCount(),
-                Mem_BytesInUse(), handles, static_cast<unsigned long>(memory.PagefileUsage / 1024));
+    const ProcessMemory memory = Process_MeasureMemory();
+    Diag_Printf("\nResources %s: %zu blocks %zu bytes heap %lu handles %zu KB committed %zu KB private", when,
+                Mem_BlockCount(), Mem_BytesInUse(), handles, memory.committed / 1024, memory.private_pages / 1024);
 }
 
 void Msg_Pump() {

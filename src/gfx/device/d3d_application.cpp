@@ -80,11 +80,11 @@ void CD3DApplication::Invalidate() {
     if (std::exchange(objects_restored_, false)) InvalidateDeviceObjects();
 }
 
-void CD3DApplication::ReleaseDevice3D() {
-    if (!device_) return;
+ULONG CD3DApplication::ReleaseDevice3D() {
+    if (!device_) return 0;
     Invalidate();
     DeleteDeviceObjects();
-    device_.Reset();
+    return device_.Detach()->Release();
 }
 
 D3DPRESENT_PARAMETERS CD3DApplication::BuildPresentParams() const {

@@ -56,7 +56,8 @@ protected:
     /// Calls `InvalidateDeviceObjects`, unless that was the last thing called.
     void Invalidate();
 
-    void ReleaseDevice3D();
+    /// The references to the device that others still hold after this object has let go of its own.
+    ULONG ReleaseDevice3D();
 
     /// Only while the device exists.
     const ModeSettings& Settings() const { return windowed_ ? *windowed_settings_ : *fullscreen_settings_; }

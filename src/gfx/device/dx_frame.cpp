@@ -108,7 +108,7 @@ bool DXFrame::Resize(ScreenSize size, bool fullscreen) {
 
 void DXFrame::Shutdown() {
     EndScene();
-    ReleaseDevice3D();
+    if (const ULONG held = ReleaseDevice3D()) Diag_Printf("\nThe device is still held by %lu references", held);
     if (!Windowed()) ClipCursor(nullptr);
     engine.pd3d = nullptr;
     engine.pd3dcaps = nullptr;

@@ -5,66 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <regex>
-#include <sstream>
 
-#include "../harness/script_test.h"
 #include "../net/relay.h"
-#include "base/bytes.h"
+#include "sample_play.h"
 
 namespace tesmar {
 namespace {
-
-std::filesystem::path SampleFolder(std::string_view name) { return StageFolder() / "samples" / name; }
-
-std::string SampleScript(std::string_view name, std::string_view main_file) {
-    return ReadWholeFile(SampleFolder(name) / main_file).value_or("");
-}
-
-/// Fills the game's folder with the sample as it ships, and has tesmar.exe play it with video.
-void PlayShipped(ScriptTest& game, std::string_view name, std::string_view main_file) {
-    for (const std::filesystem::path& file : std::filesystem::directory_iterator(SampleFolder(name))) {
-        game.folder.Write(file.filename().string(), *ReadWholeFile(file));
-    }
-    game.With("program tesmar.exe").With("video").With("main " + std::string(main_file));
-}
-
-/// The input of a run, frame by frame: key strokes and a steady time_step, which makes the run repeatable.
-class DemoTape {
-public:
-    DemoTape& Press(int frame, unsigned key) { return Key(frame, WM_KEYDOWN, key, 0); }
-    DemoTape& Release(int frame, unsigned key) { return Key(frame, WM_KEYUP, key, KF_UP | KF_REPEAT); }
-    DemoTape& Tap(int frame, unsigned key) { return Press(frame, key).Release(frame + 2, key); }
-    /// The player closes the window; the tape ends there.
-    DemoTape& Close(int frame) {
-        frames_.resize(std::max<size_t>(frames_.size(), frame));
-        frames_[frame - 1].push_back({WM_CLOSE, 0, 0});
-        return *this;
-    }
-
-    /// The file, at 60 frames a second: time_step is 16 ticks a second, in units of 1/1024.
-    Bytes Build() const {
-        constexpr uint32_t kStep = 16 * 1024 / 60;
-        ByteWriter tape;
-        tape.U32(0);  // no mouse or joystick blocks
-        for (const std::vector<std::array<uint32_t, 3>>& messages : frames_) {
-            for (const auto& message : messages) tape.Write(message);
-            tape.Write(std::array<uint32_t, 3>{0x1500, kStep, kStep});
-        }
-        return tape.Release();
-    }
-
-private:
-    DemoTape& Key(int frame, uint32_t message, unsigned key, uint16_t flags) {
-        frames_.resize(std::max<size_t>(frames_.size(), frame));
-        const uint32_t key_data = MAKELONG(1, MapVirtualKeyA(key, MAPVK_VK_TO_VSC) | flags);
-        frames_[frame - 1].push_back({message, key, key_data});
-        return *this;
-    }
-
-    std::vector<std::vector<std::array<uint32_t, 3>>> frames_;
-};
 
 /// The numbers of the first log line that starts with `prefix` and goes on "at X Y with N points".
 struct HeroReport {
@@ -142,90 +89,6 @@ int MarbleRun(std::string_view role, bool pushed) {
 TEST(Samples, MarbleRollsWhenPushed) {
     EXPECT_EQ(MarbleRun("idle.wdl", false), 0);
     EXPECT_GT(MarbleRun("pushed.wdl", true), 200);
-}
-
-/// What the engine held before a level, from its "Resources" log line.
-struct Resources {
-    long blocks, heap_bytes, handles, committed_kb;
-};
-std::vector<Resources> FindResources(const std::string& log) {
-    const std::regex pattern(
-        "Resources before the level: ([0-9]+) blocks ([0-9]+) bytes heap ([0-9]+) handles ([0-9]+) KB committed");
-    std::vector<Resources> found;
-    for (std::sregex_iterator line(log.begin(), log.end(), pattern), end; line != end; ++line) {
-        found.push_back({std::stol((*line)[1]), std::stol((*line)[2]), std::stol((*line)[3]), std::stol((*line)[4])});
-    }
-    return found;
-}
-
-/// Rounds of Gem Yard, 400 frames each: the hero walks to a gem and saves, walks into the crates and loads, the window
-/// is resized twice, and the yard is opened afresh. After the first round has filled the engine's caches, no later
-/// round may leave more behind. TESMAR_SOAK_ROUNDS sets the number of rounds; 50 of them are 20,000 frames.
-TEST(Samples, YardLastsRoundAfterRound) {
-    const char* rounds_setting = std::getenv("TESMAR_SOAK_ROUNDS");
-    const int rounds = std::max(2, rounds_setting ? std::atoi(rounds_setting) : 3);
-    constexpr int kFramesPerRound = 400;
-
-    ScriptTest game("soak.c", ReadWholeFile(ScriptsFolder() / "samples" / "data" / "soak.c").value());
-    PlayShipped(game, "yard", "soak.c");
-    DemoTape tape;
-    for (int round = 0; round < rounds; ++round) {
-        const int start = round * kFramesPerRound;
-        tape.Press(start + 20, 'W').Release(start + 100, 'W').Tap(start + 110, VK_F2);
-        tape.Press(start + 130, 'W').Release(start + 250, 'W').Tap(start + 260, VK_F3);
-        tape.Tap(start + 300, VK_F6).Tap(start + 340, VK_F6).Tap(start + kFramesPerRound - 2, VK_F5);
-    }
-    game.folder.Write("tape.rec", tape.Close(rounds * kFramesPerRound + 40).Build());
-    game.With("options -RPL").With("without -NS").With("timeout " + std::to_string(120 + rounds * 40));
-    game.With("log Round " + std::to_string(rounds + 1) + " after");
-    game.Run();
-
-    const std::string log = game.folder.Log();
-    const std::vector<Resources> held = FindResources(log);
-    ASSERT_EQ(held.size(), rounds + 1u) << "one line at the start and one after each round";
-    const Resources &first = held[1], &last = held.back();
-    for (size_t i = 1; i < held.size(); ++i) {
-        std::printf("after round %zu: %ld blocks, %ld bytes, %ld handles, %ld KB committed\n", i, held[i].blocks,
-                    held[i].heap_bytes, held[i].handles, held[i].committed_kb);
-    }
-    EXPECT_LE(last.blocks, first.blocks);
-    EXPECT_LE(last.heap_bytes, first.heap_bytes + 16) << "the round's number is a digit longer in a news line";
-    EXPECT_LE(last.handles, first.handles);
-    // Committed memory is printed above, not held: each resize of the window in a level with models leaves one to three
-    // megabytes behind, outside the tagged heap, and the cause is not yet found. An empty level leaves nothing.
-
-    const std::regex round_line("\nRound [0-9]+ after ([0-9]+) device resets");
-    std::vector<int> reset_counts;
-    for (std::sregex_iterator line(log.begin(), log.end(), round_line), end; line != end; ++line) {
-        reset_counts.push_back(std::stoi((*line)[1]));
-    }
-    ASSERT_EQ(reset_counts.size(), rounds + 1u);
-    EXPECT_EQ(reset_counts.back() - reset_counts.front(), 2 * rounds);
-    const std::regex loaded("\nloaded at");
-    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), loaded), std::sregex_iterator()), rounds);
-}
-
-/// Where every entity of the yard is in each of the first 400 frames of a replay of the walk into the crates.
-std::string ReplayedPlaces(std::string_view role) {
-    ScriptTest game(role, ReadWholeFile(ScriptsFolder() / "samples" / "data" / "replay.c").value());
-    PlayShipped(game, "yard", role);
-    game.folder.Write("tape.rec",
-                      DemoTape().Press(30, 'W').Release(80, 'W').Press(110, 'W').Release(260, 'W').Close(420).Build());
-    game.With("options -RPL").With("without -NS").With("timeout 240").With("log A crate falls").Run();
-    return game.folder.Read("places.txt").value_or("");
-}
-
-/// Two replays of one tape put the hero and every crate and gem in the same places, frame by frame, though the crates
-/// are bodies that tip over.
-TEST(Samples, YardReplaysToTheSamePlaces) {
-    const std::string first = ReplayedPlaces("first.c"), second = ReplayedPlaces("second.c");
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 400);
-    std::istringstream first_lines(first), second_lines(second);
-    int frame = 1;
-    for (std::string expected, actual; std::getline(first_lines, expected); ++frame) {
-        std::getline(second_lines, actual);
-        ASSERT_EQ(actual, expected) << "frame " << frame;
-    }
 }
 
 }  // namespace
