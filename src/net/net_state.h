@@ -71,7 +71,6 @@ struct NetState {
     std::optional<float> stats_time;
     CompressionStats compression;
 
-    int32_t next_play = 0x0E000000;
     STRING* last_string = nullptr;
 };
 

@@ -126,7 +126,7 @@ EntitySoundHooks& EntSound_Hooks() {
 }
 
 int32_t EntSound_PlayHere(ENTITY* entity, SOUND* sound, var volume, bool loop) {
-    const auto number = static_cast<int32_t>(Sound_TakePlayHandle());
+    const auto number = static_cast<int32_t>(Sound_TakeEntityPlayHandle());
     const int32_t handle = loop ? -number : number;
     if (!Engine_IsDedicatedServer()) EntSound_Play(entity, sound, Var_ToFloat(volume), handle);
     return handle;

@@ -32,6 +32,7 @@ struct Sounds {
     SOUND* last = nullptr;
     SOUND* beep = nullptr;
     uint32_t play_counter = 0;
+    uint32_t entity_play_counter = kFirstEntityPlay - 1;
     bool enabled = true;
     var applied_cd = -1;
     var applied_master = -1;
@@ -156,6 +157,8 @@ SOUND* Sound_ForHandle(uint32_t number) {
 
 uint32_t Sound_TakePlayHandle() { return ++State().play_counter; }
 
+uint32_t Sound_TakeEntityPlayHandle() { return ++State().entity_play_counter; }
+
 int Sound_PlayCore(SOUND* sound, var volume, uint32_t handle, var balance, bool loop) {
     if (!SoundOn()) return -1;
     const int volume_index = Sound_VolumeIndex(volume);
@@ -237,6 +240,7 @@ void Sound_Reset() {
     Sounds& sounds = State();
     sounds.last = sounds.beep = nullptr;
     sounds.play_counter = 0;
+    sounds.entity_play_counter = kFirstEntityPlay - 1;
     sounds.enabled = true;
     sounds.applied_cd = sounds.applied_master = sounds.applied_midi = -1;
     sounds.mixer = {};

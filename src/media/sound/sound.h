@@ -59,6 +59,13 @@ SOUND* Sound_ForHandle(uint32_t number);
 /// Takes the next play handle; they only grow.
 uint32_t Sound_TakePlayHandle();
 
+/// The first play handle of a sound at an entity. A client plays the server's sounds at entities under the server's
+/// handles, so these keep apart from those of snd_play and snd_loop, which count from 1 on every machine.
+inline constexpr uint32_t kFirstEntityPlay = 0x0E000000;
+
+/// Takes the next play handle of a sound at an entity; they only grow.
+uint32_t Sound_TakeEntityPlayHandle();
+
 /// Plays a SOUND once or looping; volume and balance in `var` percent. The play handle, or 0; `result` gets the same.
 uint32_t Sound_Play(SOUND* sound, var volume, var balance, bool loop);
 

@@ -188,6 +188,19 @@ TEST(Session, PeersWithUnequalKeysCannotJoin) {
     server.Finish();
 }
 
+/// Runs one script as a server that logs "ready" and as a client named Red, which may have one directive more.
+void RunServerAndClient(const std::string& extension, const char* script, const char* client_directive = nullptr) {
+    ScriptTest server("server." + extension, script), client("client." + extension, script);
+    server.PlaysOneRole();
+    client.PlaysOneRole();
+    const std::string port = PortOption(FreeUdpPort());
+    server.With("options -SV -SN duel" + port).Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    if (client_directive) client.With(client_directive);
+    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red" + port).Run();
+    server.Finish();
+}
+
 TEST(Session, NothingIsLostUnderTheLargestPacketSize) {
     // Five blocks in one frame make one packet at this packet size, too long for any peer to take.
     constexpr const char* kScript = R"(
@@ -220,14 +233,55 @@ TEST(Session, NothingIsLostUnderTheLargestPacketSize) {
             while (!left) wait(1);
             sys_exit(NULL);
         })";
-    ScriptTest server("server.c", kScript), client("client.c", kScript);
-    server.PlaysOneRole();
-    client.PlaysOneRole();
-    const std::string port = PortOption(FreeUdpPort());
-    server.With("options -SV -SN duel" + port).Start();
-    ASSERT_TRUE(server.WaitForLog("ready"));
-    client.With("options -CL -IP 127.0.0.1 -SN duel -PL Red" + port).Run();
-    server.Finish();
+    RunServerAndClient("c", kScript);
+}
+
+TEST(Session, TheServersSoundsAreNotTheClientsOwn) {
+    // The client's music and the server's first sound at an entity are each the first play of their machine.
+    constexpr const char* kScript = R"(
+        //@ fixture room.wmb
+        //@ fixture cube.mdl
+        //@ fixture tone.wav
+        include <expect.wdl>;
+        SOUND tone_snd, "tone.wav";
+        var joined;
+        var reports;
+        var report;
+        var music;
+        entity* box;
+        function server_event(object, id) { if (event_type == event_var) { reports += 1; } }
+        function client_event(object) { if (event_type == event_join) { joined = 1; } }
+        function serve() {
+            on_server = server_event;
+            level_load("room.wmb");
+            box = ent_create("cube.mdl", vector(100, 0, 0), NULL);
+            diag("\nready");
+            while (reports < 1) { wait(1); }
+            ent_playsound(box, tone_snd, 100);
+            wait(4);
+            ent_remove(box);
+            while (reports < 2) { wait(1); }
+            sys_exit(NULL);
+        }
+        function play() {
+            on_client = client_event;
+            while (joined == 0) { wait(1); }
+            level_load(level_name);
+            while (dplay_status < 6) { wait(1); }
+            music = snd_loop(tone_snd, 100, 0);
+            report = 1;
+            send_var(report);
+            while (ent_for_file("cube.mdl") != NULL) { wait(1); }
+            wait(2);
+            // The sound at the entity has ended with it, and the music goes on.
+            expect(snd_playing(music), 1);
+            report = 2;
+            send_var(report);
+            wait(4);
+            sys_exit(NULL);
+        }
+        function main() { if (connection == connect_client) { play(); } else { serve(); } })";
+    RunServerAndClient("wdl", kScript, "without -NS");
 }
 
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
