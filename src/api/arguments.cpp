@@ -1,6 +1,8 @@
 // An object's kind is the top byte of its first word.
 #include "api/arguments.h"
 
+#include "core/objects/object.h"
+
 namespace tesmar::api {
 namespace {
 
@@ -22,7 +24,9 @@ bool ValidArguments(bool condition) {
 }
 
 bool ValidObject(const void* object, ObjectKind kind) {
-    return ValidPointers(object) && RequireKind(Obj_Kind(object) == kind || Obj_Handle(object) == kNoHandle, kind);
+    if (!ValidPointers(object)) return false;
+    const bool listed = Obj_Kind(object) == kind && Obj_IsLive(object);
+    return RequireKind(listed || Obj_Handle(object) == kNoHandle, kind);
 }
 
 bool ValidEntity(const void* object) {

@@ -28,8 +28,8 @@ bool ValidNonNegative(int32_t number);
 /// "Invalid arguments" unless the condition holds.
 bool ValidArguments(bool condition);
 
-/// "Empty pointer" for no pointer, and "Invalid arguments" for an object of another kind. A constant object, whose
-/// handle word is -1, passes for any kind.
+/// "Empty pointer" for no pointer, and "Invalid arguments" for an object of another kind or one that was removed. A
+/// constant object, whose handle word is -1, passes for any kind.
 bool ValidObject(const void* object, ObjectKind kind);
 
 /// The same for an entity of the level, a local entity or a layer entity.

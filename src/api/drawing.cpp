@@ -78,11 +78,14 @@ var draw_text(const void* text, var x, var y, const COLOR* color) {
 }
 
 var draw_obj(void* object) {
+    if (!ValidPointers(object)) return 0;
     const ObjectKind kind = Obj_Kind(object);
-    if (!ValidPointers(object) || !ValidArguments(kind == ObjectKind::kPanel || kind == ObjectKind::kText)) return 0;
-    if (!Layer_IsListed(object)) return 0;
+    const bool drawable = kind == ObjectKind::kPanel || kind == ObjectKind::kText || kind == ObjectKind::kLayerEntity;
+    if (!ValidArguments(drawable)) return 0;
+    LayerHead* head = Layer_HeadOf(object);
+    if (!head) return 0;
     const DrawTime time;
-    Layer_DrawObject(*static_cast<LayerHead*>(object));
+    Layer_DrawObject(*head);
     return kDone;
 }
 

@@ -22,6 +22,7 @@ bool ValidMaterial(const MATERIAL* material) { return ValidObject(material, Obje
 MATERIAL* mtl_create() { return Mtl_Create(); }
 
 var mtl_remove(MATERIAL* material) {
+    if (!ValidOrNull(material)) return 0;
     Mtl_Remove(material);
     return kDone;
 }

@@ -58,11 +58,12 @@ PANEL* pan_create(const void* definition, var layer) {
 }
 
 var pan_remove(PANEL* panel) {
+    if (!ValidOrNull(panel)) return 0;
     Pan_Remove(panel);
     return kDone;
 }
 
-var layer_sort(void* object, var layer) { return Var_FromBool(Layer_Sort(object, layer)); }
+var layer_sort(void* object, var layer) { return ValidOrNull(object) ? Var_FromBool(Layer_Sort(object, layer)) : 0; }
 
 var pan_setpos(PANEL* panel, var type, var number, const VECTOR* position) {
     if (!ValidPanel(panel) || !ValidPointers(position)) return 0;
@@ -76,6 +77,7 @@ var pan_setbmap(PANEL* panel, var type, var number, BMAP* bitmap) {
 }
 
 var pan_setevent(PANEL* panel, var type, var number, void* event) {
+    if (panel && !ValidPanel(panel)) return 0;
     return Changed(Pan_SetEvent(panel, KindOf(type), ElementIndex(number), SlotOf(number), event));
 }
 
@@ -136,7 +138,7 @@ ENTITY* ent_createlayer(const void* model, long flags2, var layer) {
 }
 
 var ptr_remove(void* object) {
-    if (!object) return 0;
+    if (!object || !ValidPointers(object)) return 0;
     switch (Obj_Kind(object)) {
         case ObjectKind::kBmap: bmap_remove(static_cast<BMAP*>(object)); break;
         case ObjectKind::kFont: font_remove(static_cast<FONT*>(object)); break;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "api/arguments.h"
 #include "api/video_checks.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
@@ -36,7 +37,7 @@ bool Given(const VECTOR* vector) { return vector && (vector->x != 0 || vector->y
 
 var video_window(const VECTOR* position, const VECTOR* size, var style, const void* title) {
     HWND window = engine.hWnd;
-    if (!window) return 0;
+    if (!window || !ValidOrNull(position, size)) return 0;
     if ((Given(position) || Given(size)) && !ValidVideo()) return 0;
     const auto bits = static_cast<uint32_t>(Var_ToInt(style));
     UINT flags = SWP_SHOWWINDOW;

@@ -50,6 +50,7 @@ VECTOR* rel_to_screen(VECTOR* vector, VIEW* view) { return ToScreen(vector, view
 VECTOR* rel_for_screen(VECTOR* vector, VIEW* view) { return ForScreen(vector, view, true); }
 
 float* view_to_matrix(VIEW* view, float* view_matrix, float* projection) {
+    if (!ValidOrNull(view_matrix, projection)) return nullptr;
     const std::optional<Camera> camera = CameraOf(view);
     if (!camera) return nullptr;
     const Mat4 matrices[] = {View_BuildViewMatrix(*camera), View_Projection(*camera)};

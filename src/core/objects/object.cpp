@@ -188,6 +188,14 @@ void* Obj_ForHandle(ObjectHandle handle) {
     return row.list ? row.list->ForIndex(handle) : nullptr;
 }
 
+bool Obj_IsLive(const void* object) {
+    const ObjectHandle handle = Obj_Handle(object);
+    if (handle == kNoHandle) return true;
+    const KindRow& row = RowOf(Handle_Kind(handle));
+    if (!row.list && !row.lookup.for_handle) return true;
+    return Obj_ForHandle(handle) == object;
+}
+
 void* Obj_First(ObjectKind kind) {
     const KindRow& row = RowOf(kind);
     if (row.lookup.first) return row.lookup.first();

@@ -122,6 +122,11 @@ void Obj_SetKindLookup(ObjectKind kind, KindLookup lookup);
 /// The object that a handle stands for, or null.
 void* Obj_ForHandle(ObjectHandle handle);
 
+/// Whether an object is still the one that its handle stands for: false after it was removed, so that a script's stale
+/// pointer is refused before it is read further. An object without a handle, or of a kind that cannot be found by
+/// handle, passes.
+bool Obj_IsLive(const void* object);
+
 /// The first object of the list that holds a kind, or null.
 void* Obj_First(ObjectKind kind);
 

@@ -37,33 +37,35 @@ LayerHead* Layer_ForHandle(ObjectHandle handle) {
     return layers.list.ForIndex(handle);
 }
 
-bool Layer_Sort(void* object, var layer) {
+LayerHead* Layer_HeadOf(void* object) {
     switch (Obj_Kind(object)) {
         case ObjectKind::kText:
         case ObjectKind::kPanel: {
             auto* head = static_cast<LayerHead*>(object);
-            if (!layers.list.Contains(head)) return false;
-            head->layer = layer;
-            Layer_Insert(*head);
-            return true;
+            return layers.list.Contains(head) ? head : nullptr;
         }
         case ObjectKind::kLayerEntity: {
             // Scripts hold the entity inside the record.
             auto* head = reinterpret_cast<LayerHead*>(static_cast<std::byte*>(object) - kLayerEntityHeadSize);
-            if (!layers.list.Contains(head) || head->kind != kLayerKindEntity) return false;
-            head->layer = layer;
-            Layer_Insert(*head);
-            return true;
+            return layers.list.Contains(head) && head->kind == kLayerKindEntity ? head : nullptr;
         }
-        case ObjectKind::kView: {
-            auto* view = static_cast<VIEW*>(object);
-            if (!View_IsListed(view)) return false;
-            view->layer = layer;
-            View_InsertByLayer(*view);
-            return true;
-        }
-        default: return false;
+        default: return nullptr;
     }
+}
+
+bool Layer_Sort(void* object, var layer) {
+    if (Obj_Kind(object) == ObjectKind::kView) {
+        auto* view = static_cast<VIEW*>(object);
+        if (!View_IsListed(view)) return false;
+        view->layer = layer;
+        View_InsertByLayer(*view);
+        return true;
+    }
+    LayerHead* head = Layer_HeadOf(object);
+    if (!head) return false;
+    head->layer = layer;
+    Layer_Insert(*head);
+    return true;
 }
 
 bool Layer_IsListed(const void* object) { return layers.list.Contains(object); }

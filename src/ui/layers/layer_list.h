@@ -49,6 +49,9 @@ void Layer_Insert(LayerHead& object);
 /// object of another kind.
 bool Layer_Sort(void* object, var layer);
 
+/// The listed panel or text, or the record of a listed layer entity given by its entity; null for anything else.
+LayerHead* Layer_HeadOf(void* object);
+
 /// The listed object whose handle has the same index, or null.
 LayerHead* Layer_ForHandle(ObjectHandle handle);
 

@@ -9,6 +9,7 @@
 //@ area drawn.png 300 10 40 30 some 255 255 255
 //@ area drawn.png 400 10 20 20 all 0 255 0 0
 //@ pixel drawn.png 421 10 0 0 0
+//@ fixture cube.mdl
 #include "expect.h"
 
 #define CLEAR_SLOT 43
@@ -32,6 +33,7 @@ void main() {
     draw_textmode("Arial", 1, 20, 100);
     draw_text("Tesmar", 300, 10, vector(255, 255, 255));
     expect_true(draw_obj(painter) == 1);
+    expect(draw_obj(ent_createlayer("cube.mdl", 0, 1)), 1);
 
     void* device = draw_begin();
     expect_true(device != NULL && device == pd3ddev);
