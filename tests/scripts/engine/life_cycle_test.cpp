@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include "app/window/messages.h"
+#include "base/text.h"
 #include "scripts/harness/hosted_engine.h"
 #include "scripts/harness/script_test.h"
+#include "scripts/net/relay.h"
 
 namespace tesmar {
 namespace {
@@ -122,15 +124,17 @@ TEST(LifeCycle, AHostMayPutItsOwnProcedureInOnMessage) {
 }
 
 TEST(LifeCycle, ADedicatedServerAndConsoleModeRunWithoutADevice) {
-    ScriptTest("main.wdl", R"(var video_screen = 0; function main() { wait(2); sys_exit(NULL); }
+    // A port of its own: a server that cannot bind the usual one, taken by a test beside it, runs as a client.
+    const std::string script = Str_Format(R"(var video_screen = 0; function main() { wait(2); sys_exit(NULL); }
         //@ without -NV
         //@ log Client started at
         //@ again
         //@ without -NV
-        //@ options -SV
+        //@ options -SV -PORT %u
         //@ file tsmlog_sv.txt has Server started at
-        //@ no-log Client started at)")
-        .Run();
+        //@ no-log Client started at)",
+                                          FreeUdpPort());
+    ScriptTest("main.wdl", script).Run();
 }
 
 TEST(LifeCycle, EscapeDuringStartUpCancels) {

@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include "app/window/messages.h"
+#include "base/text.h"
 #include "scripts/harness/hosted_engine.h"
 #include "scripts/harness/picture.h"
+#include "scripts/net/relay.h"
 #include "support/wdf_builder.h"
 
 namespace tesmar {
@@ -79,7 +81,9 @@ TEST_F(StartWindow, WithoutAValidDefinitionItIsWhiteOrBlack) {
 
 TEST_F(StartWindow, ADedicatedServerKeepsItAsItsConsole) {
     WdfBuilder file(200, 200, Gdi(kGreen));
-    ASSERT_TRUE(Open(file.Command("-SV -SN arena").TextField(0, {0, 0, 150, 100}, 0)) && engine.Frames());
+    ASSERT_TRUE(
+        Open(file.Command(Str_Format("-SV -SN arena -PORT %u", FreeUdpPort())).TextField(0, {0, 0, 150, 100}, 0)) &&
+        engine.Frames());
     EXPECT_EQ(FindWindowA(nullptr, "arena Server"), Window());
     EXPECT_TRUE(GetWindowLongA(Window(), GWL_STYLE) & WS_SYSMENU);
     EXPECT_GT(Look().Count(0, 0, 150, 100, kBlack, 100), 100) << "the log";
