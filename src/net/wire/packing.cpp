@@ -1,5 +1,7 @@
 #include "net/wire/packing.h"
 
+#include <algorithm>
+
 #include "base/lzss.h"
 
 namespace tesmar::net {
@@ -35,8 +37,9 @@ Bytes Packing_Pack(ByteSpan raw, const PackingKey& key) {
 std::optional<Bytes> Packing_Unpack(ByteSpan packet, const PackingKey& key) {
     if (packet.size() <= kCheckSize) return std::nullopt;
     const ByteSpan packed = packet.first(packet.size() - kCheckSize);
-    // One byte more than the limit tells a packet that is too large from one that just fits.
-    Bytes raw(kLargestPacket + 1);
+    // Room for all that the packet can hold, but one byte more than the limit at most, which tells a packet that is
+    // too large from one that just fits.
+    Bytes raw(static_cast<size_t>(std::min<uint64_t>(Lzss_DecodeBound(packed.size()), kLargestPacket + 1)));
     const size_t size = Lzss_Decode(raw, packed, kKeyByte);
     if (size == 0 || size > kLargestPacket) return std::nullopt;
     const auto check = static_cast<uint16_t>(packet[packet.size() - 2] | packet[packet.size() - 1] << 8);
