@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "collision/shapes/container.h"
 #include "collision/shapes/level_meshes.h"
@@ -58,6 +59,8 @@ struct Pass {
     /// Raised by every pass and every event: a body's box read under another value may be out of date.
     uint32_t box_epoch = 0;
     std::vector<ENTITY*> near;
+    /// Pairs met since the world last counted them.
+    int near_pairs = 0;
     std::unordered_set<ENTITY*> met;
     std::vector<Touch> spare_touches;
 } pass;
@@ -106,15 +109,18 @@ int32_t OrderKey(float value) {
     return bits == INT32_MIN ? 0 : bits ^ INT32_MAX;
 }
 
+void ReadBox(Body& body) {
+    body.pass_box_epoch = pass.box_epoch;
+    dReal box[6] = {dInfinity, -dInfinity, dInfinity, -dInfinity, dInfinity, -dInfinity};
+    if (const dGeomID geom = body.GetContainer()->GetActiveShape().GetGeom()) dGeomGetAABB(geom, box);
+    for (int i = 0; i < 6; ++i) body.pass_box[i] = OrderKey(static_cast<float>(box[i]));
+}
+
 /// The box that ODE keeps of the body's geom, in ODE's order (least x, greatest x, least y, ...), as order keys. It is
 /// read once in a pass, and again after an event, which may have moved the body or given it another shape.
-const std::array<int32_t, 6>& BoxOf(Body& body) {
-    if (body.pass_box_epoch != pass.box_epoch) {
-        body.pass_box_epoch = pass.box_epoch;
-        dReal box[6] = {dInfinity, -dInfinity, dInfinity, -dInfinity, dInfinity, -dInfinity};
-        if (const dGeomID geom = body.GetContainer()->GetActiveShape().GetGeom()) dGeomGetAABB(geom, box);
-        for (int i = 0; i < 6; ++i) body.pass_box[i] = OrderKey(static_cast<float>(box[i]));
-    }
+inline const std::array<int32_t, 6>& BoxOf(Body& body) {
+    if (body.pass_box_epoch != pass.box_epoch) [[unlikely]]
+        ReadBox(body);
     return body.pass_box;
 }
 
@@ -255,8 +261,9 @@ void CollideBodyStatic(Body& body, ENTITY& other) {
     }
 }
 
+/// The pair's boxes meet: see NearPair.
 void CollideBodyBody(Body& a, Body& b) {
-    if (!BoxesMeet(a, b) || SameGroup(a.GetGroup(), b.GetGroup())) return;
+    if (SameGroup(a.GetGroup(), b.GetGroup())) return;
     const PooledTouch pooled = TakeContacts(
         a.GetContainer()->GetActiveShape().Collide(b.GetContainer()->GetActiveShape(), Phys_ContactBuffer()));
     const Touch& touch = *pooled;
@@ -289,9 +296,11 @@ void CollideBodyBody(Body& a, Body& b) {
     }
 }
 
+// A body's neighbours in the region tree are dozens of bodies, most of them too far to touch. Their boxes are compared
+// first, inline: where the processor is emulated, the calls of the other tests cost more than the comparison.
 void NearPair(Body& body, ENTITY& other) {
     PhysicsBody* second = Body_Of(other);
-    Phys_CountPair();
+    ++pass.near_pairs;
     if (!second) {
         if (!other.shape->GetActiveShape().IsPassable()) CollideBodyStatic(body, other);
         return;
@@ -299,7 +308,7 @@ void NearPair(Body& body, ENTITY& other) {
     // A sleeping body is still met, or nothing would ever wake it.
     if (second->GetKind() != BodyKind::kRigid) return;
     Body& b = static_cast<Body&>(*second);
-    if (b.GetMass() == 0 || b.GetContainer()->GetActiveShape().IsPassable()) return;
+    if (!BoxesMeet(body, b) || b.GetMass() == 0 || b.GetContainer()->GetActiveShape().IsPassable()) return;
     CollideBodyBody(body, b);
 }
 
@@ -343,6 +352,7 @@ void Phys_CollideAll(std::span<Body* const> bodies) {
         CollideLevel(*body);
         body->pass_mark = pass.stamp;
         if (Alive(*body)) CollideNeighbours(*body);
+        Phys_CountPairs(std::exchange(pass.near_pairs, 0));
         MakeContactJoints(generation);
     }
 }

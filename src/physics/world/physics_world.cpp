@@ -345,7 +345,7 @@ dWorldID Phys_GetWorld() { return world.world; }
 dJointGroupID Phys_GetContactGroup() { return world.contact_group; }
 std::span<dContactGeom> Phys_ContactBuffer() { return world.contact_buffer; }
 void Phys_CountContact() { ++world.contact_joints; }
-void Phys_CountPair() { ++world.near_pairs; }
+void Phys_CountPairs(int pairs) { world.near_pairs += pairs; }
 
 float Phys_GetAccumulator() { return accumulator; }
 void Phys_SetAccumulator(float seconds) { accumulator = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 1.0f) : 0; }

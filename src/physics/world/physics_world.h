@@ -74,7 +74,7 @@ dJointGroupID Phys_GetContactGroup();
 /// The scratch buffer of one collision.
 std::span<dContactGeom> Phys_ContactBuffer();
 void Phys_CountContact();
-void Phys_CountPair();
+void Phys_CountPairs(int pairs);
 
 /// The frame time not yet simulated, in seconds.
 float Phys_GetAccumulator();

@@ -121,6 +121,8 @@ function main() {
     you.event = vanish;
     wait(1);
     expect(ph_num_bodies, 3);
+    // The pairs that the last step's pass looked at: at least box with block, which it rests beside.
+    expect_true(ph_num_collisions >= 1);
     wait(100);
     expect(ph_num_bodies, 2);
     expect_near(box.z, 5, 0.2);
