@@ -4,6 +4,7 @@
 
 #include "api/arguments.h"
 #include "core/objects/engine_block.h"
+#include "core/state.h"
 #include "net/session.h"
 #include "render/particle/particles.h"
 #include "world/entity/entity_pool.h"
@@ -35,7 +36,8 @@ var Emit(void* function, var number, const VECTOR& position, const VECTOR* veloc
 /// In a session the server's clients emit the same particles.
 var effect(void* particle, var number, VECTOR* position, VECTOR* velocity) {
     if (!ValidEmission(particle, position, velocity)) return 0;
-    const var emitted = Emit(particle, number, *position, velocity);
+    // A dedicated server shows nothing: its clients emit the particles.
+    const var emitted = Engine_IsDedicatedServer() ? 0 : Emit(particle, number, *position, velocity);
     net::Net_SendEffect(particle, -std::abs(Var_ToInt(number)), *position, velocity ? *velocity : VECTOR{});
     return emitted;
 }

@@ -271,7 +271,8 @@ int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop) {
 }
 
 void Net_SendEffect(void* function, int32_t count, const VECTOR& position, const VECTOR& velocity) {
-    if (!Net_IsServer()) return;
+    // A paused game emits nothing, here or anywhere else.
+    if (!Net_IsServer() || ev::freeze_mode > 0) return;
     const int32_t handle = Func_ToHandle(function);
     if (handle == 0) return;
     Net_ToClient(0, 0,

@@ -62,7 +62,8 @@ void Net_SendAnimate(ENTITY& entity, var frame, var next_frame);
 /// has the clients play it at their copy of a global entity. The play handle, negative for a loop; -1 without entity
 /// or sound, when nothing plays.
 int32_t Net_SendSound(ENTITY* entity, SOUND* sound, var volume, bool loop);
-/// A server has the clients emit the particles of an effect that it has emitted. `count` as the emitter takes it.
+/// A server has the clients emit the particles of an effect, unless the game is paused. `count` as the emitter takes
+/// it.
 void Net_SendEffect(void* function, int32_t count, const VECTOR& position, const VECTOR& velocity);
 /// Sends the entity in full at the end of this frame, and has its receivers start their smoothing over.
 void Net_SendNow(ENTITY& entity);

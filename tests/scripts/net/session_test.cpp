@@ -284,6 +284,58 @@ TEST(Session, TheServersSoundsAreNotTheClientsOwn) {
     RunServerAndClient("wdl", kScript, "without -NS");
 }
 
+TEST(Session, EffectsAreTheClientsAndNotDuringAPause) {
+    // A dedicated server shows no particles, so it emits none; while it is paused it sends none either.
+    constexpr const char* kScript = R"(
+        //@ fixture room.wmb
+        include <expect.wdl>;
+        var joined;
+        var reports;
+        var report;
+        var sparks;
+        var marker;
+        function spark(particle) { sparks += 1; }
+        function server_event(object, id) { if (event_type == event_var) { reports += 1; } }
+        function client_event(object) {
+            if (event_type == event_join) { joined = 1; }
+            if (event_type == event_var) { marker += 1; }
+        }
+        function serve() {
+            on_server = server_event;
+            level_load("room.wmb");
+            diag("\nready");
+            while (reports < 1) { wait(1); }
+            freeze_mode = 1;
+            effect(spark, 3, vector(0, 0, 0), nullvector);
+            freeze_mode = 0;
+            marker = 1;
+            send_var(marker);
+            while (reports < 2) { wait(1); }
+            effect(spark, 3, vector(0, 0, 0), nullvector);
+            while (reports < 3) { wait(1); }
+            expect(sparks, 0);
+            sys_exit(NULL);
+        }
+        function play() {
+            on_client = client_event;
+            while (joined == 0) { wait(1); }
+            level_load(level_name);
+            while (dplay_status < 6) { wait(1); }
+            report = 1;
+            send_var(report);
+            while (marker == 0) { wait(1); }
+            wait(4);
+            expect(sparks, 0);
+            send_var(report);
+            while (sparks == 0) { wait(1); }
+            send_var(report);
+            wait(4);
+            sys_exit(NULL);
+        }
+        function main() { if (connection == connect_client) { play(); } else { serve(); } })";
+    RunServerAndClient("wdl", kScript);
+}
+
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
     const uint16_t server_port = FreeUdpPort(), relay_port = FreeUdpPort();
     const Relay relay({.listen_port = relay_port, .server_port = server_port, .drop_percent = 20, .delay_ms = 40});
