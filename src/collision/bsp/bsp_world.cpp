@@ -142,7 +142,7 @@ private:
 
 bool EntityPass::Skips(const ENTITY& entity) const {
     const CollisionMode mode = query_.mode;
-    const ENTITY* me = engine.me;
+    const ENTITY* me = EntityRef(engine.me).Get();
     const uint32_t model = entity.model->flags;
     if (query_.kind == BspQueryKind::kMove && entity.move_stamp == query_.move_stamp) return true;
     if (query_.kind == BspQueryKind::kTrace && (mode & IGNORE_PUSH) && me && entity.push < me->push) return true;
@@ -249,7 +249,8 @@ void Bsp_TriggerCheck(ENTITY& entity, CollisionMode mode) {
 var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     if (!Api_CheckLevelCall() || !Level_State().record) return 0;
     ev::in_solid = ev::in_passable = ev::on_passable = ev::result = 0;
-    ENTITY* me = engine.me;
+    // In a particle's function `me` is the particle, which has no hull.
+    ENTITY* me = EntityRef(engine.me).Get();
     const bool use_box = (mode & USE_BOX) && me;
     BspQuery query = {BspQueryKind::kTrace, mode, EntityRef((mode & IGNORE_ME) ? me : nullptr), {}, use_box};
     if (use_box) {

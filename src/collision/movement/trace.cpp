@@ -11,9 +11,9 @@ var Trace_Run(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     CollQuery query;
     query.start = Vec_VarToFloat(from);
     query.end = Vec_VarToFloat(to);
-    // A traced hull always meets entities by their polygons, never as boxes.
-    query.mode = (mode & USE_BOX) && engine.me ? mode | USE_POLYGON : mode;
     query.entity = EntityRef(engine.me);
+    // A traced hull always meets entities by their polygons, never as boxes.
+    query.mode = (mode & USE_BOX) && query.entity ? mode | USE_POLYGON : mode;
     query.ignore = EntityRef(engine.you);
     if (query.start == query.end) {
         Collide_ResetResults();

@@ -156,12 +156,12 @@ void Scan::Paths(LevelRecord& level) {
         const auto distance = Find(Vec_VarToFloat(path.nodes[0]));
         if (!distance || !Nearest(*distance)) continue;
         *ev::target = path.nodes[0];
-        if (engine.me) engine.me->path = path.id;
+        if (ENTITY* me = EntityRef(engine.me).Get()) me->path = path.id;
     }
 }
 
 void Scan::Nodes(LevelRecord& level) {
-    const ENTITY* me = engine.me;
+    const ENTITY* me = EntityRef(engine.me).Get();
     for (PathNodeEntry& node : level.path_nodes) {
         if (me && me->path && node.path->id != me->path) continue;
         const auto distance = Find(Vec_VarToFloat(*node.position));

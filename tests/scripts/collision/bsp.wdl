@@ -17,6 +17,14 @@ function count_block() {
     if (event_type == event_block) { blocks += 1; }
 }
 
+var particle_trace;
+
+// A particle is no entity: its trace with USE_BOX is a ray.
+function trace_from_particle(p) {
+    particle_trace = c_trace(vector(-256, 0, 100), vector(-256, 0, -100), USE_AABB + USE_BOX);
+    my.lifespan = 0;
+}
+
 function note_shot() {
     if (event_type == event_shoot) { shot_normal_z = normal.z; }
 }
@@ -29,6 +37,9 @@ function main() {
     expect(c_trace(vector(-256, 0, 100), vector(-256, 0, -100), USE_AABB), 100 - 1 / 32);
     expect_vec(normal, vector(0, 0, 1), 0.001);
     expect(trace_hit, 1);
+    effect(trace_from_particle, 1, vector(-256, 0, 100), nullvector);
+    wait(2);
+    expect(particle_trace, 100 - 1 / 32);
     // From inside a wall: -1, and TARGET is the start.
     expect(c_trace(vector(-256, 400, 100), vector(-256, 0, 100), USE_AABB), -1);
     expect(in_solid, 1);
