@@ -129,11 +129,16 @@ void ScriptTest::Start() {
 }
 
 bool ScriptTest::WaitForLog(std::string_view text) {
+    return WaitUntil([&] { return folder.Log().find(text) != std::string::npos; },
+                     "the log to say: " + std::string(text));
+}
+
+bool ScriptTest::WaitUntil(const std::function<bool()>& holds, std::string_view what) {
     for (bool running = true; running;) {
         running = process_->GoesOn();
-        if (folder.Log().find(text) != std::string::npos) return true;
+        if (holds()) return true;
     }
-    source_.Fail("the log never said: " + std::string(text));
+    source_.Fail("waited in vain for " + std::string(what));
     return false;
 }
 

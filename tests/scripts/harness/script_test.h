@@ -10,6 +10,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <source_location>
 
@@ -45,6 +46,10 @@ public:
 
     /// Waits until the running engine has logged `text`. Fails the test if it ends or runs out of time first.
     bool WaitForLog(std::string_view text);
+
+    /// Waits until `holds` is true, asking it about every 50 ms while the engine runs. Fails the test, naming `what`,
+    /// if the engine ends or runs out of time first.
+    bool WaitUntil(const std::function<bool()>& holds, std::string_view what);
 
     /// Waits for the engine to end, and checks what it did.
     void Finish();

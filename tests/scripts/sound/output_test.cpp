@@ -123,29 +123,53 @@ void ExpectLouderAt(double pitch, Side side, const std::vector<Window>& windows)
     EXPECT_GE(louder, heard * 3 / 4) << louder << " of " << heard << " windows at " << pitch << " Hz";
 }
 
-TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
+/// The windows that have that pitch.
+int HeardAt(double pitch, const std::vector<Window>& windows) {
+    return static_cast<int>(std::count_if(windows.begin(), windows.end(), [pitch](const Window& window) {
+        return std::fabs(window.pitch - pitch) <= 3;
+    }));
+}
+
+/// Runs a script that plays the tone until the file tune.txt exists, then tunes it to half its pitch and plays on until
+/// done.txt exists, and gives back what was heard. Each half lasts until the capture holds enough of it: how much of a
+/// frame's sound reaches the capture, and how much silence breaks it up, depend on how loaded the machine is.
+std::vector<Window> HearBothHalves(ScriptTest& test) {
+    constexpr int kEnough = 6;  // windows, of which one may span the change
+    const auto heard = [](double pitch) { return [pitch] { return HeardAt(pitch, Windows(Captured())) >= kEnough; }; };
     StartCapture();
+    test.Start();
+    if (test.WaitUntil(heard(kTonePitch), "the tone")) {
+        test.folder.Write("tune.txt", "");
+        if (test.WaitUntil(heard(kHalfPitch), "the tuned tone")) test.folder.Write("done.txt", "");
+    }
+    test.Finish();
+    return Windows(Captured());
+}
+
+TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
     ScriptTest test("main.c", R"(
         //@ without -NS
         //@ fixture tone.wav
         #include "expect.h"
         void main() {
             var handle = snd_loop(snd_create("tone.wav"), 100, -100);
-            wait(120);
+            var file = 0;
+            while (file == 0) { file = file_open_read("tune.txt"); wait(1); }
+            file_close(file);
             snd_tune(handle, 100, 50, 100);
-            wait(300);  // what was mixed last before the end is not heard
+            file = 0;
+            while (file == 0) { file = file_open_read("done.txt"); wait(1); }
+            file_close(file);
             sys_exit(NULL);
         })");
-    test.Run();
     // The pitch tells the two halves apart, however the frames fell in the capture.
-    const std::vector<Window> windows = Windows(Captured());
+    const std::vector<Window> windows = HearBothHalves(test);
     ExpectLouderAt(kTonePitch, Side::kLeft, windows);
     ExpectLouderAt(kHalfPitch, Side::kRight, windows);
 }
 
 TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
     // Looking along x, the right hand lies toward -y. The listener follows the camera as it is rendered.
-    StartCapture();
     ScriptTest test("main.c", R"(
         //@ without -NS
         //@ video
@@ -162,14 +186,17 @@ TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
             wait(1);
             var loop = ent_playloop(source, snd_create("tone.wav"), 100);
             expect_true(loop < 0);
-            wait(40);
+            var file = 0;
+            while (file == 0) { file = file_open_read("tune.txt"); wait(1); }
+            file_close(file);
             source.y = 100;
             snd_tune(loop, 0, 50, 0);
-            wait(120);
+            file = 0;
+            while (file == 0) { file = file_open_read("done.txt"); wait(1); }
+            file_close(file);
             sys_exit(NULL);
         })");
-    test.Run();
-    const std::vector<Window> windows = Windows(Captured());
+    const std::vector<Window> windows = HearBothHalves(test);
     ExpectLouderAt(kTonePitch, Side::kRight, windows);
     ExpectLouderAt(kHalfPitch, Side::kLeft, windows);
 }
