@@ -78,7 +78,8 @@ TEST(Session, AClientJoinsSeesTheServersEntityAndLeaves) {
 }
 
 /// Runs one program of data/ as a server and as a client of it, which joins from the start or from its script. The
-/// client reaches the server at its own port, or at another that a relay forwards.
+/// client reaches the server at its own port, or at another that a relay forwards. Once the client has ended, the
+/// server finds the file client_done.txt in its folder.
 void RunBoth(const std::string& file, const std::string& server_options, const std::string& client_options,
              uint16_t server_port = FreeUdpPort(), uint16_t client_port = 0) {
     const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / file).value();
@@ -91,6 +92,7 @@ void RunBoth(const std::string& file, const std::string& server_options, const s
     client
         .With("options -IP 127.0.0.1 -PL Blue " + client_options + PortOption(client_port ? client_port : server_port))
         .Run();
+    server.folder.Write("client_done.txt", "");
     server.Finish();
 }
 

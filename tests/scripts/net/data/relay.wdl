@@ -40,14 +40,12 @@ function serve() {
     send_var(finished);
     while (reports < 2) { wait(1); }
     diag("\nserver done");
-    // A lost answer only costs the client its wait, so it goes out a few times.
+    // The answer goes out reliably, and a server that left before it arrived would leave the client waiting for it.
     acknowledged = 1;
-    var sent = 0;
-    while (sent < 8) {
-        send_var(acknowledged);
-        sent += 1;
-        wait(4);
-    }
+    send_var(acknowledged);
+    var client_done = 0;
+    while (client_done == 0) { client_done = file_open_read("client_done.txt"); wait(1); }
+    file_close(client_done);
     sys_exit(NULL);
 }
 
@@ -65,15 +63,11 @@ function play() {
     expect_near(you.x, 200, 0.01);
     expect_near(you.pan, 120, 0.05);
     expect(you.skin, 3);
-    // The link loses datagrams, and a reliable one that is resent late can miss a client that has left: report until
-    // the server answers, for a while.
+    // Over a link that loses datagrams a reliable report may take several resends, however many frames that is:
+    // stay until the server has answered.
     report = 2;
-    var waited = 0;
-    while (acknowledged == 0 && waited < 320) {
-        if (waited % 16 == 0) { send_var(report); }
-        waited += 1;
-        wait(1);
-    }
+    send_var(report);
+    while (acknowledged == 0) { wait(1); }
     sys_exit(NULL);
 }
 
