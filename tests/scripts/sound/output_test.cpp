@@ -26,9 +26,10 @@ std::string CapturePath() {
 /// Empties the capture; each run that opens the device writes the file anew in any case.
 void StartCapture() { std::ofstream(CapturePath(), std::ios::binary | std::ios::trunc); }
 
-/// The samples captured since StartCapture.
-std::vector<float> Captured() {
+/// The samples captured since StartCapture, from the one numbered `first` on.
+std::vector<float> Captured(size_t first = 0) {
     std::ifstream file(CapturePath(), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(first * sizeof(float)));
     const std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
@@ -82,8 +83,9 @@ struct Window {
     float left, right;
 };
 
+constexpr size_t kRate = 48000, kLength = 2 * kRate / 20;  // samples in a window
+
 std::vector<Window> Windows(const std::vector<float>& samples) {
-    constexpr size_t kRate = 48000, kLength = 2 * kRate / 20;
     std::vector<Window> windows;
     for (size_t first = 0; first + kLength <= samples.size(); first += kLength) {
         std::vector<size_t> periods;
@@ -135,7 +137,19 @@ int HeardAt(double pitch, const std::vector<Window>& windows) {
 /// frame's sound reaches the capture, and how much silence breaks it up, depend on how loaded the machine is.
 std::vector<Window> HearBothHalves(ScriptTest& test) {
     constexpr int kEnough = 6;  // windows, of which one may span the change
-    const auto heard = [](double pitch) { return [pitch] { return HeardAt(pitch, Windows(Captured())) >= kEnough; }; };
+    // The capture grows by many seconds of sound: judge only the windows that are new since the last look.
+    std::vector<Window> windows;
+    size_t judged = 0;
+    const auto heard = [&](double pitch) {
+        return [&, pitch] {
+            std::vector<float> samples = Captured(judged);
+            samples.resize(samples.size() / kLength * kLength);
+            judged += samples.size();
+            const std::vector<Window> more = Windows(samples);
+            windows.insert(windows.end(), more.begin(), more.end());
+            return HeardAt(pitch, windows) >= kEnough;
+        };
+    };
     StartCapture();
     test.Start();
     if (test.WaitUntil(heard(kTonePitch), "the tone")) {
