@@ -99,7 +99,6 @@ void BeginPass(IDirect3DDevice9& device, const Pass& pass) {
         return;
     }
     particle_entity = ENTITY{};
-    particle_entity.material = engine.mat_particle;
     Mtl_SelectSkinMaterial(pass.view, nullptr);
     device.SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
     device.SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
