@@ -212,9 +212,12 @@ void Net_ServerFrame() {
     NetState& net = Net();
     const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
     // Clients stamp what they read with the last time stamp, and carry motion on from two samples of different times.
+    // They do so only while the entity's samples are among the last two stamps, so the next regular stamp counts from
+    // this one: two stamps between two updates would leave the entity standing until the next update.
     if ((net.flags & kStampDue) || (updating && (net.flags & kMotionNoted))) {
         Net_ToClients().Aim(0, 0, Net_PacketSize());
         net.flags &= ~(kStampDue | kMotionNoted);
+        net.stamp_timer = 0;
         SendTimeStamp();
     }
     if (updating) BroadcastEntities();
