@@ -72,6 +72,23 @@ bool ForegroundIsOurs() {
     return foreground && GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
 }
 
+/// Whether the message is a press of one of our own mouse events on a window's frame. The system answers such a press
+/// with a loop of its own that moves, sizes or opens a menu until the button is released, and it looks for that
+/// release where a simulated one never arrives: the game would stand still for ever.
+bool IsOurPressOnFrame(const MSG& message) {
+    switch (message.message) {
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK:
+        case WM_NCMBUTTONDOWN:
+        case WM_NCMBUTTONDBLCLK:
+        case WM_NCXBUTTONDOWN:
+        case WM_NCXBUTTONDBLCLK: return static_cast<uint32_t>(GetMessageExtraInfo()) == kModifierTag;
+        default: return false;
+    }
+}
+
 /// Dispatches the messages that the events have made, so that the engine's window sees them before sys_message
 /// returns. A quit message is left for the main loop.
 void PumpMessages() {
@@ -81,6 +98,7 @@ void PumpMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
+        if (IsOurPressOnFrame(message)) continue;
         const HWND foreground = GetForegroundWindow();
         char name[8] = {};
         const bool dialog = foreground && ForegroundIsOurs() && GetClassNameA(foreground, name, sizeof name) &&
