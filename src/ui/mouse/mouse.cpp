@@ -138,6 +138,13 @@ void HitButton(PANEL* panel, PanelButton& button) {
     }
 }
 
+/// The mouse is not on the panel, even where it lies under another one: each of its buttons is left.
+void LeaveButtons(PANEL* panel) {
+    for (PanelButton* button = panel->buttons; button && IsListedPanel(panel); button = button->next) {
+        LeaveButton(panel, *button);
+    }
+}
+
 bool MouseButtons(PANEL* panel, int x, int y) {
     for (PanelButton* button = panel->buttons; button && IsListedPanel(panel); button = button->next) {
         if (ev::mouse_valid != 0 && Rect_ContainsScaled(x, y, button->x, button->y, button->width, button->height,
@@ -232,6 +239,9 @@ void Layers_Mouse() {
     mouse.previous_panel = engine.mouse_panel;
     engine.mouse_panel = PanelUnderMouse();
 
+    // The panel that the mouse has left hears it first, so that a leave comes before the next panel's touch, also
+    // when a button of that panel takes the mouse.
+    if (mouse.previous_panel && mouse.previous_panel != engine.mouse_panel) LeaveButtons(mouse.previous_panel);
     PANEL* panel = engine.mouse_panel;
     if (panel) {
         if (panel->mouse_map) Cursor_SetPointerBitmap(panel->mouse_map);
@@ -241,7 +251,6 @@ void Layers_Mouse() {
             return;
         }
     }
-    if (mouse.previous_panel && mouse.previous_panel != panel) Pan_MouseElements(mouse.previous_panel);
     if (ev::enable_mouse == 0 || ev::mouse_valid == 0) return;
     TouchEntities();
     panel = engine.mouse_panel;
