@@ -29,9 +29,9 @@ namespace {
 constexpr int kSteps = 35;
 constexpr float kStep = 1.0f / 70;
 
-// Nothing is let fall asleep. ODE's own contacts bring its boxes to rest within a few steps, and a body at rest costs
-// its solver nothing; the engine's boxes go on rocking on the floor, as it leaves out contacts of 0.0001 depth or less.
-// With sleep the two sides of a comparison would not do the same work.
+// Nothing is let fall asleep, so that every box is solved in every step on both sides of a comparison: a body asleep
+// costs the solver nothing, and the engine, which thins and leaves out contacts, need not put the same boxes to sleep
+// at the same step as ODE alone.
 void Load(const char* level) {
     if (!Level_Load(level)) std::abort();
     Phys_SetGravity({0, 0, -386});

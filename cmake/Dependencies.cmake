@@ -11,7 +11,8 @@ endif()
 
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/build-libraries --where
     OUTPUT_VARIABLE TESMAR_LIBRARIES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tools/build-libraries cmake/dependencies/CMakeLists.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tools/build-libraries
+    cmake/dependencies/CMakeLists.txt cmake/dependencies/ode_additions.h cmake/dependencies/ode_additions.cpp)
 
 function(tesmar_import name)
     cmake_parse_arguments(arg "" "" "ARCHIVES;SYSTEM" ${ARGN})
@@ -21,8 +22,8 @@ function(tesmar_import name)
     target_link_libraries(${name} INTERFACE ${arg_ARCHIVES} ${arg_SYSTEM})
 endfunction()
 
-tesmar_import(ode ARCHIVES ode)
-tesmar_import(ode_checked ARCHIVES ode_checked) # with ODE's own assertions, for tests
+tesmar_import(ode ARCHIVES ode_additions ode)
+tesmar_import(ode_checked ARCHIVES ode_additions ode_checked) # with ODE's own assertions, for tests
 tesmar_import(enet ARCHIVES enet SYSTEM ws2_32 winmm)
 tesmar_import(vorbis ARCHIVES vorbisfile vorbis ogg)
 tesmar_import(gtest ARCHIVES gtest_main gtest)

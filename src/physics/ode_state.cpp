@@ -1,5 +1,7 @@
 #include "physics/ode_state.h"
 
+#include <ode_additions.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -86,13 +88,17 @@ BodyState dBodyGetState(dBodyID body) {
     s.angular_threshold_squared = angular * angular;
     s.idle_time = static_cast<float>(dBodyGetAutoDisableTime(body));
     s.idle_steps = dBodyGetAutoDisableSteps(body);
-    s.idle_time_left = s.idle_time;
-    s.idle_steps_left = s.idle_steps;
+    dBodyGetIdleLeft(body, &s.idle_time_left, &s.idle_steps_left);
     return s;
 }
 
 bool BodyState_IsSound(const BodyState& s) {
-    if (!AllFinite(&s.mass, (sizeof s - offsetof(BodyState, mass)) / sizeof(float))) return false;
+    // Every word after the flags is a float, but for the two step counts.
+    if (!AllFinite(&s.mass, (offsetof(BodyState, idle_steps) - offsetof(BodyState, mass)) / sizeof(float)))
+        return false;
+    if (!std::isfinite(s.idle_time_left)) return false;
+    // ODE counts the steps left down while a body is idle, so a count near the least int would soon wrap.
+    if (s.idle_steps_left < -(1 << 30)) return false;
     if (s.mass < 0 || s.idle_steps < 0 || s.idle_time < 0) return false;
     if (s.linear_threshold_squared < 0 || s.angular_threshold_squared < 0) return false;
     const float* q = s.quaternion;
@@ -135,6 +141,7 @@ void dBodySetState(dBodyID body, const BodyState& s) {
     // Turning auto-disable off wakes the body, so the sleep comes last.
     dBodySetAutoDisableFlag(body, (s.flags & BodyState::kAutoDisable) != 0);
     (s.flags & BodyState::kDisabled) ? dBodyDisable(body) : dBodyEnable(body);
+    dBodySetIdleLeft(body, s.idle_time_left, s.idle_steps_left);
 }
 
 }  // namespace tesmar

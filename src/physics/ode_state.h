@@ -1,8 +1,8 @@
 // What the engine reads and writes of an ODE body beyond ODE's own calls: its accumulators as one record, its angular
 // velocity in its own axes, and the whole of its simulation state as a record of fixed layout for saved games.
 //
-// All of it goes through ODE's public accessors. Two values have none, the idle time and steps left before a body
-// falls asleep: a body restored from a record starts those countdowns afresh.
+// All of it goes through ODE's public accessors but for the idle time and steps left before a body falls asleep, which
+// only the body record holds: the library adds the two calls that reach them.
 #pragma once
 
 #include <ode/ode.h>
@@ -58,8 +58,8 @@ BodyState dBodyGetState(dBodyID body);
 /// inertia that a real body can have, and a rotation that is one.
 bool BodyState_IsSound(const BodyState& state);
 
-/// Puts a sound record into the body. A mass of 0 leaves the body's mass alone. The quaternion is normalised, and the
-/// rotation follows from it.
+/// Puts a sound record into the body, its countdown to sleep with it. A mass of 0 leaves the body's mass alone. The
+/// quaternion is normalised, and the rotation follows from it.
 void dBodySetState(dBodyID body, const BodyState& state);
 
 }  // namespace tesmar

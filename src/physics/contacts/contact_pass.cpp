@@ -25,7 +25,6 @@
 namespace tesmar {
 namespace {
 
-constexpr float kLeastDepth = 0.0001f;
 constexpr int kSoftModes = dContactSoftERP | dContactSoftCFM;
 
 /// A contact as it waits for its joint, with the bodies of its two geoms taken while the geoms were sure to exist.
@@ -156,7 +155,7 @@ dContact MakeContact(const dContactGeom& geom, int mode, float mu, float bounce,
 }
 
 void Record(const dContact& contact, dBodyID first, dBodyID second) {
-    if (!(contact.geom.depth > kLeastDepth)) return;
+    if (!(contact.geom.depth > kContactLeastDepth)) return;
     const Vec3 n = Ode_ToVec(contact.geom.normal), p = Ode_ToVec(contact.geom.pos);
     const float offset = Vec_Dot(p, n);
     const GeomPair pair = {contact.geom.g1, contact.geom.g2};

@@ -12,6 +12,13 @@ namespace tesmar {
 
 class Body;
 
+/// A contact no deeper than this makes no joint.
+inline constexpr float kContactLeastDepth = 0.0001f;
+
+/// The depth down to which contacts push bodies out. The solver would otherwise drive a resting contact towards no
+/// depth at all, past the least depth above, and a body at rest would lose its footing for a step now and then.
+inline constexpr float kContactRestingDepth = 2 * kContactLeastDepth;
+
 /// Makes the contact joints of the step for these bodies.
 void Phys_CollideAll(std::span<Body* const> bodies);
 

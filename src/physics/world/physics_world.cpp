@@ -208,6 +208,7 @@ bool Phys_Open() {
     if (!solver.Start()) Diag_Printf("\nPhysics solver thread not started: steps are solved on the engine thread");
     Phys_SetWorldCorrections(kDefaultErp, kDefaultCfm);
     Phys_SetContactCorrections(kDefaultErp, kDefaultCfm);
+    dWorldSetContactSurfaceLayer(world.world, kContactRestingDepth);
     world.bodies.reserve(20);
     world.contact_buffer.resize(std::max(1, Var_ToInt(ev::ph_max_contacts) & kMaxContactBuffer));
     Phys_SelectGroup(-1);

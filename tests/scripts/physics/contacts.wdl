@@ -60,7 +60,8 @@ function main() {
     wait(140);
     expect_near(box.z, 5, 0.2);
     expect_true(blocked > 0);
-    expect_true(ph_num_contacts >= 1);
+    // At rest it has fallen asleep, and so takes no part in the collision pass.
+    expect(ph_num_contacts, 0);
     expect(slid, 0);
 
     // Sliding over the floor at or above the bounce speed gives EVENT_FRICTION.
