@@ -42,6 +42,18 @@ uint32_t CategoriesOf(CollisionMode mode) {
 
 bool IsPassable(const ENTITY& entity) { return entity.flags & EntFlag::PASSABLE; }
 
+/// The bounds grown by the furthest reach of the standard hulls. An entity hangs in the region tree by its own box, and
+/// with NARROW or FAT alone it is met as a standard hull, which may stick out of that box.
+Box Collide_WithStandardHulls(const Box& bounds) {
+    float reach = 0;
+    for (const VECTOR& corner : {ev::hull_narrowmin, ev::hull_narrowmax, ev::hull_fatmin, ev::hull_fatmax}) {
+        const Vec3 v = Vec_VarToFloat(corner);
+        reach = std::max({reach, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    }
+    const Vec3 margin = {reach, reach, reach};
+    return {bounds.min - margin, bounds.max + margin};
+}
+
 /// Whether the level's own hull holds the point in passable space, such as water.
 bool LevelStartsInPassable(Vec3 point) {
     const LevelRecord* level = Level_State().record;
@@ -76,6 +88,8 @@ public:
 private:
     std::vector<EntityRef> ListCandidates() const;
     bool IsNear(const ENTITY& entity) const;
+    bool MeetsAsBox(const ENTITY& entity) const;
+    bool IsInReach(const ENTITY& entity) const;
     void TestEntity(const EntityRef& candidate);
     bool SendTrigger(const EntityRef& candidate);
     bool Accepts(const ENTITY& entity) const;
@@ -103,7 +117,7 @@ std::vector<EntityRef> QueryRun::ListCandidates() const {
     }
     // A terrain hangs in the tree once for each chunk, but is one candidate.
     std::unordered_set<const ENTITY*> terrains;
-    Region_ForEach(probe_.bounds, [&](const RegionItem& item) {
+    Region_ForEach(Collide_WithStandardHulls(probe_.bounds), [&](const RegionItem& item) {
         if (!item.entity || !item.entity->shape) return;
         if (item.kind == LinkKind::kChunk && !terrains.insert(item.entity).second) return;
         if (item.kind == LinkKind::kEntity && !IsNear(*item.entity)) return;
@@ -117,9 +131,34 @@ bool QueryRun::IsNear(const ENTITY& entity) const {
     const ModelMDL& shape = entity.shape->GetPolygonShape();
     // A body moves its geom, and the entity follows only at the next frame.
     if (shape.IsTiled() || entity.body) return true;
-    const float reach = shape.GetRadius() + Vec_Length(shape.GetOffset()) + probe_.length + probe_.radius;
+    float extent = shape.GetRadius() + Vec_Length(shape.GetOffset());
+    if (MeetsAsBox(entity)) {
+        const OrientedBox box = Collide_HullBox(entity);
+        extent = std::max(extent, Vec_Distance(box.centre, Vec_VarToFloat(entity.pos)) + Vec_Length(box.half_extents));
+    }
+    const float reach = extent + probe_.length + probe_.radius;
     const Vec3 offset = Vec_VarToFloat(entity.pos) - probe_.start;
     return Vec_Dot(offset, offset) <= reach * reach;
+}
+
+/// Whether the entity is met as its hull box rather than by its triangles.
+bool QueryRun::MeetsAsBox(const ENTITY& entity) const {
+    return !(entity.flags & EntFlag::POLYGON) && !(query_.mode & USE_POLYGON) &&
+           !Shape_AsTerrain(entity.shape->GetPolygonShape());
+}
+
+/// Whether the probe's way comes within reach of the entity's shape, or of the hull box that stands for it.
+bool QueryRun::IsInReach(const ENTITY& entity) const {
+    const auto reaches = [&](Vec3 centre, float radius) {
+        const float reach = radius + probe_.length + probe_.radius;
+        const Vec3 offset = centre - probe_.start;
+        return Vec_Dot(offset, offset) <= reach * reach;
+    };
+    const ModelMDL& shape = entity.shape->GetPolygonShape();
+    if (reaches(shape.GetGeomPosition(), shape.GetRadius())) return true;
+    if (!MeetsAsBox(entity)) return false;
+    const OrientedBox box = Collide_HullBox(entity);
+    return reaches(box.centre, Vec_Length(box.half_extents));
 }
 
 bool QueryRun::SendTrigger(const EntityRef& candidate) {
@@ -176,11 +215,9 @@ void QueryRun::TestEntity(const EntityRef& candidate) {
     ENTITY* entity = candidate.Get();
     if (!entity || !entity->shape || !Accepts(*entity)) return;
     const ModelMDL& shape = entity->shape->GetPolygonShape();
-    const float reach = shape.GetRadius() + probe_.length + probe_.radius;
     // A script may have moved it since its shape was last placed.
     if (!entity->body) entity->shape->PlaceGeoms();
-    const Vec3 offset = shape.GetGeomPosition() - probe_.start;
-    if (Vec_Dot(offset, offset) > reach * reach) return;
+    if (!IsInReach(*entity)) return;
     // The event may have removed the entity, or rebuilt its shape.
     if (!TestContent(candidate, shape, triggered) && (!candidate || !candidate->shape)) return;
     GatherFrom(candidate);
@@ -203,8 +240,8 @@ void QueryRun::GatherFrom(const EntityRef& candidate) {
         if (passable && !IsPassable(*entity)) Probe_GatherMesh(probe_, *passable, {contacts_, candidate, true});
     }
     if ((query_.mode & IGNORE_PASSABLE) && IsPassable(*entity)) return;
-    if (!(entity->flags & EntFlag::POLYGON) && !(query_.mode & USE_POLYGON)) {
-        Probe_GatherBox(probe_, shape, sink);
+    if (MeetsAsBox(*entity)) {
+        Probe_GatherBox(probe_, *entity, sink);
     } else if (const auto mesh = shape.GetSolidMesh()) {
         Probe_GatherMesh(probe_, *mesh, sink);
     }
