@@ -4,8 +4,8 @@
 
 #include "collision/geometry/swept_hull.h"
 #include "collision/shapes/ode.h"
-#include "core/objects/engine_vars.h"
 #include "world/entity/entity.h"
+#include "world/entity/geometry.h"
 
 namespace tesmar {
 namespace {
@@ -61,10 +61,7 @@ void GatherHull(const Probe& probe, const PlacedMesh& mesh, const ContactSink& s
 }  // namespace
 
 Box Collide_EntityHull(const ENTITY& entity) {
-    const uint32_t hull_kind = entity.eflags & EntState::kOwnHull;
-    Box box = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
-    if (hull_kind == EntState::NARROW) box = {Vec_VarToFloat(ev::hull_narrowmin), Vec_VarToFloat(ev::hull_narrowmax)};
-    if (hull_kind == EntState::FAT) box = {Vec_VarToFloat(ev::hull_fatmin), Vec_VarToFloat(ev::hull_fatmax)};
+    Box box = Ent_GetHullBox(entity);
     for (int axis = 0; axis < 3; ++axis) {
         if (!(box.max[axis] - box.min[axis] > 0)) box.max[axis] = box.min[axis] + 1;
     }

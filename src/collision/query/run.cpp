@@ -42,18 +42,6 @@ uint32_t CategoriesOf(CollisionMode mode) {
 
 bool IsPassable(const ENTITY& entity) { return entity.flags & EntFlag::PASSABLE; }
 
-/// The bounds grown by the furthest reach of the standard hulls. An entity hangs in the region tree by its own box, and
-/// with NARROW or FAT alone it is met as a standard hull, which may stick out of that box.
-Box Collide_WithStandardHulls(const Box& bounds) {
-    float reach = 0;
-    for (const VECTOR& corner : {ev::hull_narrowmin, ev::hull_narrowmax, ev::hull_fatmin, ev::hull_fatmax}) {
-        const Vec3 v = Vec_VarToFloat(corner);
-        reach = std::max({reach, std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-    }
-    const Vec3 margin = {reach, reach, reach};
-    return {bounds.min - margin, bounds.max + margin};
-}
-
 /// Whether the level's own hull holds the point in passable space, such as water.
 bool LevelStartsInPassable(Vec3 point) {
     const LevelRecord* level = Level_State().record;
@@ -117,7 +105,7 @@ std::vector<EntityRef> QueryRun::ListCandidates() const {
     }
     // A terrain hangs in the tree once for each chunk, but is one candidate.
     std::unordered_set<const ENTITY*> terrains;
-    Region_ForEach(Collide_WithStandardHulls(probe_.bounds), [&](const RegionItem& item) {
+    Region_ForEach(probe_.bounds, [&](const RegionItem& item) {
         if (!item.entity || !item.entity->shape) return;
         if (item.kind == LinkKind::kChunk && !terrains.insert(item.entity).second) return;
         if (item.kind == LinkKind::kEntity && !IsNear(*item.entity)) return;
@@ -131,14 +119,18 @@ bool QueryRun::IsNear(const ENTITY& entity) const {
     const ModelMDL& shape = entity.shape->GetPolygonShape();
     // A body moves its geom, and the entity follows only at the next frame.
     if (shape.IsTiled() || entity.body) return true;
-    float extent = shape.GetRadius() + Vec_Length(shape.GetOffset());
-    if (MeetsAsBox(entity)) {
-        const OrientedBox box = Collide_HullBox(entity);
-        extent = std::max(extent, Vec_Distance(box.centre, Vec_VarToFloat(entity.pos)) + Vec_Length(box.half_extents));
-    }
-    const float reach = extent + probe_.length + probe_.radius;
     const Vec3 offset = Vec_VarToFloat(entity.pos) - probe_.start;
-    return Vec_Dot(offset, offset) <= reach * reach;
+    const auto within = [&](float extent) {
+        const float reach = extent + probe_.length + probe_.radius;
+        return Vec_Dot(offset, offset) <= reach * reach;
+    };
+    if (within(shape.GetRadius() + Vec_Length(shape.GetOffset()))) return true;
+    // The hull box that may stand for the shape reaches no further than its furthest face, times the diagonal of a
+    // cube, at any angle.
+    constexpr float kCubeDiagonal = 1.733f;
+    const Box hull = Collide_EntityHull(entity);
+    const Vec3 furthest = Vec_Max(Vec_Max(hull.min, -hull.min), Vec_Max(hull.max, -hull.max));
+    return within(std::max({furthest.x, furthest.y, furthest.z}) * kCubeDiagonal) && MeetsAsBox(entity);
 }
 
 /// Whether the entity is met as its hull box rather than by its triangles.
