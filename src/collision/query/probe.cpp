@@ -1,11 +1,11 @@
-// Rays meet meshes through ODE; hulls meet them through the swept ellipsoid, and meet boxes through the box sweep.
+// Rays meet meshes through ODE; hulls meet them through the swept ellipsoid. An entity without POLYGON is met as its
+// hull box, derived from its flags as the mover's is, whether a hull or a ray meets it.
 #include "collision/query/probe.h"
 
 #include "collision/geometry/swept_hull.h"
 #include "collision/shapes/ode.h"
-#include "collision/shapes/shape.h"
-#include "core/objects/engine_vars.h"
 #include "world/entity/entity.h"
+#include "world/entity/geometry.h"
 
 namespace tesmar {
 namespace {
@@ -61,14 +61,17 @@ void GatherHull(const Probe& probe, const PlacedMesh& mesh, const ContactSink& s
 }  // namespace
 
 Box Collide_EntityHull(const ENTITY& entity) {
-    const uint32_t hull_kind = entity.eflags & EntState::kOwnHull;
-    Box box = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
-    if (hull_kind == EntState::NARROW) box = {Vec_VarToFloat(ev::hull_narrowmin), Vec_VarToFloat(ev::hull_narrowmax)};
-    if (hull_kind == EntState::FAT) box = {Vec_VarToFloat(ev::hull_fatmin), Vec_VarToFloat(ev::hull_fatmax)};
+    Box box = Ent_GetHullBox(entity);
     for (int axis = 0; axis < 3; ++axis) {
         if (!(box.max[axis] - box.min[axis] > 0)) box.max[axis] = box.min[axis] + 1;
     }
     return box;
+}
+
+OrientedBox Collide_HullBox(const ENTITY& entity) {
+    const Box box = Collide_EntityHull(entity);
+    const Mat3 axes = Mat_FromAngle(entity.angle);
+    return {Vec_VarToFloat(entity.pos) + Vec_MulMat((box.min + box.max) / 2, axes), axes, (box.max - box.min) / 2};
 }
 
 Probe Probe_Make(const CollQuery& query, bool hull) {
@@ -77,12 +80,12 @@ Probe Probe_Make(const CollQuery& query, bool hull) {
     probe.end = query.end;
     const ENTITY* entity = query.entity.Get();
     if (hull && entity) {
-        const Box box = Collide_EntityHull(*entity);
+        const OrientedBox box = Collide_HullBox(*entity);
+        const Vec3 centre = box.centre - Vec_VarToFloat(entity->pos);
         probe.hull = true;
-        probe.axes = Mat_FromAngle(entity->angle);
-        probe.half_extents = (box.max - box.min) / 2;
+        probe.axes = box.axes;
+        probe.half_extents = box.half_extents;
         probe.radius = Vec_Length(probe.half_extents);
-        const Vec3 centre = Vec_MulMat((box.min + box.max) / 2, probe.axes);
         probe.start += centre;
         probe.end += centre;
     }
@@ -101,11 +104,8 @@ void Probe_GatherMesh(const Probe& probe, const PlacedMesh& mesh, const ContactS
     }
 }
 
-void Probe_GatherBox(const Probe& probe, const ModelMDL& shape, const ContactSink& sink) {
-    const GeomPose pose = shape.GetGeomPose();
-    const Box& box = shape.GetBox();
-    const OrientedBox target = {pose.position + Vec_MulMat((box.min + box.max) / 2, pose.axes), pose.axes,
-                                (box.max - box.min) / 2};
+void Probe_GatherBox(const Probe& probe, const ENTITY& entity, const ContactSink& sink) {
+    const OrientedBox target = Collide_HullBox(entity);
     const std::optional<SurfaceHit> hit =
         probe.hull ? Box_SweepFind(probe.BoxAt(probe.start), target, probe.direction, probe.length)
                    : Box_SegmentHit(target, probe.start, probe.direction, probe.length);

@@ -11,8 +11,6 @@
 
 namespace tesmar {
 
-class ModelMDL;
-
 struct Probe {
     bool hull = false;          ///< Else a ray.
     Vec3 start = {}, end = {};  ///< Of the ray, or of the hull's centre.
@@ -30,6 +28,9 @@ struct Probe {
 /// standard box, else the entity's own. Sides that are not above 0 become 1.
 Box Collide_EntityHull(const ENTITY& entity);
 
+/// That hull where the entity stands, turned with it.
+OrientedBox Collide_HullBox(const ENTITY& entity);
+
 /// The probe of a query whose points are on the `var` grid. With `hull`, the points are the entity's origin.
 Probe Probe_Make(const CollQuery& query, bool hull);
 
@@ -43,7 +44,7 @@ struct ContactSink {
 /// The contacts of the probe with a placed triangle mesh.
 void Probe_GatherMesh(const Probe& probe, const PlacedMesh& mesh, const ContactSink& sink);
 
-/// The contacts of the probe with a shape that is met as its box.
-void Probe_GatherBox(const Probe& probe, const ModelMDL& shape, const ContactSink& sink);
+/// The contacts of the probe with an entity that is met as its hull box.
+void Probe_GatherBox(const Probe& probe, const ENTITY& entity, const ContactSink& sink);
 
 }  // namespace tesmar

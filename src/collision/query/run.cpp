@@ -76,6 +76,8 @@ public:
 private:
     std::vector<EntityRef> ListCandidates() const;
     bool IsNear(const ENTITY& entity) const;
+    bool MeetsAsBox(const ENTITY& entity) const;
+    bool IsInReach(const ENTITY& entity) const;
     void TestEntity(const EntityRef& candidate);
     bool SendTrigger(const EntityRef& candidate);
     bool Accepts(const ENTITY& entity) const;
@@ -117,9 +119,38 @@ bool QueryRun::IsNear(const ENTITY& entity) const {
     const ModelMDL& shape = entity.shape->GetPolygonShape();
     // A body moves its geom, and the entity follows only at the next frame.
     if (shape.IsTiled() || entity.body) return true;
-    const float reach = shape.GetRadius() + Vec_Length(shape.GetOffset()) + probe_.length + probe_.radius;
     const Vec3 offset = Vec_VarToFloat(entity.pos) - probe_.start;
-    return Vec_Dot(offset, offset) <= reach * reach;
+    const auto within = [&](float extent) {
+        const float reach = extent + probe_.length + probe_.radius;
+        return Vec_Dot(offset, offset) <= reach * reach;
+    };
+    if (within(shape.GetRadius() + Vec_Length(shape.GetOffset()))) return true;
+    // The hull box that may stand for the shape reaches no further than its furthest face, times the diagonal of a
+    // cube, at any angle.
+    constexpr float kCubeDiagonal = 1.733f;
+    const Box hull = Collide_EntityHull(entity);
+    const Vec3 furthest = Vec_Max(Vec_Max(hull.min, -hull.min), Vec_Max(hull.max, -hull.max));
+    return within(std::max({furthest.x, furthest.y, furthest.z}) * kCubeDiagonal) && MeetsAsBox(entity);
+}
+
+/// Whether the entity is met as its hull box rather than by its triangles.
+bool QueryRun::MeetsAsBox(const ENTITY& entity) const {
+    return !(entity.flags & EntFlag::POLYGON) && !(query_.mode & USE_POLYGON) &&
+           !Shape_AsTerrain(entity.shape->GetPolygonShape());
+}
+
+/// Whether the probe's way comes within reach of the entity's shape, or of the hull box that stands for it.
+bool QueryRun::IsInReach(const ENTITY& entity) const {
+    const auto reaches = [&](Vec3 centre, float radius) {
+        const float reach = radius + probe_.length + probe_.radius;
+        const Vec3 offset = centre - probe_.start;
+        return Vec_Dot(offset, offset) <= reach * reach;
+    };
+    const ModelMDL& shape = entity.shape->GetPolygonShape();
+    if (reaches(shape.GetGeomPosition(), shape.GetRadius())) return true;
+    if (!MeetsAsBox(entity)) return false;
+    const OrientedBox box = Collide_HullBox(entity);
+    return reaches(box.centre, Vec_Length(box.half_extents));
 }
 
 bool QueryRun::SendTrigger(const EntityRef& candidate) {
@@ -176,11 +207,9 @@ void QueryRun::TestEntity(const EntityRef& candidate) {
     ENTITY* entity = candidate.Get();
     if (!entity || !entity->shape || !Accepts(*entity)) return;
     const ModelMDL& shape = entity->shape->GetPolygonShape();
-    const float reach = shape.GetRadius() + probe_.length + probe_.radius;
     // A script may have moved it since its shape was last placed.
     if (!entity->body) entity->shape->PlaceGeoms();
-    const Vec3 offset = shape.GetGeomPosition() - probe_.start;
-    if (Vec_Dot(offset, offset) > reach * reach) return;
+    if (!IsInReach(*entity)) return;
     // The event may have removed the entity, or rebuilt its shape.
     if (!TestContent(candidate, shape, triggered) && (!candidate || !candidate->shape)) return;
     GatherFrom(candidate);
@@ -203,8 +232,8 @@ void QueryRun::GatherFrom(const EntityRef& candidate) {
         if (passable && !IsPassable(*entity)) Probe_GatherMesh(probe_, *passable, {contacts_, candidate, true});
     }
     if ((query_.mode & IGNORE_PASSABLE) && IsPassable(*entity)) return;
-    if (!(entity->flags & EntFlag::POLYGON) && !(query_.mode & USE_POLYGON)) {
-        Probe_GatherBox(probe_, shape, sink);
+    if (MeetsAsBox(*entity)) {
+        Probe_GatherBox(probe_, *entity, sink);
     } else if (const auto mesh = shape.GetSolidMesh()) {
         Probe_GatherMesh(probe_, *mesh, sink);
     }

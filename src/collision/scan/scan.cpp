@@ -3,6 +3,7 @@
 #include "collision/scan/scan.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "collision/events.h"
@@ -115,6 +116,7 @@ void Scan::Entities() {
     engine.you = nullptr;
     std::vector<EntityRef> candidates;
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) candidates.emplace_back(entity);
+    std::optional<Vec3> nearest;
     for (const EntityRef& candidate : candidates) {
         const ENTITY* entity = candidate.Get();
         if (!entity || Skips(*entity, scanner.Get(), ignored.Get())) continue;
@@ -128,10 +130,12 @@ void Scan::Entities() {
         *ev::target = Vec_FloatToVar(position);
         Collide_SendEvent(candidate, 0, EVENT_SCAN, scanner);
         if (candidate && Nearest(*distance)) {
-            *ev::target = Vec_FloatToVar(position);
+            nearest = position;
             engine.you = candidate.Get();
         }
     }
+    // Each scan event saw TARGET at its own entity; afterwards it belongs to the one that the scan returns.
+    if (nearest) *ev::target = Vec_FloatToVar(*nearest);
 }
 
 void Scan::Positions(const LevelRecord& level) {

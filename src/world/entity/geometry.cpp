@@ -81,12 +81,23 @@ float Ent_ComputeRadius(ENTITY& entity) {
     return reach;
 }
 
+Box Ent_GetHullBox(const ENTITY& entity) {
+    switch (entity.eflags & EntState::kOwnHull) {
+        case EntState::NARROW: return {Vec_VarToFloat(ev::hull_narrowmin), Vec_VarToFloat(ev::hull_narrowmax)};
+        case EntState::FAT: return {Vec_VarToFloat(ev::hull_fatmin), Vec_VarToFloat(ev::hull_fatmax)};
+        default: return {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+    }
+}
+
 Box Ent_GetWorldBox(const ENTITY& entity) {
     constexpr Vec3 kMargin = {1, 1, 1};
+    constexpr float kCubeDiagonal = 1.733f;
     const Vec3 position = Vec_VarToFloat(entity.pos);
+    const Box own = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+    const Box hull = Ent_GetHullBox(entity);
     const Box box = entity.angle == ANGLE{}
-                        ? Box{Vec_VarToFloat(entity.hull_min) - kMargin, Vec_VarToFloat(entity.hull_max) + kMargin}
-                        : CubeAboutOrigin(entity.radius);
+                        ? Box{Vec_Min(own.min, hull.min) - kMargin, Vec_Max(own.max, hull.max) + kMargin}
+                        : CubeAboutOrigin(std::max(entity.radius, Reach(hull) * kCubeDiagonal + 1));
     return {position + box.min, position + box.max};
 }
 

@@ -16,7 +16,12 @@ void Ent_ComputeHull(ENTITY& entity);
 /// largest extent that it found.
 float Ent_ComputeRadius(ENTITY& entity);
 
-/// The collision box in world coordinates, one unit wider; for a turned entity, the box about its sphere.
+/// The hull that collision meets, from the origin in the entity's own axes: the narrow or the fat standard hull for
+/// NARROW or FAT alone, else MIN_X..MAX_Z.
+Box Ent_GetHullBox(const ENTITY& entity);
+
+/// The box in world coordinates that holds both MIN_X..MAX_Z and the hull, one unit wider; for a turned entity, a box
+/// about them that holds them at any angle.
 Box Ent_GetWorldBox(const ENTITY& entity);
 
 }  // namespace tesmar

@@ -75,6 +75,30 @@ TEST(BoxSweep, OverlappingBoxesGiveAContactInsideBoth) {
     EXPECT_FLOAT_EQ(swallowed->distance, -3);
 }
 
+// A mover that starts inside: the contact is the mean of the centroids of its faces that lie inside the target, and
+// the target's face nearest to it gives the normal and, below that face, the distance. Past the target's middle that
+// face is the far one, whose normal looks along a movement into the target.
+TEST(BoxSweep, AStartInsideTakesTheFaceNearestToTheMeanOfTheFacesInside) {
+    struct Case {
+        float mover_x;
+        Vec3 direction;
+        float point_x, normal_x, distance;
+    };
+    const Case cases[] = {
+        {-11, {1, 0, 0}, -3.4f, -1, -12.6f},
+        {-11, {-1, 0, 0}, -3.4f, -1, -12.6f},
+        {-5, {1, 0, 0}, 0.2f, 1, -15.8f},
+        {-5, {-1, 0, 0}, 0.2f, 1, -15.8f},
+    };
+    for (const Case& c : cases) {
+        const auto hit = Box_SweepFind(Cube({c.mover_x, 0, 0}, 32), Cube({}, 32), c.direction, 50);
+        ASSERT_TRUE(hit) << c.mover_x;
+        EXPECT_TRUE(Near(hit->point, {c.point_x, 0, 0})) << c.mover_x;
+        EXPECT_TRUE(Near(hit->normal, {c.normal_x, 0, 0})) << c.mover_x;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4) << c.mover_x;
+    }
+}
+
 TEST(BoxSegment, EntersLeavesOrMisses) {
     const OrientedBox box = {{10, 0, 0}, Mat_FromAngle(Euler{90, 0, 0}), {1, 2, 3}};
     const auto entering = Box_SegmentHit(box, {}, {1, 0, 0}, 20);

@@ -6,6 +6,7 @@ include <expect.wdl>;
 entity* beam;
 entity* near;
 entity* far;
+entity* third;
 var scanned;
 
 function note_scan() {
@@ -52,6 +53,14 @@ function main() {
     expect_true(you == near);
     expect_vec(target, vector(50, 0, 100), 0.01);
     expect(scanned, 2);
+    // TARGET is where the entity that the scan returns stands, whichever it found last.
+    third = ent_create("cube.mdl", vector(0, 120, 100), NULL);
+    far.x = 30;
+    expect(c_scan(vector(0, 0, 100), vector(0, 0, 0), vector(360, 0, 200), 0), 30);
+    expect_true(you == far);
+    expect_vec(target, vector(30, 0, 100), 0.01);
+    ent_remove(third);
+    far.x = -150;
     // A cone of 90 degrees that looks the other way sees only the far one.
     expect(c_scan(vector(0, 0, 100), vector(180, 0, 0), vector(90, 0, 200), 0), 150);
     expect_true(you == far);
