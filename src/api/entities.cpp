@@ -121,7 +121,11 @@ ENTITY* ent_createterrain(BMAP* skin, VECTOR* position, VECTOR* size) {
     return nullptr;
 }
 
-var ent_remove(ENTITY* entity) { return Apply(entity, Ent_RemoveScript); }
+var ent_remove(ENTITY* entity) {
+    // An entity removed before, whose record waits for the purge or is free, stays as it is.
+    if (entity && Ent_Containing(entity) == entity && Ent_IsRemoved(*entity)) return 0;
+    return Apply(entity, Ent_RemoveScript);
+}
 
 ENTITY* ent_next(ENTITY* entity) {
     // A loop may remove an entity and then ask for the next.

@@ -111,8 +111,9 @@ var txt_addstring(TEXT* text, const void* string) {
     if (in_use >= text->count || !text->slots) {
         if (!Txt_Resize(*text, text->count + std::max(text->count / kGrowthDivisor, 1))) return 0;
     }
+    // Growable, as a slot is there for the script to fill: a copy's buffer would hold no longer text.
     const char* source = Str_ArgOrNull(string);
-    text->slots[in_use] = Str_New(source ? source : "", kBlankName);
+    text->slots[in_use] = Str_New(source ? source : "", kBlankName, 0, kStringGrowable);
     text->strings = Var_FromInt(in_use + 1);
     return text->strings;
 }

@@ -7,7 +7,8 @@
 namespace tesmar {
 namespace {
 
-constexpr unsigned kRingSize = 16;
+// Room for a whole burst: sys_message types its text into the ring in one go, before a text input reads any of it.
+constexpr unsigned kRingSize = 1024;
 
 struct Keyboard {
     KeyTables tables;

@@ -17,7 +17,7 @@ TEST_F(Errors, TheLettersChooseCaptionButtonsAndAbort) {
     } cases[] = {{kErrFileNotFound, R"(Malfunction W1518: Can't find file maps\new%s.wmb [Cancel])", false},
                  {4711, "Malfunction W4711: Unnamed Error No. 4711 [Cancel]", false},
                  {kErrInitSound, "Error E68: Can't initialize DirectSound", false},
-                 {kErrTooManyEntities, "Error E1340: Not enough entities reserved (64)", true},
+                 {kErrTooManyEntities, "Malfunction W1340: Not enough entities reserved (64)", false},
                  {kErrCreateDevice, "Error E-2005530516: Can't create DirectX device", true},
                  {kErrOpenCd, "", false},
                  {0, "", false}};

@@ -16,6 +16,7 @@ namespace tesmar {
 namespace {
 
 constexpr char kTextTag[] = "STR";
+constexpr uint32_t kEmptyStringRoom = 32;
 
 ObjectList<STRING> strings;
 STRING* message = nullptr;
@@ -99,6 +100,8 @@ STRING* Str_New(const char* text, const char* name, uint32_t size, uint32_t flag
     STRING* string = Obj_Create(name, ObjectKind::kString, strings, static_memory);
     return string && Str_Set(string, text, size, flags) ? string : nullptr;
 }
+
+STRING* Str_NewEmpty(const char* name) { return Str_New(nullptr, name, kEmptyStringRoom, kStringGrowable); }
 
 bool Str_Set(STRING* string, const char* text, uint32_t size, uint32_t flags) {
     if (text && size != 0) {

@@ -37,6 +37,10 @@ static_assert(sizeof(STRING) == 32 && offsetof(STRING, text) == 12 && offsetof(S
 STRING* Str_New(const char* text, const char* name, uint32_t size = 0, uint32_t flags = 0,
                 void* static_memory = nullptr);
 
+/// An empty growable string with room for 32 characters, which is what a STRING definition without a text makes, and
+/// what a script is handed wherever the engine makes a string for it to fill. Null after an error.
+STRING* Str_NewEmpty(const char* name);
+
 /// Gives a string a new buffer, and adds `flags`:
 /// - a text alone is copied, where "#5" stands for five blanks and a leading "##" for one '#';
 /// - a size alone makes an empty buffer for that many characters;

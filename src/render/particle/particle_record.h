@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/var.h"
+#include "script/run/runtime_routines.h"
 
 struct ID3DXMesh;
 
@@ -56,7 +57,7 @@ struct ParticleRecord {
     MATERIAL* material;
 };
 
-static_assert(sizeof(ParticleRecord) == 120);
+static_assert(sizeof(ParticleRecord) == kParticleRecordBytes);
 static_assert(offsetof(ParticleRecord, lifespan) == 12 && offsetof(ParticleRecord, position) == 16);
 static_assert(offsetof(ParticleRecord, size) == 40 && offsetof(ParticleRecord, flags) == 52);
 static_assert(offsetof(ParticleRecord, alpha) == 76 && offsetof(ParticleRecord, color) == 84);

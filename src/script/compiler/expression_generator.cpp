@@ -38,7 +38,7 @@ private:
             case ExprOp::kField:
             case ExprOp::kElement:
             case ExprOp::kArgumentElement:
-            case ExprOp::kTextString: Address(expr); return x_.Load(eax, eax);
+            case ExprOp::kTextString: Address(expr, Access::kRead); return x_.Load(eax, eax);
             case ExprOp::kFlag:
                 Value(*expr.left);
                 x_.OpImmediate(Alu::kAnd, eax, expr.value);
@@ -53,7 +53,7 @@ private:
                 return Truth(Condition::kEqual);
             case ExprOp::kModulo: PushArguments({expr.left, expr.right}); return Call(EntryOf(Runtime_Modulo), 2);
             case ExprOp::kAssign: return Assign(*expr.left, *expr.right);
-            case ExprOp::kAddressOf: return Address(*expr.left);
+            case ExprOp::kAddressOf: return Address(*expr.left, Access::kPassed);
             case ExprOp::kEngineCall: PushArguments(expr.arguments); return Call(expr.value, expr.arguments.size());
             case ExprOp::kScriptCall:
                 PushArguments(expr.arguments);
@@ -70,7 +70,12 @@ private:
         x_.LoadAbsolute(to, leaf.value);
     }
 
-    void Address(const Expr& place) {
+    /// What is done at a place. The address of one that is passed may be written, a vector's worth of it.
+    enum class Access { kRead, kWrite, kPassed };
+
+    static int32_t BytesOf(Access access) { return access == Access::kPassed ? 3 * sizeof(var) : sizeof(var); }
+
+    void Address(const Expr& place, Access access) {
         switch (place.op) {
             case ExprOp::kField:
                 x_.LoadAbsolute(eax, place.value);
@@ -79,6 +84,7 @@ private:
                     Call(EntryOf(Runtime_EmptyPointer), 0);
                     x_.OpImmediate(Alu::kSub, eax, place.extra);
                 });
+                if (place.extra + BytesOf(access) > kParticleRecordBytes) AvoidBeyondParticle(place.extra, access);
                 return x_.OpImmediate(Alu::kAdd, eax, place.extra);
             case ExprOp::kElement:
                 Index(*place.left);
@@ -97,6 +103,23 @@ private:
                 return Call(EntryOf(Runtime_TextString), 2);
             default: return x_.MovImmediate(eax, place.value);
         }
+    }
+
+    /// A particle function has its particle in `my`, and a field that lies beyond it belongs to the next record: for a
+    /// pointer into the particle pool such a field is zeroed words, and writing it is refused. Fields that a particle
+    /// has, which are the ones its functions use, cost no test.
+    void AvoidBeyondParticle(int32_t offset, Access access) {
+        const ParticleRecords& records = Runtime_ParticleRecords();
+        x_.LoadAbsolute(ecx, Script_Value(&records.begin));
+        x_.Op(Alu::kCmp, eax, ecx);
+        x_.Unless(Condition::kBelow, [&] {
+            x_.LoadAbsolute(ecx, Script_Value(&records.end));
+            x_.Op(Alu::kCmp, eax, ecx);
+            x_.Unless(Condition::kAboveOrEqual, [&] {
+                Call(EntryOf(access == Access::kRead ? Runtime_ParticleRead : Runtime_ParticleWrite), 0);
+                x_.OpImmediate(Alu::kSub, eax, offset);
+            });
+        });
     }
 
     /// The integer part; without sign, so that a negative index is a large one.
@@ -184,7 +207,7 @@ private:
             x_.MovImmediate(ecx, place.value);
         } else {
             x_.Push(eax);
-            Address(place);
+            Address(place, Access::kWrite);
             x_.Mov(ecx, eax);
             x_.Pop(eax);
         }

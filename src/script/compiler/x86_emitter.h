@@ -20,6 +20,7 @@ enum class Shift : uint8_t { kShl = 4, kShr = 5, kSar = 7 };
 /// The values are the condition codes.
 enum class Condition : uint8_t {
     kBelow = 0x2,
+    kAboveOrEqual = 0x3,
     kEqual = 0x4,
     kNotEqual = 0x5,
     kLess = 0xC,

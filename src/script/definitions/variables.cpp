@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kPlainElements = 3;
 constexpr size_t kMaxInitialValues = 499;
-constexpr uint32_t kDefaultStringSize = 32;
 
 constexpr size_t Value(size_t index) { return offsetof(EngVar, values) + index * sizeof(var); }
 constexpr size_t Element(size_t index) { return sizeof(WdlVariable) + index * sizeof(var); }
@@ -81,7 +80,7 @@ WdlResult Wdl_DefineVar() {
 
 STRING* NewString(const char* name) {
     const auto next = Wdl_PeekParam();
-    if (!next) return Str_New(nullptr, name, kDefaultStringSize, kStringGrowable);
+    if (!next) return Str_NewEmpty(name);
     const bool is_literal = next->kind == TokenKind::kString;
     if (!is_literal && Str_IsNumber(next->text, true)) {
         const auto size = GetSize(name);

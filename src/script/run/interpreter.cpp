@@ -17,6 +17,7 @@
 #include "script/run/activation.h"
 #include "script/run/kept_entities.h"
 #include "script/run/requests.h"
+#include "script/run/runtime_routines.h"
 #include "script/tasks/scheduler.h"
 
 namespace tesmar {
@@ -32,6 +33,8 @@ const var* Fetch(const InstructionOperand& operand) {
     if (!operand.address) return &operand.constant;
     if (!operand.indirect) return static_cast<const var*>(operand.address);
     if (const auto* object = *static_cast<const std::byte* const*>(operand.address)) {
+        // A vector's worth, as some operands are read as vectors.
+        if (Runtime_IsBeyondParticle(object, operand.offset, sizeof(VECTOR))) return Runtime_ParticleRead();
         return reinterpret_cast<const var*>(object + operand.offset);
     }
     Err_RaiseInScript(kErrEmptyPointer);

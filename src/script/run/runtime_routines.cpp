@@ -2,6 +2,8 @@
 #include "script/run/runtime_routines.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "core/diag/errors.h"
 #include "script/hooks.h"
@@ -16,7 +18,30 @@ var* ZeroedWords() {
     return words.data();
 }
 
+ParticleRecords particle_records;
+/// A particle function runs for every particle in every frame: each tells of its refused writes once.
+std::set<std::string> told_of_particle_writes;
+
 }  // namespace
+
+const ParticleRecords& Runtime_ParticleRecords() { return particle_records; }
+
+void Runtime_SetParticleRecords(const void* begin, const void* end) {
+    particle_records = {reinterpret_cast<uintptr_t>(begin), reinterpret_cast<uintptr_t>(end)};
+    told_of_particle_writes.clear();
+}
+
+bool Runtime_IsBeyondParticle(const void* object, int32_t offset, int32_t size) {
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    return offset + size > kParticleRecordBytes && address >= particle_records.begin && address < particle_records.end;
+}
+
+var* Runtime_ParticleWrite() {
+    if (told_of_particle_writes.insert(Err_Location()).second) Err_RaiseInScript(kErrInvalidArguments);
+    return ZeroedWords();
+}
+
+var* Runtime_ParticleRead() { return ZeroedWords(); }
 
 var* Runtime_EmptyPointer() {
     Err_RaiseInScript(kErrEmptyPointer);

@@ -20,6 +20,9 @@ namespace {
 constexpr uint32_t kInputStringSize = 32;
 constexpr var kSingleKey = 2 * kVarOne;  // the `inkey_active` of `inchar`
 constexpr int32_t kNoCursor = -1;
+/// A growable string takes typing as if its buffer were this large, and grows as the text does: the largest buffer
+/// whose text a cancelled input can still be sure to restore.
+constexpr uint32_t kGrowableInputCapacity = 10003;
 
 enum ScanCode {
     kF1 = 59,
@@ -100,14 +103,22 @@ Outcome ApplyKeys(Line& line) {
     return Outcome::kInterrupted;
 }
 
+bool IsGrowable(const STRING& string) { return string.flags & kStringGrowable; }
+
+/// The length that typing may reach: a fixed string keeps one byte of its buffer free besides the terminator.
+size_t InputLimit(const STRING& string) {
+    return (IsGrowable(string) ? std::max(string.capacity, kGrowableInputCapacity) : string.capacity) - 2;
+}
+
 Outcome Edit(STRING& string) {
-    Line line{string.text, 0, string.capacity - 2};
+    Line line{string.text, 0, InputLimit(string)};
     const size_t cursor = string.cursor < 0 ? LengthWithoutBlanks(line.text) : string.cursor;
     line.cursor = std::min({cursor, line.text.size(), line.limit});
 
     const Outcome outcome = ApplyKeys(line);
     if (outcome == Outcome::kAccepted) line.text.resize(LengthWithoutBlanks(line.text));
     if (outcome == Outcome::kCancelled && input) line.text = input->original_text;
+    if (IsGrowable(string)) Str_Reserve(&string, line.text.size() + 1);
     Str_Copy(string.text, line.text, string.capacity);
     if (outcome == Outcome::kAccepted || outcome == Outcome::kCancelled) {
         ev::str_len = Var_FromInt(static_cast<int32_t>(Str_View(string.text).size()));
@@ -132,7 +143,7 @@ void Inkey_Start(STRING* string) {
 }
 
 bool Inkey_Edit(STRING* string) {
-    const bool usable = string && string->text && string->capacity >= 2;
+    const bool usable = string && string->text && (string->capacity >= 2 || IsGrowable(*string));
     if (usable && Edit(*string) == Outcome::kGoesOn) return false;
     Inkey_Abandon();
     return true;

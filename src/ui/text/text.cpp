@@ -62,7 +62,7 @@ std::span<STRING*> Txt_Slots(TEXT& text) {
 void Txt_Insert(TEXT& text) {
     if (ev::compatibility >= kFillsEmptySlots) {
         for (STRING*& slot : Txt_Slots(text)) {
-            if (!slot) slot = Str_New("", kBlankName);
+            if (!slot) slot = Str_NewEmpty(kBlankName);
         }
     }
     Layer_Insert(text.head);

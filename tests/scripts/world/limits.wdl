@@ -8,10 +8,12 @@
 //@ box ok Invalid arguments in main
 //@ box ok Empty pointer in main
 //@ box ok Not enough entities reserved (2)
-//@ status 1
+//@ log game goes on
+//@ no-log Program aborted
 include <expect.wdl>;
 
 string text = "no entity";
+var removed;  // not a pointer, which the removal would clear
 
 function sparkle() { my.lifespan = 0; }
 
@@ -33,6 +35,17 @@ function main() {
     wait(1);
     expect(ent_type(you), 5);
 
-    ent_create("cube.mdl", NULL, NULL);
-    fail("the engine went on");
+    // A full pool is reported once; later creations only fail.
+    expect_true(ent_create("cube.mdl", NULL, NULL) == NULL);
+    expect_true(ent_create("cube.mdl", NULL, NULL) == NULL);
+
+    // A second removal in the same frame does nothing, and the record is free again in the next.
+    removed = you;
+    expect(ent_remove(removed), 1);
+    expect(ent_remove(removed), 0);
+    wait(1);
+    expect(ent_remove(removed), 0);
+    expect_true(ent_create("cube.mdl", NULL, NULL) != NULL);
+    diag("\ngame goes on");
+    sys_exit(NULL);
 }
