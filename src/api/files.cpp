@@ -255,7 +255,11 @@ void* file_load(const void* name, void* buffer, int* size) {
     const size_t capacity = buffer && size ? std::max(*size, 0) : SIZE_MAX;
     if (size) *size = static_cast<int>(location->size);
     if (location->buffer) return location->buffer;
-    return buffer ? LoadInto(*location, buffer, capacity) : File_Load(*location).Release();
+    void* const data = buffer ? LoadInto(*location, buffer, capacity) : File_Load(*location).Release();
+    // A size query, or a buffer too small, learns the size it needs; a file that could not be read whole has none.
+    const bool asked_for_size = buffer && (capacity == 0 || location->size > capacity);
+    if (!data && size && !asked_for_size) *size = 0;
+    return data;
 }
 
 void* file_save(const void* name, void* data, int size) {

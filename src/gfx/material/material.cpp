@@ -125,6 +125,10 @@ void Mtl_Remove(MATERIAL* material) {
         engine.render_d3dmaterial = nullptr;
         engine.render_d3dxeffect = nullptr;
     }
+    // A skin's material lends its colours without becoming render_material.
+    if (engine.render_d3dmaterial == reinterpret_cast<_D3DMATERIAL9*>(&material->colors)) {
+        engine.render_d3dmaterial = nullptr;
+    }
     for (const auto listener : materials.remove_listeners) listener(material);
     Syn_ClearRefs(material);
     Mtl_ReleaseEffect(material, true);

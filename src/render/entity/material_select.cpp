@@ -19,6 +19,8 @@ void Mtl_Use(MATERIAL* material) {
 }
 
 bool View_ApplyMaterial(ViewState& view, MATERIAL* material) {
+    // A defined material compiles its effect when it is first used, and a view may be the first to use it.
+    if (material) Mtl_Refresh(material);
     view.material_override = material && material->effect;
     if (view.material_override) {
         Mtl_Use(material);

@@ -52,6 +52,22 @@ struct SkinSlots {
     bool turbulent = false;  ///< Its texture is stirred, but not the smaller images of it.
 };
 
+/// What the drawing of a mesh took from its entity's model before any script could run.
+struct HeldMesh {
+    const ModelRecord* entity_model;  ///< The entity's model when its drawing began.
+    ModelRecord* model;               ///< The record drawn: that model, a level of detail of it, or a level mesh.
+    const MeshData* data;
+    ID3DXMesh* mesh;
+    int lod;
+};
+
+/// Whether all that the drawing holds is still there. A draw event may remove the entity, purge, reload, morph or
+/// clone its model, or give it another mesh; the entity is then left out until the next frame, as a removed one is.
+bool StillHeld(const DrawContext& object, const HeldMesh& held) {
+    return object.Alive() && (!object.entity || object.entity->model == held.entity_model) &&
+           Model_Mesh(held.model) == held.data && Mesh_Held(*held.model, held.lod) == held.mesh;
+}
+
 int LodOf(const ENTITY& entity) { return static_cast<int>((entity.eflags >> 16) & 3); }
 
 /// The model to draw for the entity's level of detail, or null for nothing at all.
@@ -163,8 +179,10 @@ void DrawOverlay(const DrawContext& object, ID3DXMesh* mesh, int subset, bool fi
     if (first && !(kind & (kModelLevelMesh | kModelPlaced))) Debug_DrawHullBox(object);
 }
 
-void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlots& slots, bool first) {
+/// Draws one subset; false when its draw event has taken away what the drawing holds.
+bool DrawSubset(DrawContext& object, const HeldMesh& held, int subset, const SkinSlots& slots, bool first) {
     ENTITY& entity = *object.entity;
+    ID3DXMesh* const mesh = held.mesh;
     entity.eflags &= ~EntState::CLIPPED;
     if (first) {
         const MeshData& data = *object.model->mesh;
@@ -186,11 +204,15 @@ void DrawSubset(DrawContext& object, ID3DXMesh* mesh, int subset, const SkinSlot
     } else if ((object.model->flags & kModelTerrain) && slots.maps[0] && !shaded) {
         Stage_SetTerrainLayers(entity.lightmap, slots.maps[0], slots.maps[1]);
     }
-    if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
-    if (!object.Alive()) return;
+    if (engine.mtl && (engine.mtl->flags & kMtlEnableRender)) {
+        const bool drawn = Mtl_RunDrawEvent(&entity);
+        if (!StillHeld(object, held)) return false;
+        if (!drawn) return true;
+    }
     DrawWithEffectOrFixed(object, mesh, subset);
     if (Debug_OverlayWanted(object)) DrawOverlay(object, mesh, subset, first);
     D3D_ResetDepthRange(entity.flags);
+    return true;
 }
 
 /// Texture coordinates of a scrolling skin: U and V are in texels.
@@ -359,17 +381,19 @@ void Mesh_DrawEntity(DrawContext& object) {
     }
     view_passes.object_lights(part);
     const bool split = SplitsPasses(entity);
+    const HeldMesh held{entity.model, model, data, mesh, lod};
     bool first = true;
-    for (int subset = 0; subset <= data->highest_skin && part.Alive(); ++subset) {
+    bool holds = true;
+    for (int subset = 0; subset <= data->highest_skin && holds; ++subset) {
         SkinSlots slots;
         if (!SelectSkins(part, *data, subset, slots)) continue;
         if (subset < kHideMaskBits && subset > 0 && (entity.hidden_subsets >> subset & 1)) continue;
         if (split && (object.pass == EntityPass::kTranslucent) != SubsetIsTranslucent(entity, slots.maps[0])) continue;
-        DrawSubset(part, mesh, subset, slots, first);
+        holds = DrawSubset(part, held, subset, slots, first);
         first = false;
     }
     const bool translucent_pass = object.pass == EntityPass::kTranslucent;
-    if (part.Alive() && entity.decals && LodOf(entity) < 3 &&
+    if (holds && part.Alive() && entity.decals && LodOf(entity) < 3 &&
         (!(entity.eflags & EntState::kTwoPass) || translucent_pass)) {
         view_passes.decals(part);
     }
@@ -387,8 +411,10 @@ void LevelMesh_Draw(DrawContext& object) {
     const bool level_itself = object.entity == level_entity;
     if (!level_itself) Mat_SetWorld(Ent_WorldMatrix(*object.entity));
     view_passes.object_lights(object);
+    const HeldMesh held{object.entity->model, &model, data, mesh, 0};
     bool first = true;
-    for (int subset = 0; subset < std::ssize(data->subsets) && object.Alive(); ++subset) {
+    bool holds = object.Alive();
+    for (int subset = 0; subset < std::ssize(data->subsets) && holds; ++subset) {
         const LevelSubset& surface = data->subsets[subset];
         if ((surface.flags & kSubsetFlag1) && object.view.Has(ViewFlag::NOFLAG1)) continue;
         if (surface.flags & kSubsetSky) {
@@ -414,11 +440,11 @@ void LevelMesh_Draw(DrawContext& object) {
         if (level_itself) object.entity->material = surface.material;
         Render_SetMaps(slots.maps[0], slots.maps[1], slots.maps[2]);
         if (WantsTangents(nullptr)) Mesh_UpdateVertices(model, nullptr, 0, true);
-        DrawSubset(object, mesh, subset, slots, first);
+        holds = DrawSubset(object, held, subset, slots, first);
         if (level_itself) object.entity->material = own;
         first = false;
     }
-    if (object.Alive() && data->decals) view_passes.decals(object);
+    if (holds && data->decals) view_passes.decals(object);
     if (!level_itself) Mat_SetWorld(Mat4_Identity());
 }
 

@@ -5,6 +5,7 @@
 
 #include <d3d9.h>
 
+#include <algorithm>
 #include <array>
 
 #include "core/objects/engine_block.h"
@@ -86,7 +87,8 @@ void DrawQuad(DrawContext& object, BMAP& bitmap) {
     if (sky) D3D_SetBlendMode(BlendMode::Unchanged, DepthMode::TestOnly);
     SpriteQuad quad = BuildQuad(bitmap, Var_ToFloat(entity.scale.x), Var_ToFloat(entity.scale.y));
     if (engine.mtl && (engine.mtl->flags & kMtlEnableRender) && !Mtl_RunDrawEvent(&entity)) return;
-    if (!object.Alive()) return;
+    // The event may have removed the entity, or the bitmap of its frame.
+    if (!object.Alive() || std::ranges::count(Model_SpriteFrames(object.model), &bitmap) == 0) return;
     view_passes.pick_sprite(object, quad);
     D3D_SetFVF(kMeshVertexFormat);
     const auto draw = [&] { D3D_DrawFanUP(quad.data(), quad.size(), sizeof(MeshVertex)); };

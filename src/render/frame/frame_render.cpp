@@ -20,6 +20,7 @@
 #include "gfx/device/video.h"
 #include "gfx/material/material.h"
 #include "gfx/state/viewport.h"
+#include "render/draw_context.h"
 #include "render/entity/dispatch.h"
 #include "render/entity/draw_lists.h"
 #include "render/entity/material_select.h"
@@ -354,6 +355,8 @@ bool Render_InPortal() { return frame.in_portal; }
 void Render_Init() {
     frame = {};
     View_ResetSetup();
+    // A script that runs while an object is drawn may end a bitmap that the object's skin slots name.
+    Bmap_AddRemoveListener([](BMAP* bitmap) { std::ranges::replace(Render_Maps(), bitmap, nullptr); });
 }
 
 void Render_FreeLevel() {

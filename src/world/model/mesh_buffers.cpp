@@ -128,6 +128,11 @@ ID3DXMesh* Mesh_Get(ModelRecord& model, int lod) {
     return level.mesh;
 }
 
+ID3DXMesh* Mesh_Held(const ModelRecord& model, int lod) {
+    const MeshData* const mesh = Model_Mesh(&model);
+    return mesh ? mesh->buffers->levels[std::clamp(lod, 0, mesh->highest_lod)].mesh : nullptr;
+}
+
 MeshUpdate Mesh_UpdateVertices(ModelRecord& model, ENTITY* entity, int lod, bool tangents) {
     if (!Model_Mesh(&model)) return {};
     Mesh_TakeBack(model);

@@ -17,6 +17,10 @@ struct MeshVertex;
 /// The mesh of a level of detail, held to the model's highest. Null without a device, a mesh, or triangles.
 ID3DXMesh* Mesh_Get(ModelRecord& model, int lod);
 
+/// The mesh of a level of detail as it is now, or null if there is none; unlike Mesh_Get it makes none. Drawing asks it
+/// after a script has run, which may have purged, reloaded or replaced the mesh that it was about to draw.
+ID3DXMesh* Mesh_Held(const ModelRecord& model, int lod);
+
 struct MeshUpdate {
     ID3DXMesh* mesh = nullptr;  ///< Ready to draw; null as for Mesh_Get.
     bool changed = false;       ///< Whether its vertices were written.
