@@ -36,7 +36,7 @@ struct CCompiler {
     PrototypeRegistry prototypes;
 
     Preprocessor preprocessor{host, listing.files, source, diagnostics, options};
-    Scanner scanner{source, preprocessor, types};
+    Scanner scanner{source, preprocessor, types, diagnostics};
 
     Emitter emitter{listing, symbols, types, diagnostics};
     References references{listing, emitter, symbols, types, diagnostics, options};

@@ -175,12 +175,11 @@ private:
         x_.Shrd(eax, edx, kVarFractionBits);
     }
 
-    /// A divisor of zero, or a quotient that does not fit, is left to the processor and ends as error 1513.
+    /// The left operand is computed first, as for the other operators; the quotient itself is Var_Div's.
     void Divide() {
-        x_.Mov(edx, eax);
-        x_.Op(Shift::kSar, edx, 32 - kVarFractionBits);
-        x_.Op(Shift::kShl, eax, kVarFractionBits);
-        x_.Op(Unary::kIdiv, ecx);
+        x_.Push(ecx);
+        x_.Push(eax);
+        Call(EntryOf(Runtime_Divide), 2);
     }
 
     void ShiftBy(Shift shift) {

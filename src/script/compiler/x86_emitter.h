@@ -14,7 +14,7 @@ enum Register : uint8_t { eax = 0, ecx = 1, edx = 2, esp = 4 };
 
 /// The values are the opcode extensions.
 enum class Alu : uint8_t { kAdd = 0, kOr = 1, kAdc = 2, kAnd = 4, kSub = 5, kXor = 6, kCmp = 7 };
-enum class Unary : uint8_t { kNot = 2, kNeg = 3, kImul = 5, kIdiv = 7 };
+enum class Unary : uint8_t { kNot = 2, kNeg = 3, kImul = 5 };
 enum class Shift : uint8_t { kShl = 4, kShr = 5, kSar = 7 };
 
 /// The values are the condition codes.

@@ -53,8 +53,10 @@ int32_t Runtime_BadIndex() {
     return 0;
 }
 
+var Runtime_Divide(var dividend, var divisor) { return Var_Div(dividend, divisor); }
+
 var Runtime_Modulo(var dividend, var divisor) {
-    if (divisor == 0) __builtin_trap();
+    if (divisor == 0) return 0;
     if (dividend >= 0) return dividend % divisor;
     constexpr int64_t kMillion = int64_t{1'000'000} * kVarOne;
     const int64_t whole_divisors = ((kMillion * kVarOne / divisor) >> kVarFractionBits) + 1;

@@ -38,7 +38,10 @@ var* Runtime_EmptyPointer();
 /// Raises 1503 and gives the index to use instead, 0.
 int32_t Runtime_BadIndex();
 
-/// The remainder, after a negative dividend has been raised by about a million in whole divisors. Faults for 0.
+/// The quotient as `Var_Div` gives it: one that does not fit, a division by zero among them, saturates.
+var Runtime_Divide(var dividend, var divisor);
+
+/// The remainder, after a negative dividend has been raised by about a million in whole divisors. 0 for a divisor of 0.
 var Runtime_Modulo(var dividend, var divisor);
 
 /// The address of a string slot of a TEXT; an index out of range raises 1503 and gives the first.

@@ -100,6 +100,10 @@ TEST_F(Refusal, Messages) {
         {"#define F(a) a\nF(i = 1;", "'F' : Macro call without ')'"},
         {"i = " + Repeat("(", 10000), "parser stack overflow"},
         {"int" + Repeat("*", 70000) + " x;", "Too many pointer levels"},
+        {"int " + Repeat("n", 8192) + ";", "token too large, exceeds YYLMAX"},
+        {"char* t = \"" + Repeat("t", 8190) + "\";", "token too large, exceeds YYLMAX"},
+        {"i = 1" + Repeat("0", 8191) + ";", "token too large, exceeds YYLMAX"},
+        {"#define WIDE " + Repeat("1", 8186), "token too large, exceeds YYLMAX"},
     };
     for (const auto& [source, message] : cases) {
         const std::string errors = Errors(kPrelude + source);
@@ -107,6 +111,14 @@ TEST_F(Refusal, Messages) {
         EXPECT_TRUE(errors.starts_with("Error in  'MAIN' line " + std::to_string(line) + ": " + message + "\n"))
             << source.substr(0, 80) << ": " << errors.substr(0, 200);
     }
+}
+
+TEST_F(Refusal, TokensUpToTheLimitAndThoseSwitchedOffPass) {
+    EXPECT_NO_THROW(Compile("int " + Repeat("n", 8191) + ";"));
+    EXPECT_NO_THROW(Compile("char* t = \"" + Repeat("t", 8189) + "\";"));
+    EXPECT_NO_THROW(Compile("#define WIDE " + Repeat("1", 8185)));
+    EXPECT_NO_THROW(
+        Compile("#ifdef NOPE\nint " + Repeat("n", 9000) + ";\n#define W " + Repeat("1", 9000) + "\n#endif"));
 }
 
 TEST_F(Refusal, OperationsWithoutAMachineFormStopTheBackEnd) {

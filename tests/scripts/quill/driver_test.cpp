@@ -37,6 +37,15 @@ TEST(QuillDriver, ErrorsCountLinesFromTheScriptsFirst) {
     test.With("file tsmerr.txt has 'MAIN' line 3: 'nope' undeclared identifier").Run();
 }
 
+TEST(QuillDriver, ATokenBeyondTheScannersLimitFailsTheStartWithItsFileAndLine) {
+    const std::string name(8192, 'n');
+    ScriptTest test("main.c", "#include \"expect.h\"\n#include \"wide.h\"\nvoid main() { sys_exit(NULL); }");
+    test.folder.Write("wide.h", "var fits;\nvar " + name + ";\nvar " + name.substr(1) + ";\n");
+    test.With("status 1").With("no-log Main started");
+    test.With("file tsmerr.txt has 'wide.h' line 2: token too large, exceeds YYLMAX");
+    test.With("file tsmerr.txt lacks line 3:").Run();
+}
+
 TEST(QuillDriver, AnErrorOfTheBackEndFailsTheStart) {
     ScriptTest test("main.c", "typedef struct { long m; } S; S s;\nvoid main() { if (s) sys_exit(NULL); }");
     test.With("status 1").With("file tsmerr.txt has line 2: Syntax error:Can't go to FALSEGOTO:STRUCT@").Run();

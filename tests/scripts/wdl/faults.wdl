@@ -1,11 +1,9 @@
 // A fault ends the function that it happens in, and nothing else. Each is provoked twice, since the first must leave
 // the engine able to catch the second.
-//@ box ok Error E1513: Crash in divide
-//@ box ok Error E1513: Crash in remainder
+//@ box ok Error E1513: Crash in store
 //@ box ok Error E1513: Crash in poke
 //@ box ok Error E1513: Crash in endless
-//@ box ok Error E1513: Crash in divide
-//@ box ok Error E1513: Crash in remainder
+//@ box ok Error E1513: Crash in store
 //@ box ok Error E1513: Crash in poke
 //@ box ok Error E1513: Crash in endless
 //@ box ok Error E1513: Crash in crashes_later
@@ -15,7 +13,7 @@
 //@ box ok W1501: Empty pointer in through_null
 //@ box ok W1502: Possible endless loop in main
 //@ box ok W1523: nowhere not found in DLL
-//@ log Error E1513: Crash in divide
+//@ log Error E1513: Crash in store
 //@ log Normal exit
 include <expect.wdl>;
 
@@ -27,13 +25,12 @@ string* nothing;
 
 dllfunction nowhere();
 
-function divide(n) {
+function store(&address, n) {
     var own = 9;
-    x = 1 / n;
+    address[0] = n;
     fail("went on behind the fault");
 }
 
-function remainder() { x = 1 % 0; }
 function poke(&address) { address[0] = 1; }
 
 function endless() {
@@ -43,16 +40,15 @@ function endless() {
 
 function provoke(argument) {
     var own = 3;
-    divide(0);
-    remainder();
+    store(NULL, 2);
     poke(NULL);
     endless();
     reached += own + argument;
 }
 
-function crashes_later() {
+function crashes_later(&address) {
     wait(1);
-    x = 1 / 0;
+    address[0] = 1;
 }
 
 function through_null() {
@@ -66,7 +62,7 @@ function main() {
     provoke(20);
     expect(reached, 36);
     expect(x, 1);
-    crashes_later();
+    crashes_later(NULL);
     wait(2);
 
     expect(triple[3], 4);

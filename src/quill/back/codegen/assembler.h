@@ -19,7 +19,7 @@ struct Mem {
 
 // The values of these are the processor's own.
 enum class Alu : uint8_t { Add = 0, Or = 1, Adc = 2, Sbb = 3, And = 4, Sub = 5, Xor = 6, Cmp = 7 };
-enum class Shift : uint8_t { Left = 4, Right = 7 };
+enum class Shift : uint8_t { Left = 4, UnsignedRight = 5, Right = 7 };
 enum class Unary : uint8_t { Not = 2, Neg = 3, WideMultiply = 5, WideDivide = 7 };
 enum class Fpu : uint8_t { Add = 0, Mul = 1, CompareAndPop = 3, Sub = 4, Div = 6 };
 enum class Condition : uint8_t {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tesmar::quill {
@@ -138,7 +139,9 @@ Templates::Templates(Assembler& assembler, uint32_t code_base)
     : x86_(assembler),
       one_(EmitFloat(1, code_base)),
       fixed_one_(EmitFloat(kFixedOne, code_base)),
-      truncation_(EmitTruncation()) {}
+      truncation_(EmitTruncation()),
+      fixed_quotient_(EmitFixedQuotient()),
+      fixed_remainder_(EmitFixedRemainder()) {}
 
 bool Templates::Emit(const MachineInstruction& in) {
     const auto form = Forms().find(FormKey(in.op, in.pointer_form, in.a.kind, in.b.kind, in.c.kind));
@@ -290,15 +293,14 @@ void Templates::Multiply(const MachineInstruction& in) {
 void Templates::Divide(const MachineInstruction& in) {
     Load(Reg::Ecx, in.b);
     Load(Reg::Eax, in.a);
-    if (in.op == Op::Div && in.a.kind == Kind::Fixed) {
-        x86_.Mov(Reg::Edx, Reg::Eax);
-        x86_.Do(Shift::Right, Reg::Edx, 32 - kFixedBits);
-        x86_.Do(Shift::Left, Reg::Eax, kFixedBits);
+    if (in.a.kind == Kind::Fixed) {
+        x86_.Link(x86_.Call(), in.op == Op::Div ? fixed_quotient_ : fixed_remainder_);
     } else {
+        // An integer divided by zero faults, as it does in C.
         x86_.SignExtendToEdx();
+        x86_.Do(Unary::WideDivide, Reg::Ecx);
+        if (in.op == Op::Mod) x86_.Mov(Reg::Eax, Reg::Edx);
     }
-    x86_.Do(Unary::WideDivide, Reg::Ecx);
-    if (in.op == Op::Mod) x86_.Mov(Reg::Eax, Reg::Edx);
     Store(in.c);
 }
 
@@ -484,6 +486,61 @@ uint32_t Templates::EmitTruncation() {
     x86_.FpuLoadControl(kOldControl);
     x86_.Load(Reg::Eax, kInteger);
     x86_.Do(Alu::Add, Reg::Esp, kScratchBytes);
+    x86_.Return();
+    return start;
+}
+
+// Divides the `Fixed` in EAX by the one in ECX into EAX, truncating toward zero. A quotient beyond the range, a
+// division by zero among them, gives the largest number of its sign instead of a fault, and 0 / 0 gives 0. The
+// quotient fits exactly when |a| / 2^21 < |b|, so that test decides without a 64-bit comparison.
+uint32_t Templates::EmitFixedQuotient() {
+    constexpr uint8_t kSignBit = 31;
+    constexpr uint8_t kFitShift = 31 - kFixedBits;
+    constexpr uint32_t kLargest = 0x7FFFFFFF;
+
+    const uint32_t start = x86_.position();
+    for (auto [from, to] : {std::pair{Reg::Eax, Reg::Esi}, std::pair{Reg::Ecx, Reg::Edi}}) {
+        x86_.Mov(Reg::Edx, from);
+        x86_.Do(Shift::Right, Reg::Edx, kSignBit);
+        x86_.Mov(to, from);
+        x86_.Do(Alu::Xor, to, Reg::Edx);
+        x86_.Do(Alu::Sub, to, Reg::Edx);
+    }
+    x86_.Do(Shift::UnsignedRight, Reg::Esi, kFitShift);
+    x86_.Do(Alu::Cmp, Reg::Esi, Reg::Edi);
+    const uint32_t saturates = x86_.Jump(Condition::AboveOrEqual);
+    x86_.Mov(Reg::Edx, Reg::Eax);
+    x86_.Do(Shift::Right, Reg::Edx, 32 - kFixedBits);
+    x86_.Do(Shift::Left, Reg::Eax, kFixedBits);
+    x86_.Do(Unary::WideDivide, Reg::Ecx);
+    x86_.Return();
+
+    // The sign of the quotient is that of a ^ b, and a divisor of 0 leaves the dividend's.
+    x86_.Link(saturates, x86_.position());
+    x86_.Test(Reg::Eax, Reg::Eax);
+    const uint32_t zero = x86_.Jump(Condition::Equal);
+    x86_.Do(Alu::Xor, Reg::Eax, Reg::Ecx);
+    x86_.Do(Shift::Right, Reg::Eax, kSignBit);
+    x86_.Do(Alu::Xor, Reg::Eax, kLargest);
+    x86_.Link(zero, x86_.position());
+    x86_.Return();
+    return start;
+}
+
+// The remainder of the `Fixed` in EAX by the one in ECX into EAX, with the sign of the dividend. By 0 it is 0; by -1
+// (the smallest step below zero) it is 0 as well, which the processor would refuse for the smallest dividend.
+uint32_t Templates::EmitFixedRemainder() {
+    const uint32_t start = x86_.position();
+    x86_.Mov(Reg::Edx, Reg::Ecx);
+    x86_.Do(Alu::Add, Reg::Edx, 1u);
+    x86_.Do(Alu::Cmp, Reg::Edx, 2u);
+    const uint32_t nothing_left = x86_.Jump(Condition::Below);
+    x86_.SignExtendToEdx();
+    x86_.Do(Unary::WideDivide, Reg::Ecx);
+    x86_.Mov(Reg::Eax, Reg::Edx);
+    x86_.Return();
+    x86_.Link(nothing_left, x86_.position());
+    x86_.Do(Alu::Xor, Reg::Eax, Reg::Eax);
     x86_.Return();
     return start;
 }

@@ -30,7 +30,7 @@ struct MachineInstruction {
 
 class Templates {
 public:
-    /// Writes the constants and the routine that the templates share. `code_base` is the distance from the data area
+    /// Writes the constants and the routines that the templates share. `code_base` is the distance from the data area
     /// to the code.
     Templates(Assembler& assembler, uint32_t code_base);
 
@@ -88,11 +88,14 @@ private:
 
     Mem EmitFloat(float value, uint32_t code_base);
     uint32_t EmitTruncation();
+    uint32_t EmitFixedQuotient();
+    uint32_t EmitFixedRemainder();
 
     Assembler& x86_;
     std::optional<Mem> accumulator_;  ///< the word that EAX is a copy of
     Mem one_, fixed_one_;
     uint32_t truncation_;
+    uint32_t fixed_quotient_, fixed_remainder_;
 };
 
 }  // namespace tesmar::quill

@@ -14,6 +14,8 @@ namespace {
 using Code = Parser::token;
 
 constexpr int kIgnoredWord = -1;
+/// The longest token, or directive text, that the language accepts.
+constexpr size_t kLongestToken = 8191;
 /// Reserved, but part of no rule: a syntax error wherever it stands.
 constexpr int kReserved = Code::T_YYUNDEF;
 
@@ -94,7 +96,9 @@ bool IsSizedInt(std::string_view word) { return word.starts_with("int") && Skip(
 Token Scanner::Next() {
     for (std::string_view rest; !(rest = source_.Rest()).empty();) {
         const std::optional<Token> token = Scan(rest);
-        if (token && !preprocessor_.skipping()) return *token;
+        if (!token || preprocessor_.skipping()) continue;
+        CheckLength(token->text);
+        return *token;
     }
     return {};
 }
@@ -196,7 +200,9 @@ void Scanner::ScanDirective(std::string_view rest) {
     for (const DirectiveSyntax& syntax : kDirectives) {
         if (!rest.starts_with(syntax.word)) continue;
         source_.Take(syntax.word.size());
-        preprocessor_.PreCompile(syntax.separators.empty() ? "" : TakeArgument(syntax.separators), syntax.directive);
+        const std::string_view argument = syntax.separators.empty() ? "" : TakeArgument(syntax.separators);
+        if (!preprocessor_.skipping()) CheckLength(argument);
+        preprocessor_.PreCompile(argument, syntax.directive);
         return;
     }
     source_.Take(1);
@@ -209,6 +215,10 @@ std::string_view Scanner::TakeArgument(std::string_view separators) {
         if (length > 0) return source_.Take(length);
     }
     return {};
+}
+
+void Scanner::CheckLength(std::string_view text) {
+    if (text.size() > kLongestToken) diagnostics_.Error("token too large, exceeds YYLMAX");
 }
 
 }  // namespace tesmar::quill

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "quill/front/diagnostics.h"
 #include "quill/front/lex/source_stack.h"
 #include "quill/front/preprocess/preprocessor.h"
 #include "quill/front/symbols/type_table.h"
@@ -19,8 +20,8 @@ struct Token {
 
 class Scanner {
 public:
-    Scanner(SourceStack& source, Preprocessor& preprocessor, const TypeTable& types)
-        : source_(source), preprocessor_(preprocessor), types_(types) {}
+    Scanner(SourceStack& source, Preprocessor& preprocessor, const TypeTable& types, Diagnostics& diagnostics)
+        : source_(source), preprocessor_(preprocessor), types_(types), diagnostics_(diagnostics) {}
 
     /// The next token. Nothing behind it is read, so the parser's actions decide how the rest is understood.
     Token Next();
@@ -38,10 +39,13 @@ private:
     void ScanDirective(std::string_view rest);
 
     std::string_view TakeArgument(std::string_view separators);
+    /// Refuses a token, or the text of a directive, that is longer than the language allows.
+    void CheckLength(std::string_view text);
 
     SourceStack& source_;
     Preprocessor& preprocessor_;
     const TypeTable& types_;
+    Diagnostics& diagnostics_;
 };
 
 }  // namespace tesmar::quill
