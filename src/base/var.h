@@ -71,6 +71,15 @@ constexpr int32_t Var_ToInt(var value) { return value >> kVarFractionBits; }
 /// A real number as a `var`, truncated toward zero.
 constexpr var Var_FromFloat(double value) { return Int_Truncate(value * kVarOne); }
 
+/// A real number as a `var`, truncated toward zero, where the range cannot hold it the nearest end of the range; NaN
+/// gives 0. For lengths and positions that must not wrap.
+constexpr var Var_FromFloatClamped(double value) {
+    const double scaled = value * kVarOne;
+    if (scaled >= static_cast<double>(kVarMax)) return kVarMax;
+    if (scaled <= static_cast<double>(kVarMin)) return kVarMin;
+    return scaled == scaled ? static_cast<var>(scaled) : 0;
+}
+
 /// The nearest single-precision number.
 constexpr float Var_ToFloat(var value) { return static_cast<float>(value) * (1.0f / kVarOne); }
 

@@ -84,6 +84,24 @@ constexpr Vec3 Vec_VarToFloat(const VECTOR& v) { return {Var_ToFloat(v.x), Var_T
 /// Floats in engine axes as a script vector, truncated toward zero.
 constexpr VECTOR Vec_FloatToVar(Vec3 v) { return {Var_FromFloat(v.x), Var_FromFloat(v.y), Var_FromFloat(v.z)}; }
 
+/// Floats in engine axes as a script vector, each component truncated toward zero and held to the range.
+constexpr VECTOR Vec_FloatToVarClamped(Vec3 v) {
+    return {Var_FromFloatClamped(v.x), Var_FromFloatClamped(v.y), Var_FromFloatClamped(v.z)};
+}
+
+/// The part of `way` from `from` that ends where a script vector can still hold the position: all of it, or as much
+/// of it, in the same direction, as reaches the edge of the range.
+inline Vec3 Vec_WayWithinVarRange(Vec3 from, Vec3 way) {
+    const double low = Var_ToDouble(kVarMin), high = Var_ToDouble(kVarMax);
+    double share = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double end = double{from[axis]} + way[axis];
+        if (end > high) share = std::min(share, (high - from[axis]) / way[axis]);
+        if (end < low) share = std::min(share, (low - from[axis]) / way[axis]);
+    }
+    return share < 1 ? way * static_cast<float>(std::max(share, 0.0)) : way;
+}
+
 /// A script vector as floats, in Direct3D axes.
 constexpr Vec3 Vec_VarToD3D(const VECTOR& v) { return Vec_SwapYZ(Vec_VarToFloat(v)); }
 

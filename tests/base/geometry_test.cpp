@@ -72,6 +72,21 @@ TEST(Matrix, InvertsAProjectiveTransform) {
     EXPECT_FALSE(Mat4_Inverse({{{1, 2, 3, 4}, {2, 4, 6, 8}, {0, 1, 0, 0}, {0, 0, 0, 1}}}));
 }
 
+TEST(Vec, AWayEndsWhereAScriptVectorCanHoldIt) {
+    EXPECT_EQ(Vec_WayWithinVarRange({0, 0, 0}, {1e6f, -1e6f, 5}), (Vec3{1e6f, -1e6f, 5}));
+    // Cut short in its own direction, at the first side of the range that it reaches.
+    struct Case {
+        Vec3 from, way, cut;
+    };
+    const Case cases[] = {{{2e6f, 0, 0}, {2e6f, -1e6f, 0}, {97152, -48576, 0}},
+                          {{0, -2e6f, 0}, {0, -4e6f, 4e6f}, {0, -97152, 97152}}};
+    for (const auto& [from, way, cut] : cases) {
+        const Vec3 kept = Vec_WayWithinVarRange(from, way);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(kept[axis], cut[axis], 0.01f) << axis;
+    }
+    EXPECT_EQ(Vec_WayWithinVarRange({2097152, 0, 0}, {5, 5, 0}), (Vec3{}));
+}
+
 TEST(Box, TouchingAPlaneCountsAsInFront) {
     const Box box = {{0, 0, 0}, {2, 2, 2}};
     EXPECT_EQ(Box_PlaneSide(box, {{1, 0, 0}, 0}), kPlaneFront);

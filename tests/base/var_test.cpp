@@ -35,6 +35,11 @@ TEST(Var, NoInputIsUndefined) {
     EXPECT_EQ(Var_FromFloat(4194305), kVarOne);
     EXPECT_EQ(Var_FromFloat(NAN), 0);
     EXPECT_EQ(Var_FromFloat(-INFINITY), 0);
+    // Lengths and positions are held to the range instead.
+    EXPECT_EQ(Var_FromFloatClamped(3e6), kVarMax);
+    EXPECT_EQ(Var_FromFloatClamped(-INFINITY), kVarMin);
+    EXPECT_EQ(Var_FromFloatClamped(NAN), 0);
+    EXPECT_EQ(Var_FromFloatClamped(-1.9999f), -2047);
     EXPECT_EQ(Var_Add(kVarMax, 1), kVarMin);
     EXPECT_EQ(Int_Abs(kVarMin), kVarMin);
     EXPECT_EQ(Int_ModPositive(kVarMin, -1), -1);

@@ -52,17 +52,20 @@ public:
         if (!Walk(node.children[near], f0, middle, p0, mid, depth + 1)) return false;
 
         // What lies beyond, judged in the far side's own subtree: from the root, a point that the clearance has
-        // kept on the near side would look open.
+        // kept on the near side would look open. A plane between two leaves of the same water is no surface.
         const int32_t beyond = ContentFrom(node.children[near ^ 1], mid);
-        if (!IsSolid(beyond)) {
-            if (beyond == kContentsPassable) trace_.flags |= kTraceIntoPassable;
+        const bool enters_passable =
+            beyond == kContentsPassable && ContentFrom(node.children[near], mid) != kContentsPassable;
+        if (beyond != kContentsSolid && (passable_is_open_ || !enters_passable)) {
+            if (enters_passable) trace_.flags |= kTraceIntoPassable;
             return Walk(node.children[near ^ 1], middle, f1, mid, p1, depth + 1);
         }
         trace_.flags |= kTraceInSolid;
         if (trace_.flags & kTraceAllSolid) return false;
 
+        // Back out of solid only: a way that began in water ends in it, short of the floor.
         trace_.plane = near ? Plane{-plane->normal, -plane->distance} : Plane{plane->normal, plane->distance};
-        while (IsSolid(Hull_PointContent(hull_, mid))) {
+        while (Hull_PointContent(hull_, mid) == kContentsSolid) {
             split -= kBackStep;
             if (split < 0) {
                 middle = f0;
@@ -84,9 +87,6 @@ private:
         return plane < hull_.planes.size() ? &hull_.planes[plane] : nullptr;
     }
     int32_t ContentFrom(int32_t child, Vec3 point) const { return tesmar::ContentFrom(hull_, child, point); }
-    bool IsSolid(int32_t contents) const {
-        return contents == kContentsSolid || (!passable_is_open_ && contents == kContentsPassable);
-    }
     void NoteLeaf(int32_t contents) {
         uint32_t& flags = trace_.flags;
         if (contents == kContentsSolid) {

@@ -37,7 +37,8 @@ struct HullTrace {
 /// What fills the hull at a point: a leaf content, such as kContentsSolid; kContentsOpen for a hull without a tree.
 int32_t Hull_PointContent(const LevelHull& hull, Vec3 point);
 
-/// Traces from `start` to `end`. Unless `passable_is_open`, passable space stops the trace as solid space does.
+/// Traces from `start` to `end`. Unless `passable_is_open`, a way from outside passable space stops at its surface as
+/// at a wall; a way that starts inside goes on to the first solid, or to the surface of other passable space.
 HullTrace Hull_Trace(const LevelHull& hull, Vec3 start, Vec3 end, bool passable_is_open);
 
 /// Traces against a box: the faces of `box`, whose volume is solid. The same rules as for a hull.

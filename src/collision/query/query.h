@@ -4,6 +4,7 @@
 // that the mode accepts. Movement, traces, the rotation test and the tunnelling check of rigid bodies are made of runs.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "collision/events.h"
@@ -58,7 +59,7 @@ std::optional<CollContact> Collide_TestAt(CollQuery query, Vec3 position);
 /// Writes the result variables of a run in the given mode; without a hit they are reset.
 void Collide_WriteResults(const CollResult& result, CollisionMode mode);
 
-/// The nearest value toward zero that a `var` can hold.
-constexpr float Float_ToVarPrecision(float value) { return Var_ToFloat(Var_FromFloat(value)); }
+/// The nearest value toward zero on the grid of a `var`. Lengths beyond the range of a `var` stay as long as they are.
+inline float Float_ToVarPrecision(float value) { return std::trunc(value * kVarOne) / kVarOne; }
 
 }  // namespace tesmar
