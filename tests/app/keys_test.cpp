@@ -24,11 +24,15 @@ TEST(Keys, AKeyWithoutACharacterReadsAsZeroAndItsCodeWhileTheRingIsOn) {
     EXPECT_EQ(TakeAll(), (std::vector<int>{'b'}));
 }
 
+// A burst of a few hundred keys, as sys_message types them, fits; beyond the ring's 1023 the oldest go.
 TEST(Keys, AFullRingLosesItsOldest) {
+    constexpr int kTyped = 1100, kKept = 1023;
+    const auto letter = [](int i) { return 'a' + i % 26; };
     Key_Reset();
-    for (char key = 'a'; key <= 'p'; ++key) Key_OnChar(key);
+    for (int i = 0; i < kTyped; ++i) Key_OnChar(static_cast<char>(letter(i)));
     const std::vector<int> keys = TakeAll();
-    EXPECT_EQ(std::string(keys.begin(), keys.end()), "bcdefghijklmnop");
+    ASSERT_EQ(keys.size(), size_t{kKept});
+    for (int i = 0; i < kKept; ++i) EXPECT_EQ(keys[i], letter(kTyped - kKept + i)) << i;
 }
 
 TEST(Keys, AutoRepeatIsNoNewPress) {
