@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
@@ -167,20 +168,33 @@ int LoadStoredLevels(IDirect3DBaseTexture9& texture, const BMAP* bitmap, const T
     return count;
 }
 
-/// Makes transparent whatever has the colour of the first pixel, in the first `level_count` levels.
-void Tex_ApplyColorKey(IDirect3DBaseTexture9& texture, ScreenSize image_size, int level_count) {
-    uint32_t key = 0;
+/// Opaque black in a format with alpha, as a texel that comes from one without alpha holds it.
+std::optional<uint32_t> OpaqueBlackIn(D3DFORMAT format) {
+    switch (format) {
+        case D3DFMT_A1R5G5B5: return 0x8000;
+        case D3DFMT_A4R4G4B4: return 0xF000;
+        case D3DFMT_A8R8G8B8: return kOpaqueBlack;
+        default: return std::nullopt;
+    }
+}
+
+/// Makes transparent whatever has the colour `key`, or else that of the first pixel, in the first `level_count` levels.
+void Tex_ApplyColorKey(IDirect3DBaseTexture9& texture, ScreenSize image_size, int level_count,
+                       std::optional<uint32_t> key = std::nullopt) {
     for (int level = 0; level < level_count; ++level) {
         const SurfaceLock lock(Tex_Surface(texture, level));
         if (!lock) return;
         TexelGrid grid = lock.Grid();
         grid.width = std::min(grid.width, image_size.width >> level);
         grid.height = std::min(grid.height, image_size.height >> level);
-        if (level == 0) std::memcpy(&key, grid.bits, std::min<size_t>(D3D_FormatBytes(lock.Format()), sizeof key));
+        if (!key) {
+            key = 0;
+            std::memcpy(&*key, grid.bits, std::min<size_t>(D3D_FormatBytes(lock.Format()), sizeof(uint32_t)));
+        }
         switch (lock.Format()) {
-            case D3DFMT_A1R5G5B5: Texels_ApplyColorKey<uint16_t>(grid, key, 0x8000); break;
-            case D3DFMT_A4R4G4B4: Texels_ApplyColorKey<uint16_t>(grid, key, 0xF000); break;
-            case D3DFMT_A8R8G8B8: Texels_ApplyColorKey<uint32_t>(grid, key, 0xFF000000); break;
+            case D3DFMT_A1R5G5B5: Texels_ApplyColorKey<uint16_t>(grid, static_cast<uint16_t>(*key), 0x8000); break;
+            case D3DFMT_A4R4G4B4: Texels_ApplyColorKey<uint16_t>(grid, static_cast<uint16_t>(*key), 0xF000); break;
+            case D3DFMT_A8R8G8B8: Texels_ApplyColorKey<uint32_t>(grid, *key, 0xFF000000); break;
             default: break;
         }
     }
@@ -204,6 +218,26 @@ TexturePtr CreateFromPixels(const BMAP* bitmap, const TexturePlan& plan) {
     if (KeysByFirstPixel(bitmap)) Tex_ApplyColorKey(*texture, plan.image_size, loaded);
     if (loaded > 0) Tex_FilterLevels(*texture, loaded - 1);
     return texture;
+}
+
+/// Whether the picture is in the texture alone, as that of a bitmap made black and painted is: the texture is then
+/// the only source for one with alpha.
+bool PictureOnlyInTexture(const BMAP* bitmap) {
+    return !bitmap->pixels && bitmap->texture && !(bitmap->flags & (kBmapRenderTarget | kBmapCubeMap | kBmapSurface));
+}
+
+/// Carries the picture over from the texture into one in the format that the bitmap's flags now ask for, and applies
+/// the colour key there.
+void AddAlphaFromTexture(BMAP* bitmap) {
+    const auto current = static_cast<D3DFORMAT>(bitmap->texture_format);
+    const D3DFORMAT format = ChooseFormat(bitmap->flags, current);
+    if (format != current && !Bmap_Convert(bitmap, format)) return;
+    if (bitmap->flags & kBmapColorKey) {
+        const std::optional<uint32_t> key = KeysByFirstPixel(bitmap) ? std::nullopt : OpaqueBlackIn(format);
+        Tex_ApplyColorKey(*bitmap->texture, Tex_ImageSize(bitmap), bitmap->mip_levels, key);
+    } else if (D3D_FormatHasAlpha(format)) {
+        Tex_LendAlphaFlag(bitmap);
+    }
 }
 
 void WriteBrightnessAlpha(IDirect3DBaseTexture9& texture, int alpha_mode) {
@@ -291,7 +325,7 @@ IDirect3DTexture9* Bmap_GetPlainTexture(BMAP* bitmap) {
 
 bool Bmap_MakeAlphaTexture(BMAP* bitmap, int alpha_mode) {
     const bool has_alpha = bitmap->flags & kBmapAlpha;
-    if (!bitmap->pixels && !has_alpha) {
+    if (!bitmap->pixels && !has_alpha && !PictureOnlyInTexture(bitmap)) {
         bitmap->flags |= kBmapAlphaDone;
         Err_Raise(kErrCreateAlpha, NameOf(bitmap));
         return !Engine_Aborting();
@@ -300,7 +334,12 @@ bool Bmap_MakeAlphaTexture(BMAP* bitmap, int alpha_mode) {
     const uint32_t wanted = has_alpha ? 0u : alpha_mode == kAlphaColorKey ? kBmapColorKey : kBmapNeedsAlpha;
     if (!bitmap->texture || (bitmap->flags & wanted) != wanted) {
         bitmap->flags |= wanted;
-        Tex_Create(bitmap);
+        Bmap_UnlockSurface(bitmap);
+        if (PictureOnlyInTexture(bitmap)) {
+            AddAlphaFromTexture(bitmap);
+        } else {
+            Tex_Create(bitmap);
+        }
     }
     if (alpha_mode != kAlphaColorKey && bitmap->texture) {
         Bmap_UnlockSurface(bitmap);

@@ -6,6 +6,7 @@
 
 #include "core/objects/engine_vars.h"
 #include "gfx/bitmap/bmap.h"
+#include "gfx/bitmap/surface.h"
 #include "gfx/bitmap/texture.h"
 #include "gfx/device/dx_frame.h"
 
@@ -36,14 +37,19 @@ HCURSOR ChosenCursor() {
     return LoadCursor(nullptr, is_named ? named[number - 1] : MAKEINTRESOURCE(number + kFirstNumberedCursor));
 }
 
+/// The device takes a cursor image in 32 bits with alpha only. A texture in another format is copied for it, and the
+/// bitmap keeps its own, which for a bitmap made black and painted is the only copy of its picture.
 void HandToDevice(IDirect3DDevice9& device, const CursorImage& image) {
     if (!Bmap_GetTexture(image.bitmap, kAlphaColorKey)) return;
-    if (image.bitmap->texture_format != D3DFMT_A8R8G8B8) Tex_Create(image.bitmap, D3DFMT_A8R8G8B8);
     IDirect3DTexture9* texture = Bmap_GetPlainTexture(image.bitmap);
-    ComPtr<IDirect3DSurface9> surface;
-    if (texture && SUCCEEDED(texture->GetSurfaceLevel(0, surface.Put()))) {
-        device.SetCursorProperties(image.spot_x, image.spot_y, surface.Get());
+    if (!texture) return;
+    SurfacePtr surface = Tex_Surface(*texture);
+    if (surface && Surface_Describe(*surface).Format != D3DFMT_A8R8G8B8) {
+        SurfacePtr copy = Surface_NewScratch(Surface_Size(*surface), D3DFMT_A8R8G8B8);
+        if (!copy || FAILED(Surface_Copy(*copy, nullptr, *surface, nullptr, D3DX_FILTER_NONE))) return;
+        surface = std::move(copy);
     }
+    if (surface) device.SetCursorProperties(image.spot_x, image.spot_y, surface.Get());
 }
 
 }  // namespace
