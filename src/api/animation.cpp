@@ -74,10 +74,9 @@ long ent_bonename(ENTITY* entity, STRING* name, var vertex) {
 var ent_boneparent(ENTITY* entity, const void* bone, var number) {
     if (!IsEntityArg(entity)) return 0;
     const int child = Var_ToInt(number) != 0 ? Bone_Find(*entity, Var_ToInt(number)) : Bone_Arg(*entity, bone);
-    const int parent = Bone_GetParent(*entity, child);
-    if (parent >= 0 && Str_IsString(bone))
-        SetText(static_cast<STRING*>(const_cast<void*>(bone)), Bone_GetName(*entity, parent));
-    return Var_FromInt(parent + 1);
+    const char* const name = Bone_GetName(*entity, child);
+    if (name && Str_IsString(bone)) SetText(static_cast<STRING*>(const_cast<void*>(bone)), name);
+    return Var_FromInt(Bone_GetParent(*entity, child) + 1);
 }
 
 var ent_bonerotate(ENTITY* entity, const void* bone, ANGLE* angles) {

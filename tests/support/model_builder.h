@@ -81,7 +81,9 @@ public:
     /// The file in an older layout, as far as that can hold the model: "IDPO", "MDL2" to "MDL6" or "IDP2". Before
     /// "MDL5" skins need 16 bits, and "IDP2" has only external ones.
     Bytes BuildClassic(std::string_view magic) const;
-    /// The mesh and its external skins as the text of a DirectX .x file.
+    /// The text of a DirectX .x file: the mesh with its external skins, and the bones as frames with their skin
+    /// weights, each bone frame as an animation set of that name. Frames nest depth first, which numbers the bones in
+    /// that order, and the mesh is one more bone after them. Vertex frames are left out.
     std::string BuildXText() const;
 
     /// Adds a skin in any form.

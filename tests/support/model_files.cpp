@@ -181,6 +181,9 @@ private:
     ByteWriter out_;
 };
 
+/// The engine's units in one of a .x file's.
+constexpr float kXUnit = 40;
+
 /// A counted array of a .x file.
 template <class Items, class Print>
 std::string XArray(const Items& items, Print print) {
@@ -190,6 +193,92 @@ std::string XArray(const Items& items, Print print) {
 }
 
 std::string XVector(Vec3 v) { return Str_Format("%f;%f;%f;", v.x, v.z, v.y); }
+
+/// A transform in engine axes and units as the file stores it: y up, and its move in the file's unit.
+std::string XMatrix(Mat4 m) {
+    std::swap(m.m[1], m.m[2]);
+    for (auto& row : m.m) std::swap(row[1], row[2]);
+    for (int column = 0; column < 3; ++column) m.m[3][column] /= kXUnit;
+    std::string text;
+    for (int i = 0; i < 16; ++i) text += Str_Format("%f%s", m.m[i / 4][i % 4], i < 15 ? "," : ";;");
+    return text;
+}
+
+Mat4 Translation(Vec3 v) { return Mat4_FromRotation(Mat_Identity(), v); }
+
+/// The skeleton of a .x file: its frames, its skin weights and its animation sets. A file's frame holds its transform
+/// from its parent's space; a bone's weights hold the move from the mesh to its joint.
+class XSkeleton {
+public:
+    explicit XSkeleton(const ImportedModel& model) : model_(model) {
+        for (const ImportedBone& bone : model.bones) {
+            joints_.push_back(bone.offset + (bone.parent < 0 ? Vec3{} : joints_.at(bone.parent)));
+        }
+    }
+
+    /// Frames nested as the bones are, each at rest.
+    std::string Frames(int parent = -1) const {
+        std::string text;
+        for (size_t bone = 0; bone < model_.bones.size(); ++bone) {
+            if (model_.bones[bone].parent != parent) continue;
+            text += "Frame " + model_.bones[bone].name + " {\nFrameTransformMatrix { " +
+                    XMatrix(Translation(model_.bones[bone].offset)) + " }\n" + Frames(bone) + "}\n";
+        }
+        return text;
+    }
+
+    /// Vertices that have no weights of their own follow their bone alone.
+    std::string Weights() const {
+        std::vector<std::vector<std::pair<uint32_t, float>>> by_bone(model_.bones.size());
+        std::vector<bool> weighted(model_.vertices.size());
+        for (const ImportedWeight& weight : model_.weights) {
+            by_bone.at(weight.bone).push_back({weight.vertex, weight.weight});
+            weighted.at(weight.vertex) = true;
+        }
+        for (uint32_t i = 0; i < model_.vertices.size(); ++i) {
+            if (!weighted[i] && model_.vertices[i].bone >= 0) by_bone.at(model_.vertices[i].bone).push_back({i, 1});
+        }
+        std::string text = Str_Format("XSkinMeshHeader { 4; 4; %d; }\n", static_cast<int>(model_.bones.size()));
+        for (size_t bone = 0; bone < model_.bones.size(); ++bone) {
+            const auto& weights = by_bone[bone];
+            text += "SkinWeights {\n\"" + model_.bones[bone].name + "\";\n" + std::to_string(weights.size()) + ";\n";
+            if (weights.empty()) text += ";\n;\n";
+            for (size_t i = 0; i < weights.size(); ++i)
+                text += std::to_string(weights[i].first) + (i + 1 < weights.size() ? "," : ";\n");
+            for (size_t i = 0; i < weights.size(); ++i)
+                text += Str_Format("%f%s", weights[i].second, i + 1 < weights.size() ? "," : ";\n");
+            text += XMatrix(Translation(-joints_[bone])) + "\n}\n";
+        }
+        return text;
+    }
+
+    /// One set for each bone frame, named as the frame, with one key for each bone.
+    std::string AnimationSets() const {
+        std::string text;
+        for (const ImportedFrame& frame : model_.frames) {
+            if (frame.transforms.empty()) continue;
+            text += "AnimationSet " + frame.name + " {\n";
+            for (const ImportedTransform& transform : frame.transforms) {
+                text += "Animation {\n{" + model_.bones.at(transform.bone).name + "}\nAnimationKey { 4; 1; 0; 16; " +
+                        XMatrix(FrameMatrix(transform)) + "; }\n}\n";
+            }
+            text += "}\n";
+        }
+        return text;
+    }
+
+private:
+    /// The engine chains the transforms of a frame in the mesh's space, the file the frames' in their parents' spaces.
+    Mat4 FrameMatrix(const ImportedTransform& transform) const {
+        const int parent = model_.bones.at(transform.bone).parent;
+        const Vec3 parent_joint = parent < 0 ? Vec3{} : joints_[parent];
+        return Mat4_Multiply(Mat4_Multiply(Translation(joints_[transform.bone]), transform.matrix),
+                             Translation(-parent_joint));
+    }
+
+    const ImportedModel& model_;
+    std::vector<Vec3> joints_;
+};
 
 }  // namespace
 
@@ -217,13 +306,13 @@ Bytes ModelBuilder::Build() const {
 Bytes ModelBuilder::BuildClassic(std::string_view magic) const { return ClassicWriter(model_, magic).Write(); }
 
 std::string ModelBuilder::BuildXText() const {
-    constexpr float kUnit = 40;
+    const XSkeleton skeleton(model_);
     const std::string faces = XArray(model_.triangles, [](const ImportedTriangle& triangle) {
         return Str_Format("3;%u,%u,%u;", triangle.corners[0], triangle.corners[1], triangle.corners[2]);
     });
-    std::string text = "xof 0303txt 0032\nMesh model {\n";
+    std::string text = "xof 0303txt 0032\n" + skeleton.Frames() + "Mesh model {\n";
     text +=
-        XArray(model_.vertices, [](const ImportedVertex& vertex) { return XVector(vertex.position / kUnit); }) + faces;
+        XArray(model_.vertices, [](const ImportedVertex& vertex) { return XVector(vertex.position / kXUnit); }) + faces;
     text += "MeshNormals {\n";
     text +=
         XArray(model_.vertices, [](const ImportedVertex& vertex) { return XVector(vertex.normal); }) + faces + "}\n";
@@ -233,16 +322,18 @@ std::string ModelBuilder::BuildXText() const {
                        return Str_Format("%f;%f;", vertex.tex_coords[0].u, vertex.tex_coords[0].v);
                    }) +
             "}\n";
-    if (model_.skins.empty()) return text + "}\n";
-
-    text += Str_Format("MeshMaterialList {\n%d;\n1;\n0;\n", static_cast<int>(model_.skins.size()));
-    for (const ImportedSkin& skin : model_.skins) {
-        text += "Material {\n1.0;1.0;1.0;1.0;;\n0.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n";
-        if (skin.kind == SkinKind::kExternal)
-            text += "TextureFilename { \"" + std::string(AsText(skin.data)) + "\"; }\n";
+    if (!model_.skins.empty()) {
+        text += Str_Format("MeshMaterialList {\n%d;\n1;\n0;\n", static_cast<int>(model_.skins.size()));
+        for (const ImportedSkin& skin : model_.skins) {
+            text += "Material {\n1.0;1.0;1.0;1.0;;\n0.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n";
+            if (skin.kind == SkinKind::kExternal)
+                text += "TextureFilename { \"" + std::string(AsText(skin.data)) + "\"; }\n";
+            text += "}\n";
+        }
         text += "}\n";
     }
-    return text + "}\n}\n";
+    if (!model_.bones.empty()) text += skeleton.Weights();
+    return text + "}\n" + skeleton.AnimationSets();
 }
 
 }  // namespace tesmar

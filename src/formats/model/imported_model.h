@@ -104,7 +104,9 @@ struct ImportedModel {
     std::vector<ImportedFrame> frames;
     std::vector<ImportedWeight> weights;  ///< Ordered by bone.
     bool has_normals = true;              ///< If not, they have to be computed for every frame.
-    float unit = 1;                       ///< World units for one of `vertices`.
+    /// World units for one of `vertices`, of the bones' offsets and of the moves of the bone transforms, which work
+    /// on the vertices as they are stored. The vertices of frames are in world units.
+    float unit = 1;
 };
 
 /// Reads an MDL model, a DirectX .x model (on Windows) or an HMP terrain, told apart by their content. Nothing for

@@ -34,6 +34,7 @@
 #include "world/level/level.h"
 #include "world/model/mesh_buffers.h"
 #include "world/model/mesh_data.h"
+#include "world/model/skins.h"
 
 namespace tesmar {
 namespace {
@@ -102,7 +103,9 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
         k = std::min(k, static_cast<int>(frames.size()) - 1);
         skin = frames[k];
     }
-    if (subset > 0 && (!skin || !(skin->flags & kBmapSubsetSkin))) return false;
+    // A skin that no triangle lies on is a texture layer, not a subset. One whose picture is missing has no bitmap to
+    // carry that mark, and its triangles are drawn white.
+    if (subset > 0 && !(skin ? skin->flags & kBmapSubsetSkin : Mesh_TrianglesLieOn(mesh, k))) return false;
     slots.maps[0] = skin ? skin : Bmap_Fallback();
     Mtl_SelectSkinMaterial(object.view, k < std::ssize(mesh.skin_materials) ? mesh.skin_materials[k] : nullptr);
     const int highest = mesh.highest_skin;

@@ -31,10 +31,16 @@ std::vector<const ImportedFrame*> ChooseFrames(const ImportedModel& source) {
     return chosen;
 }
 
+/// A bone transform for vertices that are `unit` times as large: only its move grows.
+Mat4 InUnit(Mat4 transform, float unit) {
+    for (int column = 0; column < 3; ++column) transform.m[3][column] *= unit;
+    return transform;
+}
+
 void StoreBones(const ModelRecord& model, MeshData& mesh, const ImportedModel& source) {
     mesh.bones = Model_AllocArray<MeshBone>(model, source.bones.size());
     for (size_t i = 0; i < mesh.bones.size(); ++i) {
-        mesh.bones[i] = {source.bones[i].offset, source.bones[i].parent, {}};
+        mesh.bones[i] = {source.bones[i].offset * source.unit, source.bones[i].parent, {}};
         Str_Copy(mesh.bones[i].name, source.bones[i].name);
     }
 }
@@ -91,11 +97,13 @@ void StoreVertices(ModelRecord& model, MeshData& mesh, const ImportedModel& sour
     }
 }
 
-void StoreFrame(const ModelRecord& model, const MeshData& mesh, MeshFrame& frame, const ImportedFrame& source) {
+void StoreFrame(const ModelRecord& model, const MeshData& mesh, MeshFrame& frame, const ImportedFrame& source,
+                float unit) {
     if (!source.transforms.empty()) {
         frame.transforms = Model_AllocArray<BoneTransform>(model, source.transforms.size());
         for (size_t i = 0; i < frame.transforms.size(); ++i) {
-            frame.transforms[i] = {static_cast<int32_t>(source.transforms[i].bone), source.transforms[i].matrix};
+            frame.transforms[i] = {static_cast<int32_t>(source.transforms[i].bone),
+                                   InUnit(source.transforms[i].matrix, unit)};
         }
         return;
     }
@@ -154,7 +162,7 @@ bool BuildMesh(ModelRecord& model, const ImportedModel& source, std::span<const 
     const bool base_is_named = !source.frames.empty() && (frames.empty() || frames[0] != &source.frames[0]);
     Mesh_SetFrameName(*mesh, 0, base_is_named ? std::string_view(source.frames[0].name) : "_base");
     for (size_t i = 0; i < frames.size() && !Engine_Aborting(); ++i) {
-        StoreFrame(model, *mesh, mesh->frames[i + 1], *frames[i]);
+        StoreFrame(model, *mesh, mesh->frames[i + 1], *frames[i], source.unit);
         Mesh_SetFrameName(*mesh, i + 1, frames[i]->name);
     }
     if (!source.weights.empty() && ev::max_bones > kVarOne) StoreWeights(model, *mesh, source);

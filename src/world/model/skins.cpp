@@ -26,11 +26,11 @@ bool ReachSlot(const ModelRecord& model, int index) {
     return true;
 }
 
-bool TrianglesLieOn(const MeshData& mesh, uint32_t skin) {
+}  // namespace
+
+bool Mesh_TrianglesLieOn(const MeshData& mesh, uint32_t skin) {
     return std::find(mesh.triangle_skins.begin(), mesh.triangle_skins.end(), skin) != mesh.triangle_skins.end();
 }
-
-}  // namespace
 
 bool Skin_IsTranslucent(const BMAP* skin, const MATERIAL* material) {
     if (skin && (skin->flags & kBmapAlpha)) return true;
@@ -53,7 +53,7 @@ BMAP* Ent_SetSkin(ENTITY& entity, BMAP* bitmap, int index) {
     for (const ModelRecord* part = entity.model; part; part = part->next_chunk) {
         if (!ReachSlot(*part, index)) return nullptr;
         BMAP*& slot = part->mesh->skins[index];
-        if (bitmap && (slot ? slot->flags & kBmapSubsetSkin : TrianglesLieOn(*part->mesh, index))) {
+        if (bitmap && (slot ? slot->flags & kBmapSubsetSkin : Mesh_TrianglesLieOn(*part->mesh, index))) {
             bitmap->flags |= kBmapSubsetSkin;
         }
         slot = bitmap;

@@ -5,6 +5,10 @@
 
 namespace tesmar {
 
+/// Whether triangles of any level of detail lie on the skin, which is what marks the bitmap of a skin that loaded. It
+/// looks at every triangle.
+bool Mesh_TrianglesLieOn(const MeshData& mesh, uint32_t skin);
+
 /// Whether the skin, which may be null, has alpha, or its material, if any, is not opaque.
 bool Skin_IsTranslucent(const BMAP* skin, const MATERIAL* material);
 

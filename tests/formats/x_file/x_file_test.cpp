@@ -78,6 +78,39 @@ TEST(XFile, ReadsWhatTheBuilderWrites) {
     }
 }
 
+TEST(XFile, ReadsTheSkeletonTheBuilderWrites) {
+    ModelBuilder arm;
+    arm.AddExternalSkin("arm.bmp");
+    const int shoulder = arm.AddBone("shoulder", {0, 0, 0});
+    arm.AddBox({0, -2, -2}, {20, 2, 2});
+    const int elbow = arm.AddBone("elbow", {20, 0, 10}, shoulder);
+    arm.AddBox({20, -2, -2}, {40, 2, 2});
+    const int hand = arm.AddBone("hand", {40, 0, 10}, elbow);
+    arm.AddBoneFrame("bend", {{shoulder, {0, 30, 0}}, {elbow, {90, 0, 0}, {0, 0, 4}}});
+    const ImportedModel model = ImportModel(AsBytes(arm.BuildXText())).value();
+    const ImportedModel expected = ImportModel(arm.Build()).value();
+
+    ASSERT_EQ(model.bones.size(), 4u) << "the mesh is a bone after the frames";
+    for (int bone : {shoulder, elbow, hand}) {
+        EXPECT_EQ(model.bones[bone].name, expected.bones[bone].name);
+        EXPECT_EQ(model.bones[bone].parent, expected.bones[bone].parent);
+        EXPECT_LT(Vec_Distance(model.bones[bone].offset * model.unit, expected.bones[bone].offset), 1e-3f);
+    }
+    EXPECT_EQ(model.vertices.at(30).bone, elbow);
+    ASSERT_EQ(model.frames.size(), 1u);
+    EXPECT_EQ(model.frames[0].name, "bend 0");
+    const auto& transforms = model.frames[0].transforms;
+    ASSERT_EQ(transforms.size(), 3u);
+    for (const ImportedTransform& transform : transforms) {
+        // The transform moves points of the file's unit, so a point of the engine's is scaled down and back up.
+        const Mat4& wanted = expected.frames.at(1).transforms.at(transform.bone).matrix;
+        for (const Vec3 point : {Vec3{}, Vec3{40, 0, 0}, Vec3{20, 8, -3}}) {
+            const Vec3 moved = Mat4_TransformPoint(point / model.unit, transform.matrix) * model.unit;
+            EXPECT_LT(Vec_Distance(moved, Mat4_TransformPoint(point, wanted)), 1e-3f) << transform.bone;
+        }
+    }
+}
+
 /// A skinned mesh in the binary form, whose counts and tokens are easier to forge than in text.
 Bytes BinaryArm() {
     enum Token : uint16_t { kName = 1, kString = 2, kIntegers = 6, kFloats = 7, kOpen = 10, kClose = 11, kEnd = 0x14 };

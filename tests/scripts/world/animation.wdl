@@ -49,9 +49,13 @@ function main() {
 
     ent_bonename(my, name, 25);
     expect_str(name, "elbow");
+    // The string takes the name of the bone asked about, as the table spells it, and never the parent's.
+    str_cpy(name, "?");
     expect(ent_boneparent(my, name, 2), 1);
-    expect_str(name, "shoulder");
+    expect_str(name, "elbow");
+    str_cpy(name, "SHOULDER");
     expect(ent_boneparent(my, name, 0), 0);
+    expect_str(name, "shoulder");
 
     // A bone, or all of them, back where the scene left them.
     ent_bonereset(my, "elbow");
