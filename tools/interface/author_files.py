@@ -137,15 +137,19 @@ def error_kind(letters):
 def manual(interface):
     lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", *contents(interface), "## Functions", ""]
     lines += ["A `text` is a `STRING*` or a `char*`; a `function` is a script function or action.", ""]
+    def heading(section):
+        doc = interface.section_docs.get(section)
+        return [f"### {section}", "", *([doc, ""] if doc else [])]
+
     for section, functions in sections(interface.functions):
-        lines += [f"### {section}", "", *(line for function in functions for line in function_entry(function))]
+        lines += [*heading(section), *(line for function in functions for line in function_entry(function))]
     lines += ["## Variables", ""]
     for section, variables in sections(v for v in interface.variables if not v.reserved):
-        lines += [f"### {section}", "", *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
+        lines += [*heading(section), *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
     lines += ["## Constants", ""]
     for section, constants in sections(interface.constants):
         rows = [[f"`{constant.name}`", constant.spelling, constant.row.doc] for constant in constants]
-        lines += [f"### {section}", "", *table(["name", "value", ""], rows)]
+        lines += [*heading(section), *table(["name", "value", ""], rows)]
     rows = [[str(e.code), f"`{e.message[1:-1]}`", error_kind(e.letters), e.row.doc] for e in interface.errors]
     return "\n".join([*lines, "## Errors", "", *ERRORS_INTRO, *table(["number", "message", "kind", ""], rows)])
 
