@@ -11,7 +11,7 @@ CTEST = ctest --parallel $(JOBS) $(if $(ONLY),--tests-regex '$(ONLY)',--no-tests
 MAKEFLAGS += --no-print-directory
 
 all: build/windows/build.ninja ## build the folder that ships, build/tesmar/
-	@cmake --build --preset windows --parallel $(JOBS) --target ship
+	@cmake --build --preset windows --parallel $(JOBS) --target ship -- --quiet
 
 run: all ## start the sample game, or GAME=path/to/script
 	@tools/run-game $(GAME)

@@ -116,8 +116,7 @@ function(tesmar_build_host_tools)
     endif()
     list(TRANSFORM names PREPEND ${TESMAR_HOST_TOOLS}/ OUTPUT_VARIABLE programs)
     add_custom_target(host_tools
-        COMMAND test -e build/host/build.ninja || ${CMAKE_COMMAND} --preset host --log-level=WARNING
-        COMMAND ninja --quiet -C build/host ${names}
+        COMMAND ${PROJECT_SOURCE_DIR}/tools/build-host-tools ${names}
         BYPRODUCTS ${programs}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -12,12 +12,13 @@ from generate import generate
 from lists import ListError
 
 
-def generated(functions):
-    """The generated files, by name, for one family with these rows."""
+def generated(functions, errors=""):
+    """The generated files, by name, for one family with these rows, and an error list with those."""
     with tempfile.TemporaryDirectory() as folder:
         lists, output = Path(folder, "lists"), Path(folder, "output")
         (lists / "functions").mkdir(parents=True)
         (lists / "functions" / "family.txt").write_text("= Family\n" + functions)
+        (lists / "errors.txt").write_text("= Errors\n" + errors)
         generate(lists, output)
         return {path.name: path.read_text() for path in output.rglob("*.*")}
 
@@ -48,6 +49,23 @@ class InterfaceTest(unittest.TestCase):
         exported = [n for n in names if f" {n} =" in files["tesmar.def"]]
         self.assertEqual(exported, ["c_move", "_var", "draw_quad", "set_water"])
         self.assertEqual([n for n in names if f" {n}(" in files["engine_functions.h"]], ["c_move", "draw_quad", "set_water"])
+
+    def test_the_reference_has_each_sections_text_and_each_errors_kind(self):
+        reference = generated(
+            "  Functions of the family.\nvar f()\n  Doc.\n",
+            '1501 EmptyPointer DIBT "Empty pointer in %s"\n  Doc.\n'
+            '355 StartupFailure DEA "Startup failure"\n  Doc.\n'
+            '1513 Crash DEBT "Crash in %s"\n  Doc.\n'
+            '210 OpenCd DECS "Can\'t open CD audio device"\n  Doc.\n',
+        )["reference.md"]
+        self.assertIn("### Family\n\nFunctions of the family.\n\n#### f\n", reference)
+        for row in (
+            "| 1501 | `Empty pointer in %s` | malfunction, Cancel ends the game | Doc. |",
+            "| 355 | `Startup failure` | fatal error | Doc. |",
+            "| 1513 | `Crash in %s` | error, Cancel ends the game | Doc. |",
+            "| 210 | `Can't open CD audio device` | status line | Doc. |",
+        ):
+            self.assertIn(row, reference)
 
     def test_a_mistake_is_reported_with_its_line(self):
         mistakes = {

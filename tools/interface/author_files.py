@@ -112,20 +112,46 @@ def contents(interface):
     return ["- " + lines[0], *lines[1:], ""]
 
 
+ERRORS_INTRO = [
+    "An error shows a box titled \"Error E\" and its number, a malfunction one titled \"Malfunction W\" and its number,"
+    " while `warn_level` is above 0; at 0 a malfunction is only logged. The box holds the message, with the name of"
+    " the running script function where the message has a place for it, and the game waits until it is answered:"
+    " OK goes on, and Cancel, where the box has it, ends the game. A fatal error ends it after the answer. With"
+    " `-DIAG` every message is also logged. A status line is shown in the start window and logged, without a box.",
+    "",
+]
+
+
+def error_kind(letters):
+    """What an error does, after the letters of its row in the list."""
+    if "D" not in letters:
+        return "ends the game" if "A" in letters else "nothing is shown"
+    if "S" in letters:
+        return "status line"
+    if "A" in letters:
+        return "fatal error"
+    kind = "error" if "E" in letters else "malfunction" if "I" in letters else "message"
+    return f"{kind}, Cancel ends the game" if "B" in letters else kind
+
+
 def manual(interface):
     lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", *contents(interface), "## Functions", ""]
     lines += ["A `text` is a `STRING*` or a `char*`; a `function` is a script function or action.", ""]
+    def heading(section):
+        doc = interface.section_docs.get(section)
+        return [f"### {section}", "", *([doc, ""] if doc else [])]
+
     for section, functions in sections(interface.functions):
-        lines += [f"### {section}", "", *(line for function in functions for line in function_entry(function))]
+        lines += [*heading(section), *(line for function in functions for line in function_entry(function))]
     lines += ["## Variables", ""]
     for section, variables in sections(v for v in interface.variables if not v.reserved):
-        lines += [f"### {section}", "", *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
+        lines += [*heading(section), *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
     lines += ["## Constants", ""]
     for section, constants in sections(interface.constants):
         rows = [[f"`{constant.name}`", constant.spelling, constant.row.doc] for constant in constants]
-        lines += [f"### {section}", "", *table(["name", "value", ""], rows)]
-    rows = [[str(error.code), f"`{error.message[1:-1]}`", error.row.doc] for error in interface.errors]
-    return "\n".join([*lines, "## Errors", "", *table(["number", "message", ""], rows)])
+        lines += [*heading(section), *table(["name", "value", ""], rows)]
+    rows = [[str(e.code), f"`{e.message[1:-1]}`", error_kind(e.letters), e.row.doc] for e in interface.errors]
+    return "\n".join([*lines, "## Errors", "", *ERRORS_INTRO, *table(["number", "message", "kind", ""], rows)])
 
 
 def files(interface):

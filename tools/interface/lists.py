@@ -33,22 +33,26 @@ class Row:
                 self.fail(f"unknown attribute '{attribute}' (known here: {', '.join(names) or 'none'})")
 
 
-def read_rows(path):
+def read_rows(path, section_docs):
+    """The rows of a list. The indented lines under a section's title, before its first row, go to section_docs."""
     rows = []
     section = None
+    in_title = False
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         place = f"{path}:{number}"
         if not line.strip() or line.startswith("#"):
             continue
         if line.startswith("= "):
             section = line[2:].strip()
+            in_title = True
         elif section is None:
             raise ListError(f"{place}: a list opens with '= Title'")
+        elif line[0].isspace() and in_title:
+            section_docs[section] = f"{section_docs.get(section, '')} {line.strip()}".strip()
         elif line[0].isspace():
-            if not rows:
-                raise ListError(f"{place}: documentation without a row")
             rows[-1].doc = f"{rows[-1].doc} {line.strip()}".strip()
         else:
+            in_title = False
             text, attributes = re.fullmatch(r"(.*?)\s*(?:\[([^\[\]\"]*)\])?\s*", line).groups("")
             rows.append(Row(place, section, text, [a.strip() for a in attributes.split(",") if a.strip()]))
     return rows
@@ -233,6 +237,7 @@ class Interface:
     constant_families: dict[str, list[Constant]] = field(default_factory=dict)
     variables: list[Variable] = field(default_factory=list)
     errors: list[Error] = field(default_factory=list)
+    section_docs: dict[str, str] = field(default_factory=dict)  # The text under a section's title, by title.
 
     @property
     def functions(self):
@@ -260,8 +265,10 @@ def require_unique(items, keys_of):
 
 
 def read_interface(folder: Path):
+    section_docs = {}
+
     def read(path, parse):
-        return [parse(row) for row in read_rows(path)] if path.exists() else []
+        return [parse(row) for row in read_rows(path, section_docs)] if path.exists() else []
 
     def read_families(name, parse):
         return {path.stem: read(path, parse) for path in sorted((folder / name).glob("*.txt"))}
@@ -271,6 +278,7 @@ def read_interface(folder: Path):
         read_families("constants", parse_constant),
         read(folder / "variables.txt", parse_variable),
         read(folder / "errors.txt", parse_error),
+        section_docs,
     )
     require_unique(interface.functions, lambda function: [function.name, *function.aliases])
     require_unique(interface.constants, lambda constant: [constant.name])
