@@ -1,5 +1,6 @@
 """The generator of tools/interface/, on small lists of its own."""
 
+import re
 import sys
 import tempfile
 import unittest
@@ -12,13 +13,14 @@ from generate import generate
 from lists import ListError
 
 
-def generated(functions, errors=""):
-    """The generated files, by name, for one family with these rows, and an error list with those."""
+def generated(functions, errors="", keys=""):
+    """The generated files, by name, for one family with these rows, and error and key lists with those."""
     with tempfile.TemporaryDirectory() as folder:
         lists, output = Path(folder, "lists"), Path(folder, "output")
         (lists / "functions").mkdir(parents=True)
         (lists / "functions" / "family.txt").write_text("= Family\n" + functions)
         (lists / "errors.txt").write_text("= Errors\n" + errors)
+        (lists / "keys.txt").write_text("= Keys\n" + keys)
         generate(lists, output)
         return {path.name: path.read_text() for path in output.rglob("*.*")}
 
@@ -66,6 +68,17 @@ class InterfaceTest(unittest.TestCase):
             "| 210 | `Can't open CD audio device` | status line | Doc. |",
         ):
             self.assertIn(row, reference)
+
+    def test_a_key_name_gives_the_engine_its_row_and_the_author_its_variable_and_event(self):
+        files = generated("var f()\n  Doc.\n", keys="cuu = 72\n  Cursor up.\nw = 17\n")
+        self.assertIn('TESMAR_KEY("cuu", 72)\nTESMAR_KEY("w", 17)\n', files["key_names.inc"])
+        self.assertIn("extern var key_cuu, key_w;", files["engine_keys.h"])
+        self.assertIn("extern EVENT_SLOT on_cuu, on_w;", files["engine_keys.h"])
+        self.assertIn("| `key_cuu` | `on_cuu` | 72 | Cursor up. |", files["reference.md"])
+        for keys, mistake in (("Up = 72\n", "keys.txt:2: expected a row such as: cuu = 72"),
+                              ("w = 17\nw = 18\n", "keys.txt:3: w is already listed at")):
+            with self.subTest(keys=keys), self.assertRaisesRegex(ListError, re.escape(mistake)):
+                generated("var f()\n  Doc.\n", keys=keys)
 
     def test_a_mistake_is_reported_with_its_line(self):
         mistakes = {

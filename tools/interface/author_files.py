@@ -1,6 +1,7 @@
 """What game and plugin authors get: the Quill headers, the C header and the reference manual."""
 
 import re
+import textwrap
 from itertools import groupby
 
 from engine_files import NOTICE, cpp_type, parameter_list, records_of, source
@@ -47,6 +48,17 @@ def quill_files(interface):
     yield "quill/engine_functions.h", source(*titled(functions, quill_prototype, "// {}"))
     yield "quill/engine_variables.h", source(*titled(variables, quill_extern, "// {}"))
     yield "quill/engine_constants.h", source(*titled(constants, define, "// {}"))
+    yield "quill/engine_keys.h", quill_keys(interface.keys)
+
+
+def quill_keys(keys):
+    """The state variable and the event slot of each key, which engine_inputs.h declares around."""
+    def declaration(type_, prefix):
+        names = ", ".join(f"{prefix}{key.name}" for key in keys)
+        return textwrap.wrap(f"extern {type_} {names};", 116, subsequent_indent="    ")
+
+    return source("", "// 1 while the key is down", *declaration("var", "key_"), "",
+                  "// Called when the key goes down", *declaration("EVENT_SLOT", "on_"))
 
 
 def c_prototype(function):
@@ -146,6 +158,9 @@ def manual(interface):
     lines += ["## Variables", ""]
     for section, variables in sections(v for v in interface.variables if not v.reserved):
         lines += [*heading(section), *table(["name", "type", "default", "", ""], map(variable_entry, variables))]
+    for section, keys in sections(interface.keys):
+        rows = [[f"`key_{key.name}`", f"`on_{key.name}`", str(key.scan_code), key.row.doc] for key in keys]
+        lines += [*heading(section), *table(["variable", "event", "scan code", ""], rows)]
     lines += ["## Constants", ""]
     for section, constants in sections(interface.constants):
         rows = [[f"`{constant.name}`", constant.spelling, constant.row.doc] for constant in constants]

@@ -135,4 +135,5 @@ def files(interface):
         "TESMAR_VARIABLE", [(v.identifier, v.type, f'"{v.name}"', *v.defaults, hex(v.flags)) for v in interface.variables]
     )
     yield "errors.h", errors_header(interface.errors)
+    yield "key_names.inc", macro_rows("TESMAR_KEY", [(f'"{key.name}"', key.scan_code) for key in interface.keys])
     yield "errors.inc", macro_rows("TESMAR_ERROR", [(e.code, f'"{e.letters}"', e.message) for e in interface.errors])

@@ -1,6 +1,6 @@
-"""Reads the lists in interface/: script functions, constants, engine variables and errors.
+"""Reads the lists in interface/: script functions, constants, engine variables, errors and key names.
 
-All four share one layout. "= Title" opens a section, a line at the left margin is a row with optional
+All five share one layout. "= Title" opens a section, a line at the left margin is a row with optional
 "[attributes]" at its end, the indented lines under a row document it, and "#" starts a comment line.
 """
 
@@ -228,6 +228,22 @@ def parse_error(row):
     return Error(row, signed, name, letters, message)
 
 
+# Key names
+
+
+@dataclass
+class Key:
+    row: Row
+    name: str
+    scan_code: int
+
+
+def parse_key(row):
+    name, code = row.match(r"([a-z0-9]+)\s*=\s*([1-9]\d*)", "cuu = 72").groups()
+    row.allow()
+    return Key(row, name, int(code))
+
+
 # The whole interface
 
 
@@ -237,6 +253,7 @@ class Interface:
     constant_families: dict[str, list[Constant]] = field(default_factory=dict)
     variables: list[Variable] = field(default_factory=list)
     errors: list[Error] = field(default_factory=list)
+    keys: list[Key] = field(default_factory=list)
     section_docs: dict[str, str] = field(default_factory=dict)  # The text under a section's title, by title.
 
     @property
@@ -278,10 +295,12 @@ def read_interface(folder: Path):
         read_families("constants", parse_constant),
         read(folder / "variables.txt", parse_variable),
         read(folder / "errors.txt", parse_error),
+        read(folder / "keys.txt", parse_key),
         section_docs,
     )
     require_unique(interface.functions, lambda function: [function.name, *function.aliases])
     require_unique(interface.constants, lambda constant: [constant.name])
     require_unique(interface.variables, lambda variable: [variable.name])
     require_unique(interface.errors, lambda error: [error.name, error.code])
+    require_unique(interface.keys, lambda key: [key.name])
     return interface

@@ -14,26 +14,14 @@ struct KeyName {
     int scan_code;
 };
 
-// The 88 key names, some keys with several. The order is that of the engine variable block, which plugins rely on.
-// clang-format off
+// The 88 key names of interface/keys.txt, some keys with several. The order is that of the engine variable block,
+// which plugins rely on.
 constexpr KeyName kKeyNames[] = {
-    {"bksp", 14}, {"enter", 28}, {"esc", 1}, {"alt", 56}, {"ctrl", 29}, {"shiftl", 42}, {"shiftr", 54}, {"space", 57},
-    {"tab", 15},
-    {"f1", 59}, {"f2", 60}, {"f3", 61}, {"f4", 62}, {"f5", 63}, {"f6", 64}, {"f7", 65}, {"f8", 66}, {"f9", 67},
-    {"f10", 68}, {"f11", 87}, {"f12", 88},
-    {"a", 30}, {"b", 48}, {"c", 46}, {"d", 32}, {"e", 18}, {"f", 33}, {"g", 34}, {"h", 35}, {"i", 23}, {"j", 36},
-    {"k", 37}, {"l", 38}, {"m", 50}, {"n", 49}, {"o", 24}, {"p", 25}, {"q", 16}, {"r", 19}, {"s", 31}, {"t", 20},
-    {"u", 22}, {"v", 47}, {"w", 17}, {"x", 45}, {"y", 21}, {"z", 44},
-    {"cuu", 72}, {"cud", 80}, {"cur", 77}, {"cul", 75}, {"pgup", 73}, {"pgdn", 81}, {"home", 71}, {"end", 79},
-    {"ins", 82}, {"del", 83},
-    {"car", 52}, {"cal", 51}, {"slash", 53}, {"equals", 13}, {"period", 52}, {"comma", 51}, {"brackl", 26},
-    {"brackr", 27}, {"semic", 39}, {"bksl", 43}, {"apos", 40}, {"minusc", 12}, {"grave", 41}, {"caps", 58},
-    {"scrlk", 70}, {"plus", 27}, {"sz", 12}, {"ae", 40}, {"ue", 26}, {"oe", 39},
-    {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8}, {"8", 9}, {"9", 10}, {"0", 11},
-    {"pause", 69},
+#define TESMAR_KEY(name, scan_code) {name, scan_code},
+#include "generated/key_names.inc"
 };
-// clang-format on
 static_assert(std::size(kKeyNames) == 88);
+static_assert(std::ranges::all_of(kKeyNames, [](const KeyName& key) { return key.scan_code <= kLastScanCode; }));
 
 InputState state;
 
