@@ -28,17 +28,22 @@ constexpr size_t kRequestNameLimit = 256;
 std::array<var*, kMaxLocals> locals;
 var last_result = 0;
 
+/// The object whose field an indirect operand names; null, after error 1501, for a null pointer.
+const std::byte* ObjectOf(const InstructionOperand& operand) {
+    const auto* object = *static_cast<const std::byte* const*>(operand.address);
+    if (!object) Err_RaiseInScript(kErrEmptyPointer);
+    return object;
+}
+
 /// Null, after error 1501, for a field of a null pointer.
 const var* Fetch(const InstructionOperand& operand) {
     if (!operand.address) return &operand.constant;
     if (!operand.indirect) return static_cast<const var*>(operand.address);
-    if (const auto* object = *static_cast<const std::byte* const*>(operand.address)) {
-        // A vector's worth, as some operands are read as vectors.
-        if (Runtime_IsBeyondParticle(object, operand.offset, sizeof(VECTOR))) return Runtime_ParticleRead();
-        return reinterpret_cast<const var*>(object + operand.offset);
-    }
-    Err_RaiseInScript(kErrEmptyPointer);
-    return nullptr;
+    const std::byte* object = ObjectOf(operand);
+    if (!object) return nullptr;
+    // A vector's worth, as some operands are read as vectors.
+    if (Runtime_IsBeyondParticle(object, operand.offset, sizeof(VECTOR))) return Runtime_ParticleRead();
+    return reinterpret_cast<const var*>(object + operand.offset);
 }
 
 /// A number in place of a vector is its x.
@@ -141,7 +146,8 @@ const Instruction* Execute(const Instruction& node, const Activation& run) {
     const FunctionBody& body = *run.body;
     switch (node.opcode) {
         case Opcode::kExpression:
-            if (node.operands[0].indirect && !Fetch(node.operands[0])) return nullptr;
+            // Only whether the target's pointer is null: the compiled code reaches the field itself.
+            if (node.operands[0].indirect && !ObjectOf(node.operands[0])) return nullptr;
             last_result = body.code.Evaluate(node.code_offset);
             if (debug_condition) Debug_CheckCondition();
             return &node + 1;
