@@ -51,7 +51,9 @@ struct Touch {
 /// Kept from step to step, so that a pass allocates nothing once it has seen its largest pile.
 struct Pass {
     std::vector<PendingContact> contacts;
+    /// The first `group_count` are this body's; the others wait, with their lists' room, for a later body.
     std::vector<ContactGroup> groups;
+    size_t group_count = 0;
     std::vector<GeomPair> group_pairs;
     /// Raised by every pass: a body whose mark equals it has met its neighbours in this pass.
     uint32_t stamp = 0;
@@ -159,16 +161,24 @@ void Record(const dContact& contact, dBodyID first, dBodyID second) {
     const Vec3 n = Ode_ToVec(contact.geom.normal), p = Ode_ToVec(contact.geom.pos);
     const float offset = Vec_Dot(p, n);
     const GeomPair pair = {contact.geom.g1, contact.geom.g2};
-    size_t group = pass.groups.size();
-    for (size_t i = pass.groups.size(); i-- > 0;) {
+    size_t group = pass.group_count;
+    for (size_t i = pass.group_count; i-- > 0;) {
         if (pass.group_pairs[i] == pair && pass.groups[i].PlaneMatches(n, offset)) {
             group = i;
             break;
         }
     }
-    if (group == pass.groups.size()) {
-        pass.groups.push_back({n, offset, {}});
-        pass.group_pairs.push_back(pair);
+    if (group == pass.group_count) {
+        if (group == pass.groups.size()) {
+            pass.groups.emplace_back();
+            pass.group_pairs.emplace_back();
+        }
+        ContactGroup& fresh = pass.groups[group];
+        fresh.normal = n;
+        fresh.offset = offset;
+        fresh.points.clear();
+        pass.group_pairs[group] = pair;
+        ++pass.group_count;
     }
     pass.groups[group].points.push_back({p, static_cast<uint32_t>(pass.contacts.size())});
     pass.contacts.push_back({contact, first, second});
@@ -180,7 +190,7 @@ bool Joinable(dBodyID body) { return !body || !static_cast<const Body*>(dBodyGet
 /// Makes the joints of the groups, unless the world has closed since the pass began.
 void MakeContactJoints(uint32_t generation) {
     const bool world_stands = Phys_Generation() == generation;
-    for (ContactGroup& group : pass.groups) {
+    for (ContactGroup& group : std::span(pass.groups).first(pass.group_count)) {
         if (!world_stands) break;
         ContactGroup_Reduce(group);
         for (const ContactPoint& point : group.points) {
@@ -334,8 +344,7 @@ void CollideNeighbours(Body& body) {
 }  // namespace
 
 void Phys_AbandonPass() {
-    pass.groups.clear();
-    pass.group_pairs.clear();
+    pass.group_count = 0;
     pass.contacts.clear();
 }
 

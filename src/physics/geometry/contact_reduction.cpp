@@ -87,7 +87,9 @@ void Prune(std::vector<ContactPoint>& points) {
 
 /// Keeps the points where the boundary turns left; those on an edge go too.
 void Scan(std::vector<ContactPoint>& points) {
-    std::vector<ContactPoint> hull = {points[0], points[1]};
+    // Kept between calls: a step reduces a group for nearly every body, and each would allocate its own.
+    static std::vector<ContactPoint> hull;
+    hull.assign(points.begin(), points.begin() + 2);
     for (size_t k = 2; k < points.size(); ++k) {
         const Vec3 p = points[k].position;
         while (hull.size() >= 2) {
@@ -98,7 +100,7 @@ void Scan(std::vector<ContactPoint>& points) {
         }
         hull.push_back(points[k]);
     }
-    points = std::move(hull);
+    points.assign(hull.begin(), hull.end());
 }
 
 }  // namespace
