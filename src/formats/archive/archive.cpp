@@ -54,7 +54,11 @@ std::optional<ArchiveEntry> ReadEntry(const ArchiveSource& source, const Layout&
     entry.packed_size = reader.U32BigEndian();
     entry.raw_size = reader.U32BigEndian();
     if (entry.name.empty() || entry.packed_size > source.size - entry.offset) return std::nullopt;
-    if (entry.raw_size > Lzss_DecodeBound(entry.packed_size)) return std::nullopt;
+    // A size that the stream cannot reach would only make a reader reserve room for nothing.
+    if (entry.raw_size > Lzss_DecodeBound(entry.packed_size)) {
+        entry.raw_size = 0;
+        entry.damaged = true;
+    }
     return entry;
 }
 
@@ -77,6 +81,7 @@ std::vector<ArchiveEntry> Archive_ReadDirectory(const ArchiveSource& source) {
 }
 
 bool Archive_Extract(const ArchiveSource& source, const ArchiveEntry& entry, uint8_t* out) {
+    if (entry.damaged) return false;
     Bytes packed(entry.packed_size);
     return ReadAt(source, entry.offset, packed) && Lzss_Decode({out, entry.raw_size}, packed) == entry.raw_size;
 }

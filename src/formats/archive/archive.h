@@ -29,13 +29,17 @@ struct ArchiveEntry {
     std::string name;
     uint64_t offset;  ///< Of the packed data.
     uint32_t packed_size;
-    uint32_t raw_size;
+    uint32_t raw_size;  ///< 0 for a damaged entry.
+    /// Its stream cannot give the raw size it claims; it is listed, so that the entries behind it are found, and
+    /// never extracted.
+    bool damaged = false;
 };
 
-/// The entries in their order, up to the first whose data does not fit the archive or cannot give its raw size.
+/// The entries in their order, up to the first whose data does not fit the archive.
 std::vector<ArchiveEntry> Archive_ReadDirectory(const ArchiveSource& source);
 
-/// Decodes an entry into `entry.raw_size` bytes at `out`; false if its stream is too short or cannot be read.
+/// Decodes an entry into `entry.raw_size` bytes at `out`; false if it is damaged, or its stream is too short or cannot
+/// be read.
 bool Archive_Extract(const ArchiveSource& source, const ArchiveEntry& entry, uint8_t* out);
 
 struct ArchiveFile {

@@ -28,7 +28,8 @@ TEST(Archive, ReadsAnImageMadeByHand) {
     EXPECT_EQ(Listing(AsBytes(entry + std::string(21, '\0') + entry)), "hi.txt=2 ");
     EXPECT_EQ(Listing(AsBytes("no_terminator" + entry.substr(13))), "no_terminato=2 ");
     EXPECT_EQ(Listing(AsBytes(entry.substr(0, 20) + "\3\3hi")), "hi.txt=! ");
-    EXPECT_EQ(Listing(AsBytes(entry.substr(0, 17) + "\x7F\0\0\0\3hi"s)), "");
+    // A raw size beyond what the stream can give: that entry does not decode, and the next is still found.
+    EXPECT_EQ(Listing(AsBytes(entry.substr(0, 17) + "\x7F\0\0\0\3hi"s + entry)), "hi.txt=! hi.txt=2 ");
 }
 
 TEST(Archive, EveryVersionRoundTripsAndOnlyTheOldestShowsItsNames) {
