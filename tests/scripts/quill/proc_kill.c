@@ -3,7 +3,12 @@
 //@ fixture cube.mdl
 #include "expect.h"
 
-int ticks[4];
+int ticks[5];
+
+typedef struct {
+    void run(int slot);
+} JOB;
+JOB job;
 
 void ticker(int slot) {
     while (1) {
@@ -48,6 +53,14 @@ void main() {
     single();
     single();
     expect(proc_status(single), 1);
+
+    // So does a member that points to the function.
+    job.run = ticker;
+    ticker(4);
+    proc_kill(job.run);
+    before = ticks[4];
+    wait(2);
+    expect(ticks[4], before);
 
     level_load(NULL);
     wait(2);

@@ -108,9 +108,10 @@ void Emitter::ConvertInto(const Expr& destination, const Expr& value) {
     if (!CanConvert(value.type, destination.type)) {
         diagnostics_.Error("Can not convert " + DisplayName(value.type) + " to " + DisplayName(destination.type));
     }
-    // A function is typed as a long, but its value is an address, which a `var` holds unscaled as it holds a pointer:
-    // that is how `proc_kill(f)` finds the tasks of `f`.
-    if (listing_[value.symbol].IsFunction() && destination.type == Kind::Fixed) {
+    // A function, or a member that points to one, is typed as a long, but its value is an address, which a `var`
+    // holds unscaled as it holds a pointer: that is how `proc_kill(f)` finds the tasks of `f`.
+    const bool is_function = listing_[value.symbol].IsFunction() || value.signature;
+    if (is_function && destination.type == Kind::Fixed) {
         const Expr address = NewTemp(Type(Kind::Void).Pointer());
         Emit(Op::Conv, value.symbol, {}, address.symbol);
         return Emit(Op::Conv, address.symbol, {}, destination.symbol);
