@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/strings.h"
+#include "ui/layers/layer_entity.h"
 #include "world/entity/appearance.h"
 #include "world/entity/entity_pool.h"
 #include "world/entity/lifecycle.h"
@@ -124,6 +125,7 @@ ENTITY* ent_createterrain(BMAP* skin, VECTOR* position, VECTOR* size) {
 var ent_remove(ENTITY* entity) {
     // An entity removed before, whose record waits for the purge or is free, stays as it is.
     if (entity && Ent_Containing(entity) == entity && Ent_IsRemoved(*entity)) return 0;
+    if (entity && Layer_IsRemovedEntity(entity)) return 0;
     return Apply(entity, Ent_RemoveScript);
 }
 

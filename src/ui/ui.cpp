@@ -53,7 +53,7 @@ void Ui_Open() {
 }
 
 void Ui_FreeAll() {
-    Layer_PurgeRemovedEntities();
+    Layer_ForgetRemovedEntities();
     for (LayerHead* object : Layer_List()) {
         if (object->kind == kLayerKindPanel) Pan_Remove(reinterpret_cast<PANEL*>(object));
         if (object->kind == kLayerKindText) Txt_Remove(reinterpret_cast<TEXT*>(object));

@@ -72,6 +72,7 @@ constexpr const char* kNumberKeywords[] = {"X",       "Y",          "Z",       "
 struct LayerEntityState {
     ENTITY* chain = nullptr;
     std::vector<LayerEntity*> removed;
+    std::vector<const void*> freed;  ///< records of removed layer entities that the purge has freed
     LayerEntity* defined = nullptr;
 };
 LayerEntityState entities;
@@ -178,6 +179,8 @@ WdlResult Wdl_LayerEntityStart() {
     return WdlResult::kHandled;
 }
 
+const void* RecordAt(const void* entity) { return reinterpret_cast<const std::byte*>(entity) - kLayerEntityHeadSize; }
+
 }  // namespace
 
 LayerEntity* Layer_EntityOf(ENTITY* entity) {
@@ -193,6 +196,7 @@ LayerEntity* Layer_NewEntity(const char* name) {
     auto* record =
         static_cast<LayerEntity*>(Obj_Create(nullptr, ObjectKind::kLayerEntity, sizeof(LayerEntity), Layer_List()));
     if (!record) return nullptr;
+    std::erase(entities.freed, record);
     record->head.kind = kLayerKindEntity;
     record->head.flags = kLayerVisible;
     record->entity = &record->body;
@@ -277,7 +281,19 @@ void Layer_PurgeRemovedEntities() {
         Ent_Purge(*removed);
         Syn_ClearRefs(removed);
         Layer_Remove(record->head);
+        entities.freed.push_back(record);
     }
+}
+
+void Layer_ForgetRemovedEntities() {
+    entities.removed.clear();
+    entities.freed.clear();
+}
+
+bool Layer_IsRemovedEntity(const void* entity) {
+    const void* record = RecordAt(entity);
+    if (std::ranges::find(entities.removed, record) != entities.removed.end()) return true;
+    return !Layer_IsListed(record) && std::ranges::find(entities.freed, record) != entities.freed.end();
 }
 
 void Wdl_AddLayerEntityKeywords() {

@@ -49,4 +49,12 @@ void Layer_RemoveEntity(ENTITY& entity);
 /// Frees the layer entities that have been removed. Call it where no walk over the list is under way.
 void Layer_PurgeRemovedEntities();
 
+/// Forgets the removed layer entities without releasing what their entities used, for the end, when the models are
+/// gone already; their records are freed with the list.
+void Layer_ForgetRemovedEntities();
+
+/// Whether an address that a script holds is the entity of a layer entity that has been removed, whether its record
+/// still waits for the purge or has been freed. Only the address is looked at.
+bool Layer_IsRemovedEntity(const void* entity);
+
 }  // namespace tesmar
