@@ -11,6 +11,7 @@
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
 #include "core/files/files.h"
+#include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
 #include "gfx/device/d3d_error.h"
@@ -249,6 +250,8 @@ void Effect_BindScriptParams(MATERIAL* material) {
 
 void Mtl_ReleaseEffect(MATERIAL* material, bool with_source) {
     if (with_source) DropSource(material);
+    // A material event that runs while an object is drawn may reload or drop the effect it is being drawn with.
+    if (material->effect && engine.render_d3dxeffect == material->effect) engine.render_d3dxeffect = nullptr;
     if (const auto node = effects.compiled.extract(material)) material->flags &= ~node.mapped().added_flags;
     if (material->flags & kMtlOwnsEffect) ReleaseAndClear(material->effect);
     material->effect = nullptr;

@@ -160,6 +160,8 @@ void Mtl_Update(MATERIAL* material) {
     material->inverse_scale1 = Inverse(material->scale1);
     material->inverse_scale2 = Inverse(material->scale2);
     Effect_Compile(material);
+    // The object being drawn takes up the effect that an event has just loaded into the material that draws it.
+    if (engine.render_material == material) engine.render_d3dxeffect = material->effect;
     Effect_BindScriptParams(material);
     if (material->constants.vecCycle) UpdateCycle(material);
 }

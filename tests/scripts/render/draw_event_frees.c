@@ -1,6 +1,7 @@
 // A draw event may free or replace what its entity is being drawn with: the entity itself, its model and its meshes,
-// its skin, its material or the view. The drawing then leaves the entity out for the rest of that frame, as it does
-// for a removed one, and the engine goes on; an entity that is still there is drawn again in the next frames.
+// its skin, its material, the effect of its skin's material or the view. The drawing then leaves the entity out for
+// the rest of that frame, as it does for a removed one, and the engine goes on; an entity that is still there is drawn
+// again in the next frames. A view material's event may reload or drop the effect that the view draws with.
 //@ video
 //@ fixture cube.mdl
 //@ fixture green_cube.mdl
@@ -22,11 +23,16 @@
 #define REMOVE_MATERIAL 10
 #define REMOVE_SKIN_MATERIAL 11
 #define REMOVE_FRAME 12
-#define REMOVE_VIEW 13
-#define CASES 13
+#define RELOAD_SKIN_EFFECT 13
+#define DROP_SKIN_EFFECT 14
+#define RELOAD_VIEW_EFFECT 15
+#define DROP_VIEW_EFFECT 16
+#define REMOVE_VIEW 17
+#define CASES 17
 
 var which;
 BMAP* spare;
+MATERIAL* lender;  // the material of the skin or of the view, whose effect the case takes away
 
 var draw_event(MATERIAL* material) {
     var chosen = which;
@@ -40,6 +46,8 @@ var draw_event(MATERIAL* material) {
     if (chosen == REMOVE_SKIN || chosen == REMOVE_FRAME) bmap_remove(spare);
     if (chosen == REMOVE_MATERIAL) mtl_remove(material);
     if (chosen == REMOVE_SKIN_MATERIAL) mtl_remove(ent_mtlset(my, NULL, 1));
+    if (chosen == RELOAD_SKIN_EFFECT || chosen == RELOAD_VIEW_EFFECT) effect_load(lender, "skin.fx");
+    if (chosen == DROP_SKIN_EFFECT || chosen == DROP_VIEW_EFFECT) effect_load(lender, NULL);
     if (chosen == REMOVE_VIEW) ptr_remove(camera);
     return 0;
 }
@@ -59,6 +67,14 @@ ENTITY* start_case(var chosen) {
         return sprite;
     }
     ENTITY* cube = cube_in_view("cube.mdl");
+    if (chosen == RELOAD_VIEW_EFFECT || chosen == DROP_VIEW_EFFECT) {
+        lender = mtl_create();
+        lender->event = draw_event;
+        lender->flags |= ENABLE_VIEW;
+        effect_load(lender, "skin.fx");
+        camera->material = lender;
+        return cube;
+    }
     if (chosen == MORPH_CLONE || chosen == RELOAD_CLONE) ent_clone(cube);
     MATERIAL* material = mtl_create();
     if (chosen == REMOVE_SKIN) {
@@ -72,6 +88,13 @@ ENTITY* start_case(var chosen) {
         colours->flags |= 1 << 26;
         ent_cloneskin(cube);
         ent_mtlset(cube, colours, 1);
+    }
+    if (chosen == RELOAD_SKIN_EFFECT || chosen == DROP_SKIN_EFFECT) {
+        // The skin's material draws with its effect, and the entity's material brings the event.
+        lender = mtl_create();
+        effect_load(lender, "skin.fx");
+        ent_cloneskin(cube);
+        ent_mtlset(cube, lender, 1);
     }
     cube->material = with_event(material);
     return cube;
@@ -94,6 +117,7 @@ void main() {
             expect(num_visents, 1);
             ptr_remove(entity);
         }
+        if (camera) camera->material = NULL;
         wait(1);
     }
     expect_true(camera == NULL);
