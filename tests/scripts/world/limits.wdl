@@ -5,7 +5,6 @@
 //@ box ok Invalid arguments in main
 //@ box ok Invalid arguments in main
 //@ box ok Invalid arguments in main
-//@ box ok Invalid arguments in main
 //@ box ok Empty pointer in main
 //@ box ok Not enough entities reserved (2)
 //@ log game goes on
@@ -13,7 +12,8 @@
 include <expect.wdl>;
 
 string text = "no entity";
-var removed;  // not a pointer, which the removal would clear
+var removed;
+entity* kept;  // the removal clears it
 
 function sparkle() { my.lifespan = 0; }
 
@@ -23,7 +23,6 @@ function main() {
     level_load(NULL);
     you = ent_create("missing.mdl", NULL, NULL);
     expect_true(you != NULL && ent_type(you) == 0);
-    expect(ent_remove(NULL), 0);
     expect(ent_remove(text), 0);
     expect(effect(NULL, 3, nullvector, nullvector), 0);
     expect(effect_local(NULL, 3, nullvector, nullvector) + num_particles, 0);
@@ -45,6 +44,13 @@ function main() {
     expect(ent_remove(removed), 0);
     wait(1);
     expect(ent_remove(removed), 0);
+
+    // Through a pointer, which the first removal clears, the second removes nothing, quietly.
+    kept = ent_create("cube.mdl", NULL, NULL);
+    expect(ent_remove(kept), 1);
+    expect_true(kept == NULL);
+    expect(ent_remove(kept), 0);
+    wait(1);
     expect_true(ent_create("cube.mdl", NULL, NULL) != NULL);
     diag("\ngame goes on");
     sys_exit(NULL);
