@@ -18,6 +18,7 @@
 #include "world/model/frames.h"
 #include "world/model/mesh_buffers.h"
 #include "world/model/model_table.h"
+#include "world/region/region_tree.h"
 #include "world/save/variable_sections.h"
 #include "world/world_hooks.h"
 
@@ -81,6 +82,7 @@ void World_UpdateEntities() {
     if (!Level_IsLoaded()) return;
     // The debugger draws frames in the middle of a task, whose callers may hold removed records.
     if (!Sched_IsRunningTasks()) Ent_PurgeRemoved();
+    Region_FollowStandardHulls();
 
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         FollowVisibility(*entity);

@@ -103,7 +103,7 @@ ENTITY* Ent_AllocAt(uint32_t index) {
 }
 
 void Ent_SetHandle(ENTITY& entity, bool global) {
-    const auto slot = static_cast<uint32_t>(&entity - Records());
+    const uint32_t slot = Ent_Slot(entity);
     Pool_ClearSlot(pool.records, &entity);
     entity.handle = Handle_Make(ObjectKind::kLocalEntity, slot);
     if (global) Pool_SetSlot(pool.records, &entity, Handle_Make(ObjectKind::kEntity, slot));
@@ -129,6 +129,8 @@ ENTITY* Obj_Find(ObjectHandle handle) {
         default: return nullptr;
     }
 }
+
+uint32_t Ent_Slot(const ENTITY& entity) { return static_cast<uint32_t>(&entity - Records()); }
 
 ENTITY* Ent_AtSlot(uint32_t slot) {
     return slot < pool.records.count && Ent_IsEntity(&Records()[slot]) ? &Records()[slot] : nullptr;

@@ -48,6 +48,9 @@ void Ent_PurgeRemoved();
 /// The live entity, or layer entity, with this handle; null for any other word.
 ENTITY* Obj_Find(ObjectHandle handle);
 
+/// The place of a record of the pool.
+uint32_t Ent_Slot(const ENTITY& entity);
+
 /// The live entity at that place in the pool, or null.
 ENTITY* Ent_AtSlot(uint32_t slot);
 

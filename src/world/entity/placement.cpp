@@ -147,7 +147,7 @@ void FollowWhereabouts(ENTITY& entity, const Changes& changes) {
 
     const float extent = Ent_ComputeRadius(entity);
     const bool left_its_link = turned || (moved && !(entity.eflags & EntState::kMoved));
-    if (reshaped || left_its_link || extent != entity.linked_extent) Ent_LinkBSP(entity);
+    if (reshaped || left_its_link || extent != entity.linked_extent || Ent_LinkIsStale(entity)) Ent_LinkBSP(entity);
     entity.linked_extent = extent;
     entity.eflags &= ~EntState::kMoved;
 }

@@ -18,6 +18,33 @@ constexpr int kLeastDepth = 4, kGreatestDepth = 15;
 
 RegionNode* root = nullptr;
 
+/// What decided the box of an entity's link, beside its place and its angles. Kept for each record of the pool, since
+/// the record itself has no room for it.
+struct LinkBasis {
+    uint32_t hull_class;
+    VECTOR hull_min, hull_max;
+};
+LinkBasis* bases = nullptr;
+
+/// The standard hulls as the entities that are met as one were last linked by.
+struct StandardHulls {
+    VECTOR narrow_min, narrow_max, fat_min, fat_max;
+    bool operator==(const StandardHulls&) const = default;
+} linked_hulls;
+
+StandardHulls CurrentStandardHulls() {
+    return {ev::hull_narrowmin, ev::hull_narrowmax, ev::hull_fatmin, ev::hull_fatmax};
+}
+
+LinkBasis BasisOf(const ENTITY& entity) {
+    return {entity.eflags & EntState::kOwnHull, entity.hull_min, entity.hull_max};
+}
+
+bool HasStandardHull(const ENTITY& entity) {
+    const uint32_t hull_class = entity.eflags & EntState::kOwnHull;
+    return hull_class != 0 && hull_class != EntState::kOwnHull;
+}
+
 /// Deep enough for regions of `tree_range` units, but with no more regions than there are things to put in them.
 int ChooseDepth(const Box& box, size_t population) {
     const double extent = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
@@ -107,13 +134,18 @@ bool Level_BuildEntityTree() {
     const LevelState& level = Level_State();
     const int depth = ChooseDepth(level.model->box, level.record->entities.size() + level.record->meshes.size());
     RegionNode* nodes = Nexus_AllocArray<RegionNode>(size_t{2} << depth);
-    if (!nodes) return false;
+    bases = nodes ? Nexus_AllocArray<LinkBasis>(std::max<size_t>(Ent_Capacity(), 1)) : nullptr;
+    if (!bases) return false;
+    linked_hulls = CurrentStandardHulls();
     root = BuildNode(nodes, level.model->box, depth);
     for (ModelRecord* mesh : level.record->meshes) LinkPiece(*mesh, LinkKind::kLevelMesh, level.entity);
     return true;
 }
 
-void Level_ForgetEntityTree() { root = nullptr; }
+void Level_ForgetEntityTree() {
+    root = nullptr;
+    bases = nullptr;
+}
 
 RegionNode* Region_Root() { return root; }
 
@@ -122,8 +154,26 @@ void Ent_LinkBSP(ENTITY& entity) {
     Ent_UnlinkBSP(entity);
     if (Ent_IsRemoved(entity)) return;
     if (entity.radius == 0) Ent_ComputeRadius(entity);
-    if (!(entity.model->flags & kModelPlaced)) Link(entity.link, LinkKind::kEntity, Ent_GetWorldBox(entity));
+    if (!(entity.model->flags & kModelPlaced)) {
+        Link(entity.link, LinkKind::kEntity, Ent_GetWorldBox(entity));
+        bases[Ent_Slot(entity)] = BasisOf(entity);
+    }
     ForOwnChunks(entity, [&](ModelRecord& chunk) { LinkPiece(chunk, LinkKind::kChunk, &entity); });
+}
+
+bool Ent_LinkIsStale(const ENTITY& entity) {
+    if (entity.link.kind != LinkKind::kEntity) return false;
+    const LinkBasis& basis = bases[Ent_Slot(entity)];
+    return basis.hull_class != (entity.eflags & EntState::kOwnHull) || basis.hull_min != entity.hull_min ||
+           basis.hull_max != entity.hull_max;
+}
+
+void Region_FollowStandardHulls() {
+    if (!root || linked_hulls == CurrentStandardHulls()) return;
+    linked_hulls = CurrentStandardHulls();
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
+        if (entity->link.kind == LinkKind::kEntity && HasStandardHull(*entity)) Ent_LinkBSP(*entity);
+    }
 }
 
 void Ent_UnlinkBSP(ENTITY& entity) {

@@ -39,6 +39,14 @@ RegionNode* Region_Root();
 /// Hangs the entity, or each chunk of its terrain, where it now belongs. Entities outside the pool are never linked.
 void Ent_LinkBSP(ENTITY& entity);
 
+/// Whether the entity's hull flags or its own box have changed since it was linked, so that its link may no longer hold
+/// the hull that collision meets.
+bool Ent_LinkIsStale(const ENTITY& entity);
+
+/// Links anew every entity that is met as a standard hull, if a script has changed the standard hulls since they were
+/// linked. Once a frame, before the entities are placed.
+void Region_FollowStandardHulls();
+
 /// Takes the entity and its chunks out of the tree.
 void Ent_UnlinkBSP(ENTITY& entity);
 
