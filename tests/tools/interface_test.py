@@ -1,4 +1,4 @@
-"""The generator of tools/interface/, on small lists of its own."""
+"""The generator of tools/interface/, on small lists of its own, and the particle list against the engine's sources."""
 
 import re
 import sys
@@ -7,20 +7,22 @@ import unittest
 from pathlib import Path
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "interface"))
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "interface"))
 
 from generate import generate
-from lists import ListError
+from lists import ListError, read_interface
 
 
-def generated(functions, errors="", keys=""):
-    """The generated files, by name, for one family with these rows, and error and key lists with those."""
+def generated(functions, errors="", keys="", particles=""):
+    """The generated files, by name, for one family with these rows, and error, key and particle lists with those."""
     with tempfile.TemporaryDirectory() as folder:
         lists, output = Path(folder, "lists"), Path(folder, "output")
         (lists / "functions").mkdir(parents=True)
         (lists / "functions" / "family.txt").write_text("= Family\n" + functions)
         (lists / "errors.txt").write_text("= Errors\n" + errors)
         (lists / "keys.txt").write_text("= Keys\n" + keys)
+        (lists / "particles.txt").write_text("= Particles\n" + particles)
         generate(lists, output)
         return {path.name: path.read_text() for path in output.rglob("*.*")}
 
@@ -79,6 +81,33 @@ class InterfaceTest(unittest.TestCase):
                               ("w = 17\nw = 18\n", "keys.txt:3: w is already listed at")):
             with self.subTest(keys=keys), self.assertRaisesRegex(ListError, re.escape(mistake)):
                 generated("var f()\n  Doc.\n", keys=keys)
+
+    def test_a_particle_word_gets_a_row_that_says_who_has_it(self):
+        words = "vel_x, vel_y [particle]\n  Velocity.\nalpha\n  Opacity.\nowner [quill]\n  Creator.\nMOVE\n  Moves.\n"
+        reference = generated("var f()\n  Doc.\n", particles=words)["reference.md"]
+        for row in ("| `vel_x`, `vel_y` | particle only | Velocity. |", "| `alpha` |  | Opacity. |",
+                    "| `owner` | Quill only | Creator. |", "| `MOVE` |  | Moves. |"):
+            self.assertIn(row, reference)
+        for words, mistake in (("Move\n", "particles.txt:2: expected a row such as: vel_x, vel_y, vel_z"),
+                               ("x [wdl]\n", "particles.txt:2: unknown attribute 'wdl'"),
+                               ("x, y\ny\n", "particles.txt:3: y is already listed at")):
+            with self.subTest(words=words), self.assertRaisesRegex(ListError, re.escape(mistake)):
+                generated("var f()\n  Doc.\n", particles=words)
+
+    def test_the_particle_list_names_the_words_of_the_field_table_and_the_quill_struct(self):
+        words = read_interface(ROOT / "interface").particle_words
+        fields = (ROOT / "src/world/entity/entity_fields.cpp").read_text()
+        block = re.search(r"// The words of a particle\..*?\n\n", fields, re.S)[0]
+        # The block also holds the entity's SKILL array, which must follow the particle's skill_ words.
+        in_table = set(re.findall(r'(?:VarField|PointerField|FlagField)\("(\w+)"', block))
+        only_particle = {name.upper() for word in words if word.particle_only for name in word.names}
+        self.assertEqual(in_table, only_particle)
+        records = (ROOT / "data/include/engine_records.h").read_text()
+        struct = re.search(r"typedef struct PARTICLE \{(.*?)\} PARTICLE;", records, re.S)[1]
+        declarations = re.findall(r"^\s*[\w*]+\s+([^;(]+);", struct, re.M)
+        in_struct = {name.strip("* ").split("[")[0] for line in declarations for name in line.split(",")}
+        fields_listed = {name for word in words if not word.flag for name in word.names}
+        self.assertEqual({name for name in in_struct if not name.startswith("engine_")}, fields_listed)
 
     def test_a_mistake_is_reported_with_its_line(self):
         mistakes = {

@@ -120,7 +120,7 @@ def contents(interface):
     """A line for each part of the reference, with the sections of its functions."""
     function_sections = [section for section, _ in sections(interface.functions)]
     lines = ["[Functions](#functions): " + ", ".join(f"[{s}]({anchor(s)})" for s in function_sections)]
-    lines += [f"- [{part}]({anchor(part)})" for part in ("Variables", "Constants", "Errors")]
+    lines += [f"- [{part}]({anchor(part)})" for part in ("Variables", "Particles", "Constants", "Errors")]
     return ["- " + lines[0], *lines[1:], ""]
 
 
@@ -146,6 +146,11 @@ def error_kind(letters):
     return f"{kind}, Cancel ends the game" if "B" in letters else kind
 
 
+def particle_row(word):
+    note = "Quill only" if word.quill_only else "particle only" if word.particle_only else ""
+    return [", ".join(f"`{name}`" for name in word.names), note, word.row.doc]
+
+
 def manual(interface):
     lines = ["# Tesmar reference", "", f"<!-- {NOTICE} -->", "", *contents(interface), "## Functions", ""]
     lines += ["A `text` is a `STRING*` or a `char*`; a `function` is a script function or action.", ""]
@@ -161,6 +166,9 @@ def manual(interface):
     for section, keys in sections(interface.keys):
         rows = [[f"`key_{key.name}`", f"`on_{key.name}`", str(key.scan_code), key.row.doc] for key in keys]
         lines += [*heading(section), *table(["variable", "event", "scan code", ""], rows)]
+    lines += ["## Particles", ""]
+    for section, words in sections(interface.particle_words):
+        lines += [*heading(section), *table(["name", "", ""], map(particle_row, words))]
     lines += ["## Constants", ""]
     for section, constants in sections(interface.constants):
         rows = [[f"`{constant.name}`", constant.spelling, constant.row.doc] for constant in constants]

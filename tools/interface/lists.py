@@ -1,6 +1,6 @@
-"""Reads the lists in interface/: script functions, constants, engine variables, errors and key names.
+"""Reads the lists in interface/: script functions, constants, engine variables, errors, key names and particle words.
 
-All five share one layout. "= Title" opens a section, a line at the left margin is a row with optional
+All six share one layout. "= Title" opens a section, a line at the left margin is a row with optional
 "[attributes]" at its end, the indented lines under a row document it, and "#" starts a comment line.
 """
 
@@ -244,6 +244,34 @@ def parse_key(row):
     return Key(row, name, int(code))
 
 
+# Particle words
+
+
+@dataclass
+class ParticleWord:
+    row: Row
+    names: list[str]
+
+    @property
+    def flag(self):
+        return self.names[0].isupper()
+
+    @property
+    def particle_only(self):
+        """Not an entity's word too: the entity field table has it in its block of particle words."""
+        return "particle" in self.row.attributes
+
+    @property
+    def quill_only(self):
+        return "quill" in self.row.attributes
+
+
+def parse_particle_word(row):
+    text = row.match(r"[a-z_]+(?:, [a-z_]+)*|[A-Z]+", "vel_x, vel_y, vel_z")[0]
+    row.allow("particle", "quill")
+    return ParticleWord(row, text.split(", "))
+
+
 # The whole interface
 
 
@@ -254,6 +282,7 @@ class Interface:
     variables: list[Variable] = field(default_factory=list)
     errors: list[Error] = field(default_factory=list)
     keys: list[Key] = field(default_factory=list)
+    particle_words: list[ParticleWord] = field(default_factory=list)
     section_docs: dict[str, str] = field(default_factory=dict)  # The text under a section's title, by title.
 
     @property
@@ -296,6 +325,7 @@ def read_interface(folder: Path):
         read(folder / "variables.txt", parse_variable),
         read(folder / "errors.txt", parse_error),
         read(folder / "keys.txt", parse_key),
+        read(folder / "particles.txt", parse_particle_word),
         section_docs,
     )
     require_unique(interface.functions, lambda function: [function.name, *function.aliases])
@@ -303,4 +333,5 @@ def read_interface(folder: Path):
     require_unique(interface.variables, lambda variable: [variable.name])
     require_unique(interface.errors, lambda error: [error.name, error.code])
     require_unique(interface.keys, lambda key: [key.name])
+    require_unique(interface.particle_words, lambda word: word.names)
     return interface
