@@ -126,8 +126,7 @@ var ent_remove(ENTITY* entity) {
     // A removal clears the script's pointers to the entity, so a second removal through one of them meets nothing.
     if (!entity) return 0;
     // An entity removed before, whose record waits for the purge or is free, stays as it is.
-    if (Ent_Containing(entity) == entity && Ent_IsRemoved(*entity)) return 0;
-    if (Layer_IsRemovedEntity(entity)) return 0;
+    if (Ent_Containing(entity) == entity ? Ent_IsRemoved(*entity) : Layer_IsRemovedEntity(entity)) return 0;
     return Apply(entity, Ent_RemoveScript);
 }
 

@@ -100,7 +100,7 @@ void ConnectGraphics() {
     Script_Hooks().screenshot = [](const char* path) { Screenshot_SetFileName(path); };
     Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
     world_hooks.layers.remove_entity = Layer_RemoveEntity;
-    world_hooks.layers.is_removed_entity = Layer_IsRemovedEntity;
+    world_hooks.layers.is_live_entity = Layer_IsLiveEntity;
     render_hooks.draw_script_skies = Layers_DrawLateEntities;
 }
 

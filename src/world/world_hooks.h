@@ -65,8 +65,8 @@ struct SoundHooks {
 struct LayerHooks {
     /// Ends the layer object around an entity that Ent_Remove has just stripped. The entity is not touched afterwards.
     void (*remove_entity)(ENTITY& entity) = [](ENTITY&) {};
-    /// Whether the address is the entity of a layer entity that was removed before; it is not read.
-    bool (*is_removed_entity)(const void* entity) = [](const void*) { return false; };
+    /// Whether the address is the entity of a listed layer entity that has not been removed; it is not read.
+    bool (*is_live_entity)(const void* entity) = [](const void*) { return false; };
 };
 
 struct NetHooks {

@@ -4,6 +4,7 @@
 #include "ui/layers/layer_entity.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,10 @@ constexpr const char* kNumberKeywords[] = {"X",       "Y",          "Z",       "
 struct LayerEntityState {
     ENTITY* chain = nullptr;
     std::vector<LayerEntity*> removed;
-    std::vector<const void*> freed;  ///< records of removed layer entities that the purge has freed
+    /// The records that the purge freed most recently, oldest overwritten first. A script that holds a pointer longer
+    /// than that gets no silent 0 for a second removal, but the removal still leaves the freed memory alone.
+    std::array<const void*, 256> freed{};
+    size_t next_freed = 0;
     LayerEntity* defined = nullptr;
 };
 LayerEntityState entities;
@@ -181,6 +185,18 @@ WdlResult Wdl_LayerEntityStart() {
 
 const void* RecordAt(const void* entity) { return reinterpret_cast<const std::byte*>(entity) - kLayerEntityHeadSize; }
 
+bool IsWaiting(const void* record) { return std::ranges::find(entities.removed, record) != entities.removed.end(); }
+
+/// Compares addresses only, since a removed record may have been freed.
+bool IsListedEntity(const void* record) {
+    for (const LayerHead* head : Layer_List()) {
+        if (head == record) return head->kind == kLayerKindEntity;
+    }
+    return false;
+}
+
+void ForgetFreed(const void* record) { std::ranges::replace(entities.freed, record, nullptr); }
+
 }  // namespace
 
 LayerEntity* Layer_EntityOf(ENTITY* entity) {
@@ -196,7 +212,7 @@ LayerEntity* Layer_NewEntity(const char* name) {
     auto* record =
         static_cast<LayerEntity*>(Obj_Create(nullptr, ObjectKind::kLayerEntity, sizeof(LayerEntity), Layer_List()));
     if (!record) return nullptr;
-    std::erase(entities.freed, record);
+    ForgetFreed(record);
     record->head.kind = kLayerKindEntity;
     record->head.flags = kLayerVisible;
     record->entity = &record->body;
@@ -281,19 +297,26 @@ void Layer_PurgeRemovedEntities() {
         Ent_Purge(*removed);
         Syn_ClearRefs(removed);
         Layer_Remove(record->head);
-        entities.freed.push_back(record);
+        entities.freed[entities.next_freed] = record;
+        entities.next_freed = (entities.next_freed + 1) % entities.freed.size();
     }
 }
 
 void Layer_ForgetRemovedEntities() {
     entities.removed.clear();
-    entities.freed.clear();
+    entities.freed = {};
 }
 
 bool Layer_IsRemovedEntity(const void* entity) {
+    if (!Ptr_IsValid(entity)) return false;  // nor may a small number meet an empty place among the freed
     const void* record = RecordAt(entity);
-    if (std::ranges::find(entities.removed, record) != entities.removed.end()) return true;
-    return !Layer_IsListed(record) && std::ranges::find(entities.freed, record) != entities.freed.end();
+    if (IsWaiting(record)) return true;
+    return std::ranges::find(entities.freed, record) != entities.freed.end() && !IsListedEntity(record);
+}
+
+bool Layer_IsLiveEntity(const void* entity) {
+    const void* record = RecordAt(entity);
+    return IsListedEntity(record) && !IsWaiting(record);
 }
 
 void Wdl_AddLayerEntityKeywords() {

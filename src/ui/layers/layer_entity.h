@@ -54,7 +54,10 @@ void Layer_PurgeRemovedEntities();
 void Layer_ForgetRemovedEntities();
 
 /// Whether an address that a script holds is the entity of a layer entity that has been removed, whether its record
-/// still waits for the purge or has been freed. Only the address is looked at.
+/// still waits for the purge or is among the last ones freed. Only the address is looked at.
 bool Layer_IsRemovedEntity(const void* entity);
+
+/// Whether an address is the entity of a listed layer entity that has not been removed. Only the address is looked at.
+bool Layer_IsLiveEntity(const void* entity);
 
 }  // namespace tesmar

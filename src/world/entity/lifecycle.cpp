@@ -78,7 +78,7 @@ void ForgetInScripts(ENTITY& entity) {
 bool IsRemovable(const ENTITY& entity) {
     if (Ent_Containing(&entity) == &entity) return Ent_IsEntity(&entity);
     // A removed layer entity's record may have been freed: its address is all there is to go by.
-    return !world_hooks.layers.is_removed_entity(&entity) && Handle_Kind(entity.handle) == ObjectKind::kLayerEntity;
+    return world_hooks.layers.is_live_entity(&entity);
 }
 
 }  // namespace
