@@ -32,6 +32,10 @@ struct StandardHulls {
     bool operator==(const StandardHulls&) const = default;
 } linked_hulls;
 
+/// Whether such an entity was linked by other standard hulls than `linked_hulls`. A script may change them for one move
+/// and put them back within the frame: the hulls then look as before, but the entity that moved hangs by the others.
+bool hulls_differ = false;
+
 StandardHulls CurrentStandardHulls() {
     return {ev::hull_narrowmin, ev::hull_narrowmax, ev::hull_fatmin, ev::hull_fatmax};
 }
@@ -137,6 +141,7 @@ bool Level_BuildEntityTree() {
     bases = nodes ? Nexus_AllocArray<LinkBasis>(std::max<size_t>(Ent_Capacity(), 1)) : nullptr;
     if (!bases) return false;
     linked_hulls = CurrentStandardHulls();
+    hulls_differ = false;
     root = BuildNode(nodes, level.model->box, depth);
     for (ModelRecord* mesh : level.record->meshes) LinkPiece(*mesh, LinkKind::kLevelMesh, level.entity);
     return true;
@@ -157,6 +162,7 @@ void Ent_LinkBSP(ENTITY& entity) {
     if (!(entity.model->flags & kModelPlaced)) {
         Link(entity.link, LinkKind::kEntity, Ent_GetWorldBox(entity));
         bases[Ent_Slot(entity)] = BasisOf(entity);
+        if (HasStandardHull(entity) && linked_hulls != CurrentStandardHulls()) hulls_differ = true;
     }
     ForOwnChunks(entity, [&](ModelRecord& chunk) { LinkPiece(chunk, LinkKind::kChunk, &entity); });
 }
@@ -169,8 +175,9 @@ bool Ent_LinkIsStale(const ENTITY& entity) {
 }
 
 void Region_FollowStandardHulls() {
-    if (!root || linked_hulls == CurrentStandardHulls()) return;
+    if (!root || (!hulls_differ && linked_hulls == CurrentStandardHulls())) return;
     linked_hulls = CurrentStandardHulls();
+    hulls_differ = false;
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (entity->link.kind == LinkKind::kEntity && HasStandardHull(*entity)) Ent_LinkBSP(*entity);
     }

@@ -42,6 +42,13 @@ function main() {
     hull_narrowmin.y = -40;
     wait(1);
     expect(ray_beside(), 84);
+    // Narrowed for one move of its own, one unit on, and widened again within the frame: the obstacle must not stay
+    // linked by the hull of that move.
+    hull_narrowmin.y = -16;
+    expect(c_move(my, nullvector, vector(1, 0, 0), IGNORE_PASSABLE), 1);
+    hull_narrowmin.y = -40;
+    wait(1);
+    expect(ray_beside(), 85);
     hull_narrowmin.y = -16;
     wait(1);
     expect(ray_beside(), 0);
@@ -54,6 +61,6 @@ function main() {
     obstacle.min_y = -30;
     obstacle.max_y = 16;
     wait(1);
-    expect(ray_beside(), 84);
+    expect(ray_beside(), 85);
     sys_exit(NULL);
 }
