@@ -125,8 +125,9 @@ def contents(interface):
 
 
 ERRORS_INTRO = [
-    "An error shows a box titled \"Error E\" and its number, a malfunction one titled \"Malfunction W\" and its number,"
-    " while `warn_level` is above 0; at 0 a malfunction is only logged. The box holds the message, with the name of"
+    "An error shows a box titled \"Error E\" and its number, whatever `warn_level` holds; a malfunction shows one"
+    " titled \"Malfunction W\" and its number while `warn_level` is above 0, and at 0 is only logged. The box holds the"
+    " message, with the name of"
     " the running script function where the message has a place for it, and the game waits until it is answered:"
     " OK goes on, and Cancel, where the box has it, ends the game. A fatal error ends it after the answer. With"
     " `-DIAG` every message is also logged. A status line is shown in the start window and logged, without a box.",
