@@ -87,20 +87,19 @@ void Prune(std::vector<ContactPoint>& points) {
 
 /// Keeps the points where the boundary turns left; those on an edge go too.
 void Scan(std::vector<ContactPoint>& points) {
-    // Kept between calls: a step reduces a group for nearly every body, and each would allocate its own.
-    static std::vector<ContactPoint> hull;
-    hull.assign(points.begin(), points.begin() + 2);
+    // The hull grows over the front of the list, as it never holds more points than have been read.
+    size_t kept = 2;
     for (size_t k = 2; k < points.size(); ++k) {
         const Vec3 p = points[k].position;
-        while (hull.size() >= 2) {
-            const Vec3 s = hull[hull.size() - 2].position, t = hull.back().position;
+        while (kept >= 2) {
+            const Vec3 s = points[kept - 2].position, t = points[kept - 1].position;
             const float c = (t.x - s.x) * (p.y - s.y) - (p.x - s.x) * (t.y - s.y);
             if (!IsSmall(c) && c > 0) break;
-            hull.pop_back();
+            --kept;
         }
-        hull.push_back(points[k]);
+        points[kept++] = points[k];
     }
-    points.assign(hull.begin(), hull.end());
+    points.resize(kept);
 }
 
 }  // namespace
