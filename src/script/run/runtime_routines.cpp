@@ -37,7 +37,9 @@ bool Runtime_IsBeyondParticle(const void* object, int32_t offset, int32_t size) 
 }
 
 var* Runtime_ParticleWrite() {
-    if (told_of_particle_writes.insert(Err_Location()).second) Err_RaiseInScript(kErrInvalidArguments);
+    if (const auto [place, first] = told_of_particle_writes.insert(Err_Location()); first) {
+        Err_Raise(kErrInvalidArguments, *place);
+    }
     return ZeroedWords();
 }
 
