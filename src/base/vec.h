@@ -122,6 +122,15 @@ struct Box {
     Vec3 min, max;
 };
 
+/// The largest distance of a face of the box from the origin.
+inline float Box_Reach(const Box& box) {
+    return std::max({-box.min.x, -box.min.y, -box.min.z, box.max.x, box.max.y, box.max.z});
+}
+
+/// How far a box about the origin may reach when it is turned to any angle: its reach times a cube's diagonal, a
+/// little over the root of 3.
+inline float Box_ReachAtAnyAngle(const Box& box) { return Box_Reach(box) * 1.733f; }
+
 /// A box that holds nothing, to be grown by Box_AddPoint.
 inline constexpr Box kEmptyBox = {{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
 

@@ -78,6 +78,7 @@ private:
     bool IsNear(const ENTITY& entity) const;
     bool MeetsAsBox(const ENTITY& entity) const;
     bool IsInReach(const ENTITY& entity) const;
+    bool Reaches(Vec3 centre, float radius) const;
     void TestEntity(const EntityRef& candidate);
     bool SendTrigger(const EntityRef& candidate);
     bool Accepts(const ENTITY& entity) const;
@@ -119,18 +120,9 @@ bool QueryRun::IsNear(const ENTITY& entity) const {
     const ModelMDL& shape = entity.shape->GetPolygonShape();
     // A body moves its geom, and the entity follows only at the next frame.
     if (shape.IsTiled() || entity.body) return true;
-    const Vec3 offset = Vec_VarToFloat(entity.pos) - probe_.start;
-    const auto within = [&](float extent) {
-        const float reach = extent + probe_.length + probe_.radius;
-        return Vec_Dot(offset, offset) <= reach * reach;
-    };
-    if (within(shape.GetRadius() + Vec_Length(shape.GetOffset()))) return true;
-    // The hull box that may stand for the shape reaches no further than its furthest face, times the diagonal of a
-    // cube, at any angle.
-    constexpr float kCubeDiagonal = 1.733f;
-    const Box hull = Collide_EntityHull(entity);
-    const Vec3 furthest = Vec_Max(Vec_Max(hull.min, -hull.min), Vec_Max(hull.max, -hull.max));
-    return within(std::max({furthest.x, furthest.y, furthest.z}) * kCubeDiagonal) && MeetsAsBox(entity);
+    const Vec3 origin = Vec_VarToFloat(entity.pos);
+    if (Reaches(origin, shape.GetRadius() + Vec_Length(shape.GetOffset()))) return true;
+    return MeetsAsBox(entity) && Reaches(origin, Box_ReachAtAnyAngle(Collide_EntityHull(entity)));
 }
 
 /// Whether the entity is met as its hull box rather than by its triangles.
@@ -141,16 +133,18 @@ bool QueryRun::MeetsAsBox(const ENTITY& entity) const {
 
 /// Whether the probe's way comes within reach of the entity's shape, or of the hull box that stands for it.
 bool QueryRun::IsInReach(const ENTITY& entity) const {
-    const auto reaches = [&](Vec3 centre, float radius) {
-        const float reach = radius + probe_.length + probe_.radius;
-        const Vec3 offset = centre - probe_.start;
-        return Vec_Dot(offset, offset) <= reach * reach;
-    };
     const ModelMDL& shape = entity.shape->GetPolygonShape();
-    if (reaches(shape.GetGeomPosition(), shape.GetRadius())) return true;
+    if (Reaches(shape.GetGeomPosition(), shape.GetRadius())) return true;
     if (!MeetsAsBox(entity)) return false;
     const OrientedBox box = Collide_HullBox(entity);
-    return reaches(box.centre, Vec_Length(box.half_extents));
+    return Reaches(box.centre, Vec_Length(box.half_extents));
+}
+
+/// Whether a sphere about a centre lies within the probe's reach along its way.
+bool QueryRun::Reaches(Vec3 centre, float radius) const {
+    const float reach = radius + probe_.length + probe_.radius;
+    const Vec3 offset = centre - probe_.start;
+    return Vec_Dot(offset, offset) <= reach * reach;
 }
 
 bool QueryRun::SendTrigger(const EntityRef& candidate) {

@@ -18,9 +18,6 @@ Box ScaledBox(const ENTITY& entity) {
     return {Vec_MulComponents(box.min, scale), Vec_MulComponents(box.max, scale)};
 }
 
-/// The largest distance of a face of the box from the origin.
-float Reach(const Box& box) { return std::max({-box.min.x, -box.min.y, -box.min.z, box.max.x, box.max.y, box.max.z}); }
-
 Box CubeAboutOrigin(float reach) { return {{-reach, -reach, -reach}, {reach, reach, reach}}; }
 
 uint32_t ChooseHullClass(const Box& box) {
@@ -33,7 +30,7 @@ uint32_t ChooseHullClass(const Box& box) {
 /// A map entity's box only has to find it: it must hold the map at any angle, with the largest standard hull beside it.
 Box MapHull(const Box& box) {
     constexpr Vec3 kMargin = {32, 32, 16};
-    return CubeAboutOrigin(Reach({box.min - kMargin, box.max + kMargin}));
+    return CubeAboutOrigin(Box_Reach({box.min - kMargin, box.max + kMargin}));
 }
 
 /// A figure's box is square, since it does not turn with the figure, and leaves out half of what sticks far out.
@@ -53,7 +50,7 @@ void Ent_UpdateBounds(ENTITY& entity) {
         for (ModelRecord* chunk = entity.model; chunk; chunk = chunk->next_chunk) Terrain_PlaceChunk(entity, *chunk);
     }
     const Box box = ScaledBox(entity);
-    entity.bounds = entity.model->flags & kModelTerrain ? box : CubeAboutOrigin(Reach(box));
+    entity.bounds = entity.model->flags & kModelTerrain ? box : CubeAboutOrigin(Box_Reach(box));
     entity.eflags |= EntState::kBoundsChanged;
 }
 
@@ -74,8 +71,8 @@ void Ent_ComputeHull(ENTITY& entity) {
 
 float Ent_ComputeRadius(ENTITY& entity) {
     constexpr float kDiagonal = 1.414f;
-    float reach = Reach({Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)});
-    if (entity.eflags & EntState::kBoundsChanged) reach = std::max(reach, Reach(entity.bounds));
+    float reach = Box_Reach({Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)});
+    if (entity.eflags & EntState::kBoundsChanged) reach = std::max(reach, Box_Reach(entity.bounds));
     entity.eflags &= ~EntState::kBoundsChanged;
     entity.radius = reach * kDiagonal + 1;
     return reach;
@@ -91,13 +88,12 @@ Box Ent_GetHullBox(const ENTITY& entity) {
 
 Box Ent_GetWorldBox(const ENTITY& entity) {
     constexpr Vec3 kMargin = {1, 1, 1};
-    constexpr float kCubeDiagonal = 1.733f;
     const Vec3 position = Vec_VarToFloat(entity.pos);
     const Box own = {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
     const Box hull = Ent_GetHullBox(entity);
     const Box box = entity.angle == ANGLE{}
                         ? Box{Vec_Min(own.min, hull.min) - kMargin, Vec_Max(own.max, hull.max) + kMargin}
-                        : CubeAboutOrigin(std::max(entity.radius, Reach(hull) * kCubeDiagonal + 1));
+                        : CubeAboutOrigin(std::max(entity.radius, Box_ReachAtAnyAngle(hull) + 1));
     return {position + box.min, position + box.max};
 }
 
