@@ -278,7 +278,7 @@ void Layers_DrawLateEntities() {
 
 void Layer_RemoveEntity(ENTITY& entity) {
     LayerEntity* record = Layer_EntityOf(&entity);
-    if (!record || std::ranges::find(entities.removed, record) != entities.removed.end()) return;
+    if (!record || IsWaiting(record)) return;
     record->head.flags &= ~kLayerVisible;
     entity.flags2 &= ~EntFlag2::SHOW;
     entities.removed.push_back(record);
@@ -311,7 +311,8 @@ bool Layer_IsRemovedEntity(const void* entity) {
     if (!Ptr_IsValid(entity)) return false;  // nor may a small number meet an empty place among the freed
     const void* record = RecordAt(entity);
     if (IsWaiting(record)) return true;
-    return std::ranges::find(entities.freed, record) != entities.freed.end() && !IsListedEntity(record);
+    // Making a layer entity takes its address off this list, so no listed entity is on it.
+    return std::ranges::find(entities.freed, record) != entities.freed.end();
 }
 
 bool Layer_IsLiveEntity(const void* entity) {
