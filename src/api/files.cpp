@@ -135,9 +135,9 @@ bool WriteWhole(const void* name, ByteSpan data) {
            std::fclose(stream.release()) == 0;
 }
 
-/// The two bytes that follow a loaded file are stored only as far as they fit.
+/// Reads a file into a buffer that holds it; the two bytes that follow it are stored only as far as they fit.
 void* LoadInto(const FileLocation& location, void* buffer, size_t capacity) {
-    if (capacity == 0 || location.size > capacity || !File_Read(location, buffer)) return nullptr;
+    if (!File_Read(location, buffer)) return nullptr;
     std::string_view("\0\xFF", 2).copy(static_cast<char*>(buffer) + location.size, capacity - location.size);
     return buffer;
 }
@@ -255,10 +255,11 @@ void* file_load(const void* name, void* buffer, int* size) {
     const size_t capacity = buffer && size ? std::max(*size, 0) : SIZE_MAX;
     if (size) *size = static_cast<int>(location->size);
     if (location->buffer) return location->buffer;
+    // A size query, or a buffer too small, learns the size it needs.
+    if (buffer && (capacity == 0 || location->size > capacity)) return nullptr;
     void* const data = buffer ? LoadInto(*location, buffer, capacity) : File_Load(*location).Release();
-    // A size query, or a buffer too small, learns the size it needs; a file that could not be read whole has none.
-    const bool asked_for_size = buffer && (capacity == 0 || location->size > capacity);
-    if (!data && size && !asked_for_size) *size = 0;
+    // A file that could not be read whole has no size.
+    if (!data && size) *size = 0;
     return data;
 }
 
