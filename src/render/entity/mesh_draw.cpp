@@ -105,7 +105,7 @@ bool SelectSkins(DrawContext& object, const MeshData& mesh, int subset, SkinSlot
     }
     // A skin that no triangle lies on is a texture layer, not a subset. One whose picture is missing has no bitmap to
     // carry that mark, and its triangles are drawn white.
-    if (subset > 0 && !(skin ? skin->flags & kBmapSubsetSkin : Mesh_TrianglesLieOn(mesh, k))) return false;
+    if (subset > 0 && !Mesh_IsSubsetSkin(mesh, k, skin)) return false;
     slots.maps[0] = skin ? skin : Bmap_Fallback();
     Mtl_SelectSkinMaterial(object.view, k < std::ssize(mesh.skin_materials) ? mesh.skin_materials[k] : nullptr);
     const int highest = mesh.highest_skin;
@@ -386,7 +386,7 @@ void Mesh_DrawEntity(DrawContext& object) {
     const bool split = SplitsPasses(entity);
     const HeldMesh held{entity.model, model, data, mesh, lod};
     bool first = true;
-    bool holds = true;
+    bool holds = part.Alive();
     for (int subset = 0; subset <= data->highest_skin && holds; ++subset) {
         SkinSlots slots;
         if (!SelectSkins(part, *data, subset, slots)) continue;
@@ -396,8 +396,7 @@ void Mesh_DrawEntity(DrawContext& object) {
         first = false;
     }
     const bool translucent_pass = object.pass == EntityPass::kTranslucent;
-    if (holds && part.Alive() && entity.decals && LodOf(entity) < 3 &&
-        (!(entity.eflags & EntState::kTwoPass) || translucent_pass)) {
+    if (holds && entity.decals && LodOf(entity) < 3 && (!(entity.eflags & EntState::kTwoPass) || translucent_pass)) {
         view_passes.decals(part);
     }
     Mat_SetWorld(Mat4_Identity());

@@ -28,7 +28,8 @@ bool ReachSlot(const ModelRecord& model, int index) {
 
 }  // namespace
 
-bool Mesh_TrianglesLieOn(const MeshData& mesh, uint32_t skin) {
+bool Mesh_IsSubsetSkin(const MeshData& mesh, uint32_t skin, const BMAP* bitmap) {
+    if (bitmap) return bitmap->flags & kBmapSubsetSkin;
     return std::find(mesh.triangle_skins.begin(), mesh.triangle_skins.end(), skin) != mesh.triangle_skins.end();
 }
 
@@ -53,7 +54,7 @@ BMAP* Ent_SetSkin(ENTITY& entity, BMAP* bitmap, int index) {
     for (const ModelRecord* part = entity.model; part; part = part->next_chunk) {
         if (!ReachSlot(*part, index)) return nullptr;
         BMAP*& slot = part->mesh->skins[index];
-        if (bitmap && (slot ? slot->flags & kBmapSubsetSkin : Mesh_TrianglesLieOn(*part->mesh, index))) {
+        if (bitmap && Mesh_IsSubsetSkin(*part->mesh, index, slot)) {
             bitmap->flags |= kBmapSubsetSkin;
         }
         slot = bitmap;

@@ -5,9 +5,10 @@
 
 namespace tesmar {
 
-/// Whether triangles of any level of detail lie on the skin, which is what marks the bitmap of a skin that loaded. It
-/// looks at every triangle.
-bool Mesh_TrianglesLieOn(const MeshData& mesh, uint32_t skin);
+/// Whether a skin of the mesh is a subset that triangles lie on, rather than a texture layer: its bitmap carries the
+/// mark, or, when its picture is missing and it has none, the triangles of any level of detail say so, which takes a
+/// look at every triangle.
+bool Mesh_IsSubsetSkin(const MeshData& mesh, uint32_t skin, const BMAP* bitmap);
 
 /// Whether the skin, which may be null, has alpha, or its material, if any, is not opaque.
 bool Skin_IsTranslucent(const BMAP* skin, const MATERIAL* material);
