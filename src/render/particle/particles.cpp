@@ -198,14 +198,13 @@ void UpdateAll() {
 void Particle_Open() {
     const int count = std::clamp(Var_ToInt(ev::max_particles), 0, kMaxParticleRecords);
     state = {};
-    Runtime_SetParticleRecords(nullptr, nullptr);
     state.records = count ? Nexus_AllocArray<ParticleRecord>(count) : nullptr;
+    Runtime_SetParticleRecords(state.records, state.records ? state.records + count : nullptr);
     if (!state.records) return;
     state.pool.base = reinterpret_cast<uint8_t*>(state.records);
     state.pool.count = count;
     state.pool.size = sizeof(ParticleRecord);
     Pool_Init(state.pool);
-    Runtime_SetParticleRecords(state.records, state.records + count);
     ev::num_particles = 0;
 }
 
