@@ -48,6 +48,9 @@ public:
     /// The global that lies at `address`.
     virtual std::optional<CompiledVariable> VariableAt(const void* address) const = 0;
 
+    /// Whether a suspended function can go on at `address`: whether it lies right behind a call that suspends.
+    virtual bool MaySuspendAt(const void* address) const = 0;
+
     /// The loaded code; function handles and saved tasks are offsets into it.
     virtual std::span<std::byte> Code() const = 0;
 

@@ -177,6 +177,11 @@ void Mtl_SaveAll() {
     for (const MATERIAL* material : materials.list) SaveBuf_PutBlock(&material->ambient, kSavedBytes);
 }
 
+bool Mtl_CheckAll() {
+    for ([[maybe_unused]] const MATERIAL* material : materials.list) SaveBuf_Skip(kSavedBytes);
+    return SaveBuf_Ok();
+}
+
 bool Mtl_LoadAll() {
     for (MATERIAL* material : materials.list) {
         const uint32_t live_flags = material->flags & kLiveFlags;

@@ -115,6 +115,9 @@ void Mtl_SaveAll();
 /// Reads that section; false if it is too short.
 bool Mtl_LoadAll();
 
+/// Reads past that section, changing nothing; false where Mtl_LoadAll would be.
+bool Mtl_CheckAll();
+
 /// Derives the device's colours and the cycle, compiles the effect if need be, and feeds it the script's variables.
 void Mtl_Update(MATERIAL* material);
 

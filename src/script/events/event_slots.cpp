@@ -114,6 +114,13 @@ void Event_SaveSlots() {
     }
 }
 
+bool Event_CheckSlots() {
+    return std::ranges::all_of(SlotsInSavedOrder(), [](void**) {
+        const int32_t handle = SaveBuf_GetInt();
+        return SaveBuf_Ok() && (handle == kEmptySlot || Func_FromHandle(handle));
+    });
+}
+
 void Event_LoadSlots() {
     for (void** slot : SlotsInSavedOrder()) {
         void* function = Func_FromHandle(SaveBuf_GetInt());

@@ -61,4 +61,7 @@ void Event_SaveSlots();
 /// Reads the event function section.
 void Event_LoadSlots();
 
+/// Reads past that section, changing nothing; false if a slot names no function of the script.
+bool Event_CheckSlots();
+
 }  // namespace tesmar

@@ -22,7 +22,7 @@ template <typename Visit>
 void ForEachSavedGlobal(GlobalsSelection selection, Visit visit) {
     if (!Quill_Module()) return;
     for (const quill::ModuleVariable& variable : Quill_Module()->variables()) {
-        if (IsSelected(variable, selection)) visit(variable.address, variable.size);
+        if (IsSelected(variable, selection)) visit(variable);
     }
 }
 
@@ -74,17 +74,39 @@ void ForEachPointer(const quill::Module& module, quill::Type type, uint32_t offs
     }
 }
 
+/// Puts back into `incoming`, the new bytes of `variable` from `begin` on, what its pointers hold now: an address that
+/// comes from another process or another run means nothing in this one.
+void KeepPointers(const quill::ModuleVariable& variable, uint32_t begin, std::span<uint8_t> incoming) {
+    const auto end = begin + static_cast<uint32_t>(incoming.size());
+    auto keep = [&](uint32_t slot, uint32_t size) {
+        for (uint32_t byte = std::max(slot, begin); byte < std::min(slot + size, end); ++byte) {
+            incoming[byte - begin] = variable.address[byte];
+        }
+    };
+    ForEachPointer(*Quill_Module(), variable.type, 0, variable.size, keep);
+}
+
 }  // namespace
 
 uint32_t Quill_GlobalsSize(GlobalsSelection selection) {
     uint32_t total = 0;
-    ForEachSavedGlobal(selection, [&](const void*, uint32_t size) { total += size; });
+    ForEachSavedGlobal(selection, [&](const quill::ModuleVariable& variable) { total += variable.size; });
     return total;
 }
 
-void Quill_SaveGlobals(GlobalsSelection selection) { ForEachSavedGlobal(selection, SaveBuf_PutBlock); }
+void Quill_SaveGlobals(GlobalsSelection selection) {
+    ForEachSavedGlobal(selection,
+                       [](const quill::ModuleVariable& variable) { SaveBuf_PutBlock(variable.address, variable.size); });
+}
 
-void Quill_LoadGlobals(GlobalsSelection selection) { ForEachSavedGlobal(selection, SaveBuf_GetBlock); }
+void Quill_LoadGlobals(GlobalsSelection selection) {
+    ForEachSavedGlobal(selection, [](const quill::ModuleVariable& variable) {
+        Bytes incoming(variable.size);
+        if (!SaveBuf_GetBlock(incoming.data(), incoming.size())) return;
+        KeepPointers(variable, 0, incoming);
+        std::memcpy(variable.address, incoming.data(), incoming.size());
+    });
+}
 
 uint32_t Quill_VarSize(const void* address) {
     const quill::ModuleVariable* variable = VariableAt(address);
@@ -105,14 +127,7 @@ void* Quill_WriteShared(uint32_t offset, ByteSpan bytes) {
     if (!address) return nullptr;
     const quill::ModuleVariable& variable = *VariableAt(address);
     Bytes incoming(bytes.begin(), bytes.end());
-    const auto begin = static_cast<uint32_t>(address - variable.address);
-    const auto end = begin + static_cast<uint32_t>(bytes.size());
-    auto keep = [&](uint32_t slot, uint32_t size) {
-        for (uint32_t byte = std::max(slot, begin); byte < std::min(slot + size, end); ++byte) {
-            incoming[byte - begin] = variable.address[byte];
-        }
-    };
-    ForEachPointer(*Quill_Module(), variable.type, 0, variable.size, keep);
+    KeepPointers(variable, static_cast<uint32_t>(address - variable.address), incoming);
     if (!incoming.empty()) std::memcpy(address, incoming.data(), incoming.size());
     return address;
 }

@@ -20,7 +20,8 @@ uint32_t Quill_GlobalsSize(GlobalsSelection selection);
 /// Puts the selected globals into the save buffer.
 void Quill_SaveGlobals(GlobalsSelection selection);
 
-/// Gets them back from the save buffer.
+/// Gets them back from the save buffer. A pointer inside an array or a structure keeps its value, as a pointer global
+/// does, and so does a member that holds a function, as Quill_WriteShared has them.
 void Quill_LoadGlobals(GlobalsSelection selection);
 
 /// The size of the global that starts at this address; 0 if none does.

@@ -29,6 +29,7 @@ public:
     std::optional<CompiledFunction> FunctionAt(const void* address) const override;
     std::optional<CompiledVariable> FindVariable(const char* name) const override;
     std::optional<CompiledVariable> VariableAt(const void* address) const override;
+    bool MaySuspendAt(const void* address) const override;
     std::span<std::byte> Code() const override { return std::as_writable_bytes(module_->Code()); }
     std::byte* DataArea() const override { return std::as_writable_bytes(module_->Data()).data(); }
     void* CurrentFunction() const override;

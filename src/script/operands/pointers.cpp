@@ -126,6 +126,11 @@ void Syn_LoadAll() {
     for (POINTER& pointer : state.pointers) *pointer.variable = Obj_FromTypedHandle(pointer.type, SaveBuf_GetInt());
 }
 
+bool Syn_CheckAll() {
+    for ([[maybe_unused]] const POINTER& pointer : state.pointers) SaveBuf_GetInt();
+    return SaveBuf_Ok();
+}
+
 void Syn_FreeAll() { state = {}; }
 
 void Wdl_AddPointerKeywords() {

@@ -36,8 +36,11 @@ void*& Syn_MyFunction();
 /// Writes the synonym section of a saved game, without its marker.
 void Syn_SaveAll();
 
-/// Reads the synonym section.
+/// Reads the synonym section. A handle that names no object of the synonym's type leaves it empty.
 void Syn_LoadAll();
+
+/// Reads past that section, changing nothing; false if it is too short.
+bool Syn_CheckAll();
 
 /// Frees every POINTER; their names go with the name registry.
 void Syn_FreeAll();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 
+#include "core/objects/handle.h"
 #include "script/tasks/task_record.h"
 
 namespace tesmar {
@@ -74,6 +75,13 @@ void Sched_ResetClock();
 
 /// Writes the task section of a saved game, without its marker.
 void Sched_SaveTasks();
+
+/// Whether an entity handle of a saved task names an entity that the load of a saved game brings back.
+using EntityTest = std::function<bool(ObjectHandle)>;
+
+/// Reads past the task section, changing nothing; false when Sched_LoadTasks would be, or when a task's entity is
+/// not among those that `comes_back`.
+bool Sched_CheckTasks(const EntityTest& comes_back);
 
 /// Replaces all tasks by those of the task section; false when the section does not fit this script.
 bool Sched_LoadTasks();

@@ -45,6 +45,18 @@ T* ObjectFor(int32_t handle, WdlType type) {
 
 void* FunctionFor(int32_t handle) { return handle == kNone ? nullptr : Func_FromHandle(handle); }
 
+/// A handle that names nothing of its kind fails the check: the record is not the one that this object saved.
+void Expect(Pass pass, bool found) {
+    if (pass == Pass::kCheck && !found) SaveBuf_Reader().Fail();
+}
+
+void GetFunction(Pass pass, void*& target) {
+    const int32_t handle = SaveBuf_GetInt();
+    void* function = FunctionFor(handle);
+    Expect(pass, handle == kNone || function);
+    if (pass == Pass::kRestore) target = function;
+}
+
 /// Reads a word into `target` while restoring; a check only reads.
 template <class T>
 void Get(Pass pass, T& target) {
@@ -55,7 +67,9 @@ void Get(Pass pass, T& target) {
 template <class T>
 void GetObject(Pass pass, T*& target, WdlType type) {
     const int32_t handle = SaveBuf_GetInt();
-    if (pass == Pass::kRestore) target = ObjectFor<T>(handle, type);
+    T* object = ObjectFor<T>(handle, type);
+    Expect(pass, handle == kNone || object);
+    if (pass == Pass::kRestore) target = object;
 }
 
 void SaveText(TEXT& text) {
@@ -97,8 +111,7 @@ void LoadPanel(PANEL& panel, Pass pass) {
     Get(pass, panel.head.pos_x);
     Get(pass, panel.head.pos_y);
     Get(pass, panel.head.flags);
-    const int32_t event = SaveBuf_GetInt();
-    if (pass == Pass::kRestore) panel.event = FunctionFor(event);
+    GetFunction(pass, panel.event);
     GetObject(pass, panel.bmap, WdlType::kBmap);
     Get(pass, panel.alpha);
     constexpr size_t kBlock = offsetof(PANEL, mouse_map) - offsetof(PANEL, scale_x);
@@ -139,8 +152,7 @@ void LoadEntity(LayerEntity& record, Pass pass) {
     } else {
         SaveBuf_Skip(kEntityBlockSize);
     }
-    const int32_t event = SaveBuf_GetInt();
-    if (pass == Pass::kRestore) entity.event = FunctionFor(event);
+    GetFunction(pass, entity.event);
     GetObject(pass, entity.view, WdlType::kView);
     GetObject(pass, entity.material, WdlType::kMaterial);
 }

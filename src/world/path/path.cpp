@@ -156,6 +156,14 @@ void Path_Save(ByteWriter& out) {
     }
 }
 
+bool Path_Check(ByteReader& in) {
+    const uint32_t size = in.U32();
+    if (size == 0) return in.Ok();
+    if (Paths().empty() || size != SavedSize() || !HasValidEdges(in)) return false;
+    in.Skip(size - sizeof size);
+    return in.Ok();
+}
+
 bool Path_Load(ByteReader& in) {
     const uint32_t size = in.U32();
     if (size == 0) return in.Ok();

@@ -62,4 +62,7 @@ void Path_Save(ByteWriter& out);
 /// Reads that section. False, and no change, if it does not fit the level's paths.
 bool Path_Load(ByteReader& in);
 
+/// Reads past that section as Path_Load would, changing nothing.
+bool Path_Check(ByteReader& in);
+
 }  // namespace tesmar

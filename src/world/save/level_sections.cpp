@@ -16,6 +16,7 @@
 #include "generated/constants/save_sections.h"
 #include "gfx/material/material.h"
 #include "script/function.h"
+#include "script/operands/pointers.h"
 #include "world/entity/appearance.h"
 #include "world/entity/entity_pool.h"
 #include "world/entity/lifecycle.h"
@@ -57,6 +58,12 @@ struct SavedLevel {
     std::string name;
     std::vector<SavedEntity> entities;
 };
+
+/// What the check of a file's level section found, for the sections behind it.
+struct CheckedLevel {
+    std::unordered_set<ObjectHandle> entities;
+    bool stays = true;  ///< the file's level is the one that runs
+} checked;
 
 /// Texts of level entities lie in the level's records. Any other cannot be saved.
 const char* TextAt(uint32_t offset) {
@@ -134,6 +141,11 @@ bool IsCurrentLevel(const std::string& name) {
     return Level_IsLoaded() && Str_EqualNoCase(name, Str_Field(engine_texts.level_name));
 }
 
+bool IsPoolHandle(ObjectHandle handle) {
+    const uint32_t index = Handle_Index(handle);
+    return handle == Handle_Make(ObjectKind::kEntity, index) || handle == Handle_Make(ObjectKind::kLocalEntity, index);
+}
+
 /// Reads the section, and checks all that does not depend on the level's contents.
 std::optional<SavedLevel> ReadLevel() {
     ByteReader& in = SaveBuf_Reader();
@@ -144,10 +156,8 @@ std::optional<SavedLevel> ReadLevel() {
     const int64_t capacity = stays ? int64_t{Ent_Capacity()} : Var_ToInt(ev::max_entities);
     std::unordered_set<ObjectHandle> seen;
     for (ObjectHandle handle = in.U32(); handle != kNoHandle; handle = in.U32()) {
-        const uint32_t index = Handle_Index(handle);
-        const bool known =
-            handle == Handle_Make(ObjectKind::kEntity, index) || handle == Handle_Make(ObjectKind::kLocalEntity, index);
-        if (!in.Ok() || !known || index >= capacity || !seen.insert(handle).second) return std::nullopt;
+        if (!in.Ok() || !IsPoolHandle(handle) || Handle_Index(handle) >= capacity || !seen.insert(handle).second)
+            return std::nullopt;
         level.entities.push_back(ReadEntity(in, handle));
     }
     return level;
@@ -207,6 +217,24 @@ void RestoreFields(ENTITY& entity, const SavedEntity& saved) {
     Ent_AttachNamedModels(entity);
 }
 
+bool CheckLevel() {
+    const std::optional<SavedLevel> level = ReadLevel();
+    if (!level) return false;
+    checked = {{}, IsCurrentLevel(level->name)};
+    for (const SavedEntity& entity : level->entities) checked.entities.insert(entity.handle);
+    return true;
+}
+
+
+/// The paths of another level can be compared with the file's only once that level is there.
+bool CheckPaths() {
+    ByteReader& in = SaveBuf_Reader();
+    if (!(Save_LoadingSections() & SV_LEVEL) || checked.stays) return Path_Check(in);
+    const uint32_t size = in.U32();
+    if (size != 0) in.Skip(size - sizeof size);
+    return in.Ok();
+}
+
 bool RestoreLevel() {
     std::optional<SavedLevel> level = ReadLevel();
     if (!level || (!IsCurrentLevel(level->name) && !Level_Load(level->name, NameSource::kOutside))) return false;
@@ -227,12 +255,21 @@ bool RestoreLevel() {
 
 }  // namespace
 
-SaveSection Save_LevelSection() {
-    return {SV_LEVEL, SaveLevel, RestoreLevel, [] { return ReadLevel().has_value(); }};
-}
+SaveSection Save_LevelSection() { return {SV_LEVEL, SaveLevel, RestoreLevel, CheckLevel}; }
 
 SaveSection Save_PathSection() {
-    return {SV_PATH, [] { Path_Save(SaveBuf_Writer()); }, [] { return Path_Load(SaveBuf_Reader()); }};
+    return {SV_PATH, [] { Path_Save(SaveBuf_Writer()); }, [] { return Path_Load(SaveBuf_Reader()); }, CheckPaths};
+}
+
+bool Save_EntityComesBack(ObjectHandle handle) {
+    const void* present = Obj_FromTypedHandle(WdlType::kEntity, handle);
+    // No load removes a layer entity.
+    if (!(Save_LoadingSections() & SV_LEVEL) || Handle_Kind(handle) == ObjectKind::kLayerEntity) return present;
+    if (checked.entities.contains(handle)) return true;
+    // The level's own entities, which the file does not hold, stay if the level does; those of another level can be
+    // known only once it is there.
+    if (!checked.stays) return IsPoolHandle(handle) && int64_t{Handle_Index(handle)} < Var_ToInt(ev::max_entities);
+    return present && static_cast<const ENTITY*>(present)->emask == 0;
 }
 
 }  // namespace tesmar

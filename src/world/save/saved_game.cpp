@@ -27,6 +27,7 @@ struct SavedGames {
     std::vector<SaveSection> sections;
     std::string path;
     bool loading = false;
+    uint32_t loading_mode = 0;  ///< of the file being loaded
 } saves;
 
 /// Tasks and functions are saved as places in the script's code, so a file fits only the script that wrote it.
@@ -42,7 +43,8 @@ bool ReadSections(uint32_t mode, SavePass pass) {
     for (const SaveSection& section : saves.sections) {
         if (!(mode & section.mode)) continue;
         const auto read = pass == SavePass::kCheck ? section.check : section.load;
-        if (!read && section.load) return true;
+        // Without a check nothing after the section could be checked, and a restore must not begin.
+        if (!read && section.load) return false;
         if (read && !read()) return false;
         if (section.has_marker && SaveBuf_GetInt() != kSectionMarker) return false;
         if (!SaveBuf_Ok() || Engine_Aborting()) return false;
@@ -59,6 +61,7 @@ std::optional<uint32_t> Restore() {
     if (!in.Ok() || identity != Identity()) return std::nullopt;
 
     const size_t start = in.Position();
+    saves.loading_mode = mode;
     if (!ReadSections(mode, SavePass::kCheck)) return std::nullopt;
     in.Seek(start);
     if (!ReadSections(mode, SavePass::kRestore)) return std::nullopt;
@@ -74,6 +77,8 @@ bool IsBusy() {
 }  // namespace
 
 void Save_SetSections(std::vector<SaveSection> sections) { saves = {std::move(sections), {}}; }
+
+uint32_t Save_LoadingSections() { return saves.loading ? saves.loading_mode : 0; }
 
 void Save_ReportFailure() { Err_Raise(kErrCantLoad, saves.path); }
 

@@ -17,7 +17,8 @@ struct SaveSection {
     void (*save)() = nullptr;
     /// False if the data does not fit the running game.
     bool (*load)() = nullptr;
-    /// Reads past the section as `load` would, changing nothing. Checking ends at the first section that cannot.
+    /// Reads past the section as `load` would, changing nothing, and is false where `load` would be. Every section that
+    /// can be loaded has one, since nothing is restored before every section has been checked.
     bool (*check)() = nullptr;
     bool has_marker = true;
 };
@@ -33,8 +34,12 @@ void Save_SetSections(std::vector<SaveSection> sections);
 bool Game_Save(std::string_view name, int number, uint32_t mode);
 
 /// Restores what the file holds, and calls `on_load` if that includes the tasks. False, after "Can't load", for a file
-/// that is missing, damaged or of another script; what was restored before the damage was found stays.
+/// that is missing, damaged, of another script or no longer fits the objects that exist; then nothing has changed,
+/// unless the file names another level, which is loaded before its entities can be placed.
 bool Game_Load(std::string_view name, int number);
+
+/// While a game is loaded, the sections that its file holds; 0 otherwise.
+uint32_t Save_LoadingSections();
 
 /// Reports "Can't load" with the file that was last saved or loaded.
 void Save_ReportFailure();

@@ -1,13 +1,16 @@
 // The views' section of a saved game: 132 bytes for each view, in list order, with handles in place of pointers.
-// Views are matched by their place in the list, so the section is read whole first and applied only if it fits.
+// Views are matched by their place in the list, so a saved game fits only the views that it was saved with: the section
+// is read whole first and applied only if it fits.
 #include "world/view/view_save.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/files/save_buffer.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/material/material.h"
+#include "script/operands/pointers.h"
 #include "world/entity/entity.h"
 #include "world/entity/entity_pool.h"
 #include "world/view/view.h"
@@ -29,6 +32,24 @@ static_assert(sizeof(SavedView) == 132);
 
 int32_t HandleOf(const void* object) { return object ? static_cast<int32_t>(Obj_Handle(object)) : -1; }
 
+/// Handles that a view could not have saved tell of records that are not the views' own: those of another list of
+/// views, or bytes of the section behind.
+bool Fits(const SavedView& saved) {
+    const auto names = [](int32_t handle, auto find) { return handle == -1 || find(handle) != nullptr; };
+    return names(saved.portal, View_ForHandle) && names(saved.stage, View_ForHandle) &&
+           names(saved.bmap, Bmap_FromHandle) && names(saved.material, Mtl_ForHandle);
+}
+
+/// A record for every view of the list, or nothing if the section holds fewer or others.
+std::optional<std::vector<SavedView>> ReadViews() {
+    std::vector<SavedView> records;
+    for (const VIEW* view : View_List()) {
+        if (View_IsDoomed(view)) continue;
+        if (!SaveBuf_GetBlock(&records.emplace_back(), sizeof(SavedView)) || !Fits(records.back())) return std::nullopt;
+    }
+    return records;
+}
+
 }  // namespace
 
 void Views_Save() {
@@ -47,18 +68,17 @@ void Views_Save() {
     }
 }
 
+bool Views_Check() { return ReadViews().has_value(); }
+
 bool Views_Load() {
-    std::vector<SavedView> records;
-    for (const VIEW* view : View_List()) {
-        if (View_IsDoomed(view)) continue;
-        if (!SaveBuf_GetBlock(&records.emplace_back(), sizeof(SavedView))) return false;
-    }
+    const std::optional<std::vector<SavedView>> records = ReadViews();
+    if (!records) return false;
     size_t i = 0;
     for (VIEW* view : View_List()) {
         if (View_IsDoomed(view)) continue;
-        const SavedView& saved = records[i++];
+        const SavedView& saved = (*records)[i++];
         std::memcpy(&view->pos_x, saved.plain, kPlainBytes);
-        view->genius = saved.genius == -1 ? nullptr : Obj_Find(static_cast<ObjectHandle>(saved.genius));
+        view->genius = static_cast<ENTITY*>(Obj_FromTypedHandle(WdlType::kEntity, saved.genius));
         view->portal = View_ForHandle(saved.portal);
         view->bmap = saved.bmap == -1 ? nullptr : Bmap_FromHandle(saved.bmap);
         view->clip_near = saved.clip_near;

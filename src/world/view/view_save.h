@@ -9,4 +9,7 @@ void Views_Save();
 /// Reads a record for every view of the list. False, with no view changed, if the section holds fewer.
 bool Views_Load();
 
+/// Reads past the section as Views_Load would, changing nothing.
+bool Views_Check();
+
 }  // namespace tesmar

@@ -175,6 +175,8 @@ public:
         trail = trail * 10 + static_cast<int>(frame[0]);
     }
     void ReportCrash() override { ++crashes; }
+    /// The function at 16 waits at two places.
+    bool MaySuspendAt(const void* address) const override { return address == &code_[20] || address == &code_[28]; }
     std::span<std::byte> Code() const override { return code_; }
     std::byte* DataArea() const override { return code_; }
     void* FindFunction(const char*) const override { return nullptr; }
@@ -212,7 +214,8 @@ TEST(SavedTasks, ANativeTaskMustFitItsFunction) {
     WdlRuntime wdl;
     FakeProgram program;
     program.Wait(1);
-    EXPECT_TRUE(LoadsWithWord(kResume, 24));
+    EXPECT_TRUE(LoadsWithWord(kResume, 28));
+    EXPECT_FALSE(LoadsWithWord(kResume, 24));  // inside the function, but not where it can have stopped
     EXPECT_FALSE(LoadsWithWord(kFunction, 17));
     EXPECT_FALSE(LoadsWithWord(kFlags, kTaskNative | kTaskFunctionPointer));
     EXPECT_FALSE(LoadsWithWord(kFlags, 0));

@@ -1,5 +1,5 @@
-// Levels and saved games that are cut, forged or missing end in their numbered errors; and the frame that the sections
-// of a good saved game share.
+// Levels and saved games that are cut, forged or missing end in their numbered errors, and damaged tasks never run; and
+// the frame that the sections of a good saved game share.
 #include <gtest/gtest.h>
 
 #include "base/lzss.h"
@@ -141,6 +141,92 @@ TEST(BadSavedGame, IsRefusedBeforeAnythingChanges) {
         test.With(Str_Format("box ok bad%zu.SAV", slot));
     }
     test.Run();
+}
+
+// The first run saves the level alone and then the level with the tasks, in one frame, so that the two files differ by
+// the task section and its marker. The second run loads every damaged file in turn and lets its tasks run.
+constexpr char kWaitingTasks[] = R"(
+    //@ fixture room.wmb
+    //@ fixture cube.mdl
+    #include "expect.h"
+
+    var score = 0;
+    var steps = 0;
+    var slot_n = 0;
+    var refused_n = 0;
+
+    void ticker() { var t = 0; while (1) { t += 1; score = t; wait(2); } }
+
+    void walker() { while (1) { my.skill1 += 1; steps = my.skill1; wait(1); } }
+
+    // Files 0.SAV and on, until one is missing.
+    void main() {
+        level_load("room.wmb");
+        wait(1);
+        if (file_load("first_run.txt", NULL, NULL) != NULL) {
+            ent_create("cube.mdl", NULL, walker);
+            ticker();
+            wait(3);
+            game_save("level", 1, SV_LEVEL);
+            game_save("tasks", 1, SV_LEVEL + SV_FUNCTIONS);
+            diag("\nsaved");
+            sys_exit(NULL);
+            return;
+        }
+        // One refusal is shown; the others are only logged.
+        expect(game_load("broken", -1), 0);
+        warn_level = 0;
+        STRING* name = str_create("");
+        while (1) {
+            str_for_num(name, slot_n);
+            str_cat(name, ".SAV");
+            var file = file_open_read(name);
+            if (!file) break;
+            file_close(file);
+            score = -1;
+            if (game_load(name, -1) == 0) {
+                refused_n += 1;
+                expect(score, -1);
+            }
+            wait(3);
+            slot_n += 1;
+        }
+        // The undamaged file is the last, and its tasks go on counting.
+        expect_true(score > 0);
+        var before = steps;
+        wait(2);
+        expect_true(steps > before);
+        diag("\nswept");
+        diag_var("%.0f refused", refused_n);
+        sys_exit(NULL);
+    }
+)";
+
+// Saved tasks are input from a file: each damage to the task section is refused with nothing changed, or loads tasks
+// that go on where their functions can have stopped, with the entities that the load restored.
+TEST(BadSavedGame, TasksMovedByOneByteLoadSafelyOrNotAtAll) {
+    constexpr size_t kMarker = 4;
+    ScriptTest saving("main.c", kWaitingTasks);
+    saving.With("write first_run.txt yes").With("log saved").PlaysOneRole().Run();
+    const Bytes level = Unpack(saving.folder.Read("level1.SAV").value());
+    const Bytes good = Unpack(saving.folder.Read("tasks1.SAV").value());
+    ASSERT_GT(good.size(), level.size() + kMarker);
+    // The mode word is the only difference before the task section.
+    const size_t start = level.size(), end = good.size() - kMarker;
+
+    std::vector<Bytes> files;
+    for (size_t at = start; at < end; ++at) {
+        for (int step : {-1, 1}) {
+            Bytes damaged = good;
+            damaged[at] = static_cast<uint8_t>(damaged[at] + step);
+            files.push_back(Pack(damaged));
+        }
+    }
+    files.push_back(Pack(good));
+    ScriptTest loading("main.c", kWaitingTasks);
+    for (size_t slot = 0; slot < files.size(); ++slot) loading.folder.Write(Str_Format("%zu.SAV", slot), files[slot]);
+    loading.folder.Write("broken", "not a saved game");
+    loading.With("box ok W1508").With("log swept").PlaysOneRole().Run();
 }
 
 TEST(SavedGame, ClosesTheViewsAndTheirLayerEntitiesWithOneMarker) {
