@@ -56,6 +56,7 @@ function serve() {
 function play() {
     fps_max = 50;
     on_client = client_event;
+    dplay_diag = 1;
     var interval;
     interval = maxv(update_rate, 0.5);
     var until;  // a called function that waits would let this one go on at once
