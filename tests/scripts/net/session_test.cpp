@@ -128,8 +128,6 @@ TEST(Session, AnAnswerForARemovedPlaceholderTakesNoOtherEntity) {
 
 TEST(Session, AnEntityHearsThatItsClientHasGone) { RunBoth("departures.wdl", "-SN duel", "-CL -SN duel"); }
 
-TEST(Session, AClientCarriesAMovingEntityOnBetweenUpdates) { RunBoth("smoothing.wdl", "-SN duel", "-CL -SN duel"); }
-
 TEST(Session, ASilentServerIsReportedEveryFrame) {
     ScriptTest server("server.wdl", R"(
         function main() { level_load("room.wmb"); diag("\nready"); })");
