@@ -132,9 +132,10 @@ long pixel_to_vec(COLOR* color, var* alpha, var format, long pixel) {
 
 BMAP* bmap_fill(BMAP* bitmap, const COLOR* color, var alpha) {
     if (!ValidVideo() || !ValidBitmap(bitmap) || !ValidPointers(color)) return nullptr;
+    const bool locked_by_script = bitmap->locked_bits != nullptr;
     const var format = bmap_lock(bitmap, 0);
     const bool filled = format != 0 && Bmap_FillPixels(bitmap, Pixel_Pack(*color, alpha, Var_ToInt(format)));
-    Bmap_UnlockSurface(bitmap);
+    if (!locked_by_script) Bmap_UnlockSurface(bitmap);
     return BitmapIf(filled, bitmap);
 }
 

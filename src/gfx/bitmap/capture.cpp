@@ -53,7 +53,6 @@ bool Bmap_CopyBackBuffer(BMAP* bitmap) {
     const SurfacePtr screen = D3D_EnsureVideo() ? ReadableBackBuffer("TXBACK") : nullptr;
     IDirect3DTexture9* texture = screen ? Bmap_GetPlainTexture(bitmap) : nullptr;
     if (!texture) return false;
-    Bmap_UnlockSurface(bitmap);
     const RECT to = Surface_Rect(Tex_ImageSize(bitmap));
     if (IsRectEmpty(&to)) return false;
     return D3D_Check(Surface_Copy(*Tex_Surface(*texture), &to, *screen, nullptr, D3DX_FILTER_TRIANGLE), "TXSCRE2");
@@ -71,6 +70,7 @@ void Screen_CaptureRequest(BMAP* bitmap, bool with_pixels, bool now) {
 
 void Screen_Capture() {
     BMAP* bitmap = std::exchange(requests.bitmap, nullptr);
+    const BitmapLockPause pause(bitmap);
     if (bitmap && Bmap_CopyBackBuffer(bitmap) && requests.with_pixels) CopyTextureToPixels(bitmap);
 }
 
