@@ -107,4 +107,8 @@ inline constexpr int kNoFileNumber = -1;
 std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
                                          std::string_view extension = {});
 
+/// The path of a screenshot in the save folder, as `File_SavePath` gives it, but a name without an extension of its own
+/// is a JPEG with a number and without one.
+std::optional<std::string> File_ScreenshotPath(std::string_view name, int number);
+
 }  // namespace tesmar
