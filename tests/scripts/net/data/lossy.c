@@ -11,7 +11,7 @@ var joined, blocks;
 var count, last, gaps;
 var echo, echoes;
 var sent_at[VALUES];
-var longest, total;
+var longest, total, highest_latency;
 char block[20000];
 
 void server_event(void* object, long id) {
@@ -44,7 +44,10 @@ void serve() {
     while (num_clients < 1) wait(1);
     next = total_ticks;
     while (count < VALUES) {
-        while (total_ticks < next) wait(1);
+        while (total_ticks < next) {
+            if (dplay_latency > highest_latency) highest_latency = dplay_latency;
+            wait(1);
+        }
         next += 2;
         count++;
         sent_at[(long)count - 1] = total_ticks;
@@ -62,6 +65,7 @@ void serve() {
     diag_var("\nround trip: mean %.2f ticks", total / VALUES);
     diag_var(", longest %.2f ticks", longest);
     diag_var(", latency %.0f ms", dplay_latency);
+    diag_var(" (at most %.0f)", highest_latency);
     diag("\nserver done");
     while (!done) {
         done = file_open_read("client_done.txt");
@@ -80,8 +84,11 @@ void play() {
             echo++;
             send_var(&echo);
         }
+        if (dplay_latency > highest_latency) highest_latency = dplay_latency;
         wait(1);
     }
+    diag_var("\nclient latency %.0f ms", dplay_latency);
+    diag_var(" (at most %.0f)", highest_latency);
     expect(gaps, 0);
     expect(blocks, VALUES / 8);
     sys_exit(NULL);
