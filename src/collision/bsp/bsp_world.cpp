@@ -299,8 +299,8 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
             length += std::abs(face);
             target[axis] += face;
         }
-        *ev::target = Vec_FloatToVarClamped(target);
-        distance = hit.fraction < 1 ? Var_FromFloatClamped(length) : 0;
+        *ev::target = Vec_FloatToVar(target);
+        distance = hit.fraction < 1 ? Var_FromFloat(length) : 0;
     }
     if (hit.fraction < 1 || hit.StartsSolid()) {
         Collide_SetHit(hit.entity.Get());
