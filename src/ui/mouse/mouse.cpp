@@ -209,7 +209,8 @@ void TouchEntities() {
     ENTITY* previous = mouse.previous_entity;
     mouse.previous_entity = entity;
     CallEntity(previous, EntEvent::ENABLE_RELEASE, kEventRelease);
-    CallEntity(entity, EntEvent::ENABLE_TOUCH, kEventTouch);
+    // A release event that removes the touched entity, or loads a level or a game, takes it off `mouse_ent`.
+    if (engine.mouse_ent == entity) CallEntity(entity, EntEvent::ENABLE_TOUCH, kEventTouch);
 }
 
 void Click(PANEL* panel) {
