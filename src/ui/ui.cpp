@@ -1,7 +1,8 @@
-// Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, and a
-// removed panel the mouse.
+// Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, a removed
+// STRING the texts, number displays and layer entities, and a removed panel the mouse.
 #include "ui/ui.h"
 
+#include "core/objects/strings.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/font/font.h"
 #include "ui/layers/layer_entity.h"
@@ -10,6 +11,7 @@
 #include "ui/panel/panel_definition.h"
 #include "ui/text/text.h"
 #include "ui/text/text_definition.h"
+#include "world/entity/entity_fields.h"
 #include "world/model/bones.h"
 #include "world/world_hooks.h"
 
@@ -34,6 +36,14 @@ void OnFontRemoved(FONT* font) {
 
 void OnEntityRemoved(ENTITY& entity) { Mouse_ForgetEntity(&entity); }
 
+void OnStringRemoved(STRING* string) {
+    Pans_ForgetString(string);
+    Txts_ForgetString(string);
+    for (LayerHead* object : Layer_List()) {
+        if (object->kind == kLayerKindEntity) Ent_ForgetString(reinterpret_cast<LayerEntity*>(object)->body, string);
+    }
+}
+
 }  // namespace
 
 void Ui_Open() {
@@ -47,6 +57,7 @@ void Ui_Open() {
     Layer_AddRemoveListener(OnLayerObjectRemoved);
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Font_AddRemoveListener(OnFontRemoved);
+    Str_AddRemoveListener(OnStringRemoved);
     World_AddRemoveListener(OnEntityRemoved);
     // A loaded game brings other entities, and the panel under the mouse is found again in the next pass.
     World_AddLevelListener(LevelEvent::kCleared, Mouse_ResetPointers);
