@@ -41,6 +41,7 @@ void ForgetMaterial(MATERIAL* material) {
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (entity->material == material) entity->material = nullptr;
     }
+    if (engine.level_ent && engine.level_ent->material == material) engine.level_ent->material = nullptr;
 }
 
 void ForgetString(STRING* string) {
