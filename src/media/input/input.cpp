@@ -106,8 +106,9 @@ void CopyMessageKeys() {
         input.frame_held = tables.held;
         TakeKeyPresses(tables);
     } else {
+        // Typing presses no game keys, but key_lastpressed still follows it.
         tables.pressed = {};
-        tables.last_pressed = 0;
+        input.last_taken = std::exchange(tables.last_pressed, 0);
     }
 }
 

@@ -40,13 +40,14 @@ void watch_left() {
     }
 }
 
-// A function that waits lets its caller run on, so these are macros. A burst may take an update a press. The pointer
-// follows a click to a place of its own only some frames later on a busy machine, and what that click hits is not
-// counted: the presses that count are made where the pointer already is.
+// A function that waits lets its caller run on, so these are macros. A burst may take an update a press. On a busy
+// machine the pointer follows a click to a place of its own only some frames later, and now and then not at all, so a
+// move is made again until the pointer lies in the rectangle given, in the window's drawing area; what those clicks
+// hit is not counted: the presses that count are made where the pointer already is.
 #define SETTLE wait(12)
-var x_before, y_before;
-int tries;
-#define MOVE_TO(place) x_before = mouse_pos.x; y_before = mouse_pos.y; sys_message(place); for (tries = 0; mouse_pos.x == x_before && mouse_pos.y == y_before && tries < 100; tries++) wait(1); SETTLE
+int moves, tries;
+#define INSIDE(left, right, top, bottom) (mouse_pos.x >= left && mouse_pos.x <= right && mouse_pos.y >= top && mouse_pos.y <= bottom)
+#define MOVE_TO(place, left, right, top, bottom) for (moves = 0; moves < 5 && !INSIDE(left, right, top, bottom); moves++) { sys_message(place); for (tries = 0; tries < 40 && !INSIDE(left, right, top, bottom); tries++) wait(1); } expect_true(INSIDE(left, right, top, bottom)); SETTLE
 
 var clicks_before, lefts_before, seen_before, buttons_before, toggles_before;
 #define NOTE_COUNTS clicks_before = on_clicks; lefts_before = left_presses; seen_before = left_seen; buttons_before = button_clicks; toggles_before = toggle_clicks
@@ -77,7 +78,7 @@ void main() {
     expect(key_lastpressed, 17);
 
     // Below the elements, on the panel: on_click. A click reads down for one update, two for two.
-    MOVE_TO("[Click 100 330]");
+    MOVE_TO("[Click 100 330]", 0, 300, 200, 400);
     NOTE_COUNTS;
     sys_message("[Click 1]");
     SETTLE;
@@ -91,7 +92,7 @@ void main() {
     expect(left_presses - lefts_before, 3);
     expect(left_seen - seen_before, 3);
 
-    MOVE_TO("[Click 100 150]");
+    MOVE_TO("[Click 100 150]", 40, 160, 60, 180);
     NOTE_COUNTS;
     sys_message("[Click 1]");
     SETTLE;
@@ -102,7 +103,7 @@ void main() {
     expect(left_presses - lefts_before, 3);
     expect(on_clicks, clicks_before);
 
-    MOVE_TO("[Click 260 150]");
+    MOVE_TO("[Click 260 150]", 200, 320, 60, 180);
     NOTE_COUNTS;
     var state_before = button_state(board, 2, -1);
     sys_message("[Click 1]");
@@ -114,7 +115,7 @@ void main() {
     expect(toggle_clicks - toggles_before, 3);
     expect(button_state(board, 2, -1), 1 - state_before);
 
-    MOVE_TO("[Click 470 150]");
+    MOVE_TO("[Click 470 150]", 360, 560, 60, 180);
     slider_value = 0;
     NOTE_COUNTS;
     sys_message("[Click 1]");
