@@ -40,8 +40,8 @@ struct Constant {
 };
 
 /// Reads a decimal, hexadecimal or floating number, with an optional sign, or the "inf" and "nan" that a listing writes
-/// for constants that folding has made so. Integers wrap at 32 bits, and floating numbers have single precision, as
-/// all of Quill's literals do. Nothing if the text is no number.
+/// for constants that folding has made so. Integers wrap at 32 bits; a floating number keeps double precision until the
+/// place that it is stored in narrows it. Nothing if the text is no number.
 std::optional<Constant> ParseNumberText(std::string_view text);
 
 /// The bytes that the inside of a string literal stands for. Quill has no numeric escapes, and "\s" is a semicolon.
