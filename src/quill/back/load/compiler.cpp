@@ -88,6 +88,12 @@ bool Compiler::OutputString(std::string_view text) {
 
 std::optional<std::string> Compiler::LoadSourceFile(const std::string& path) { return ReadWholeFile(path); }
 
+std::string Compiler::FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length == 0 || length >= sizeof full ? path : std::string(full, length);
+}
+
 std::string Compiler::GetExeDirectory() {
     const std::string path = HostExecutablePath();
     const size_t cut = path.rfind('\\');

@@ -47,6 +47,7 @@ public:
 
     bool OutputString(std::string_view text) override;
     std::optional<std::string> LoadSourceFile(const std::string& path) override;
+    std::string FullPath(const std::string& path) override;
     std::string GetExeDirectory() override;
     bool Pragma(std::string_view name, std::string_view value) override;
     void ApiDef_AddLine(std::string_view line) override { api_def_.AddLine(line); }
