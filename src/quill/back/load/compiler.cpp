@@ -71,8 +71,8 @@ void* Compiler::ResolveImport(const std::string& name, const std::string& librar
     return hooks_.resolve ? hooks_.resolve(name.c_str()) : reinterpret_cast<void*>(Runtime_FunctionError);
 }
 
-bool Compiler::RunDataChecker(Module& module) {
-    const std::optional<std::string> error = module.RunDataChecker(registry_);
+bool Compiler::RunDataChecker(Module& module, void (*placing)(const Location* place)) {
+    const std::optional<std::string> error = module.RunDataChecker(registry_, placing);
     if (error) OutputString(*error);
     return !error;
 }
