@@ -73,9 +73,8 @@ TEST(Language, EveryEngineHeaderCompilesWhenItComesFirst) {
     for (const fs::path& header : fs::directory_iterator(StageFolder() / "include")) {
         if (header.extension() != ".h") continue;
         SCOPED_TRACE(header.filename().string());
-        ScriptTest("main.c", "#include <" + header.filename().string() + ">\n#include <engine.h>\n"
-                             "void main() { sys_exit(NULL); }\n")
-            .Run();
+        const std::string includes = "#include <" + header.filename().string() + ">\n#include <engine.h>\n";
+        ScriptTest("main.c", includes + "void main() { sys_exit(NULL); }\n").Run();
     }
 }
 
