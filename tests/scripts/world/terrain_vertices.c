@@ -20,7 +20,7 @@ void expect_vertex(int n, int used) {
     expect_true(ent_getvertex(hill, &info, used) != NULL);
     expect_vec(info.x, expected, 0.01);
     vec_for_normal(got, hill, n);
-    expect_vec(got, vector(-0.0995, 0, 0.995), 0.002);
+    expect_vec(got, vector(-0.0995, 0, 0.995), 0.005);  // a terrain keeps its normals in bytes
 }
 
 void main() {
