@@ -3,7 +3,8 @@
 // comment line <!-- checks: D; D --> just above a block adds directives (the log shows this, a file holds that);
 // <!-- fragment --> marks a block that is not a whole script, and <!-- plugin NAME --> one that the build compiles into
 // a plugin, for a check "plugin NAME" to give to a script; <!-- host NAME --> one that becomes a host program, which a
-// check "host NAME" runs in place of the test's own. Links between the chapters must lead to a chapter, or to
+// check "host NAME" runs in place of the test's own. A check "sample yard/crate.mdl" puts a file that ships with the
+// samples beside the script, as a reader who copies it would. Links between the chapters must lead to a chapter, or to
 // the reference that the build writes beside them.
 #include <gtest/gtest.h>
 
@@ -108,6 +109,11 @@ TEST_P(ManualExample, RunsWithoutAnError) {
             ASSERT_TRUE(host) << "the build made no host " << program;
             test.folder.Write(program, *host);
             test.With("program " + program);
+        } else if (check.starts_with("sample ")) {
+            const fs::path file = check.substr(7);
+            const auto bytes = ReadWholeFile(StageFolder() / "samples" / file);
+            ASSERT_TRUE(bytes) << "no sample ships " << file;
+            test.folder.Write(file.filename().string(), *bytes);
         } else {
             test.With(check);
         }
