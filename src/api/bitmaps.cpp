@@ -132,9 +132,10 @@ long pixel_to_vec(COLOR* color, var* alpha, var format, long pixel) {
 
 BMAP* bmap_fill(BMAP* bitmap, const COLOR* color, var alpha) {
     if (!ValidVideo() || !ValidBitmap(bitmap) || !ValidPointers(color)) return nullptr;
+    const bool locked_by_script = bitmap->locked_bits != nullptr;
     const var format = bmap_lock(bitmap, 0);
     const bool filled = format != 0 && Bmap_FillPixels(bitmap, Pixel_Pack(*color, alpha, Var_ToInt(format)));
-    Bmap_UnlockSurface(bitmap);
+    if (!locked_by_script) Bmap_UnlockSurface(bitmap);
     return BitmapIf(filled, bitmap);
 }
 
@@ -194,10 +195,10 @@ BMAP* bmap_for_screen(BMAP* bitmap, var mode, var now) {
 char* file_for_screen(const void* name, var number) {
     static std::string path;  // outlives the call, for the script to read
     const char* text = Str_Arg(name);
-    const auto built = text ? File_SavePath(text, Var_ToInt(number), SavePathMode::kCreateFolder, "jpg") : std::nullopt;
+    const auto built = text ? File_ScreenshotPath(text, Var_ToInt(number)) : std::nullopt;
     if (!built) return nullptr;
     path = *built;
-    Screenshot_SetFileName(path);
+    Screenshot_Request(path);
     return path.data();
 }
 

@@ -17,7 +17,6 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
-#include "platform/precision.h"
 #include "ui/text/text.h"
 
 namespace tesmar::api {
@@ -194,10 +193,8 @@ var file_var_read(var file) {
     constexpr double kHalfDecimal = 0.0005;
     std::FILE* stream = OpenFiles_Get(file, FileUse::kRead);
     if (!stream) return 0;
-    const double number = AtFullPrecision([stream] {
-        double read = 0;
-        return std::fscanf(stream, "%lf ", &read) == 1 ? read : 0;
-    });
+    double number = 0;
+    if (std::fscanf(stream, "%lf ", &number) != 1) number = 0;
     return Var_FromFloat(number + (number < 0 ? -kHalfDecimal : kHalfDecimal));
 }
 

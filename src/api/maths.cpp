@@ -10,7 +10,6 @@
 #include "api/arguments.h"
 #include "api/motion.h"
 #include "base/angle.h"
-#include "platform/precision.h"
 
 namespace tesmar::api {
 namespace {
@@ -21,23 +20,19 @@ constexpr var kSeeded = Var_FromInt(123);
 
 using RealFunction = double (*)(double);
 
-double Apply(RealFunction function, double x) {
-    return AtFullPrecision([=] { return function(x); });
-}
-
-var OfNumber(RealFunction function, var x) { return Var_FromFloat(Apply(function, Var_ToFloat(x))); }
+var OfNumber(RealFunction function, var x) { return Var_FromFloat(function(Var_ToFloat(x))); }
 
 var OfNonNegative(RealFunction function, var x) { return ValidNonNegative(x) ? OfNumber(function, x) : 0; }
 
 double OfAngle(RealFunction function, var degrees) {
-    return Apply(function, Ang_ToSteps(Var_ToFloat(degrees)) * (2 * kPi / 65536));
+    return function(Ang_ToSteps(Var_ToFloat(degrees)) * (2 * kPi / 65536));
 }
 
 var Degrees(double radians) { return Var_FromFloat(radians * 180 / kPi); }
 
 var AngleOfRatio(RealFunction function, var a, var b, double limit) {
     if (b == 0) return 0;
-    return Degrees(Apply(function, std::clamp(double{Var_ToFloat(a)} / Var_ToFloat(b), -limit, limit)));
+    return Degrees(function(std::clamp(double{Var_ToFloat(a)} / Var_ToFloat(b), -limit, limit)));
 }
 
 var Seed(unsigned seed) {
@@ -68,9 +63,7 @@ var expv(var x) { return OfNumber(std::exp, x); }
 var logv(var x) { return OfNonNegative(std::log, x); }
 var log10v(var x) { return OfNonNegative(std::log10, x); }
 
-var powv(var base, var exponent) {
-    return Var_FromFloat(AtFullPrecision([=] { return std::pow(double{Var_ToFloat(base)}, Var_ToFloat(exponent)); }));
-}
+var powv(var base, var exponent) { return Var_FromFloat(std::pow(double{Var_ToFloat(base)}, Var_ToFloat(exponent))); }
 
 var ang(var angle) { return Var_FromFloat(Ang_Normalize(Var_ToFloat(angle))); }
 var sinv(var angle) { return Var_FromFloat(OfAngle(std::sin, angle)); }
@@ -87,9 +80,7 @@ var fasin(var a, var b) { return AngleOfRatio(std::asin, a, b, 1); }
 var facos(var a, var b) { return AngleOfRatio(std::acos, a, b, 1); }
 var fatan(var a, var b) { return AngleOfRatio(std::atan, a, b, HUGE_VAL); }
 
-var atan2v(var y, var x) {
-    return Degrees(AtFullPrecision([=] { return std::atan2(double{Var_ToFloat(y)}, Var_ToFloat(x)); }));
-}
+var atan2v(var y, var x) { return Degrees(std::atan2(double{Var_ToFloat(y)}, Var_ToFloat(x))); }
 
 var random(var limit) {
     static_assert(RAND_MAX == (1 << 15) - 1);

@@ -23,6 +23,11 @@ VECTOR* Answer(VECTOR* out, std::optional<Vec3> value) {
     return out;
 }
 
+/// The vertex that a script's number names; nothing for bad arguments or a model without a mesh.
+std::optional<ChunkVertex> VertexArg(const void* vector, ENTITY* entity, var vertex) {
+    return Valid(vector, entity) ? Ent_SourceVertex(*entity, IndexArg(vertex)) : std::nullopt;
+}
+
 /// The number of the vertex that was used in place of one that is out of range.
 var UsedNumber(const ENTITY& entity, var vertex) {
     return Var_FromInt(std::min(IndexArg(vertex) + 1, Ent_VertexCount(entity)));
@@ -76,32 +81,33 @@ VECTOR* vec_for_max(VECTOR* out, ENTITY* entity) {
 }
 
 var vec_for_mesh(VECTOR* out, ENTITY* entity, var vertex) {
-    const FrameVertex* const found =
-        Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
+    const std::optional<ChunkVertex> found = VertexArg(out, entity, vertex);
     if (!found) return 0;
-    *out = Vec_FloatToVar(found->position);
+    *out = Vec_FloatToVar(Mesh_Vertex(*entity, *found).position);
     return UsedNumber(*entity, vertex);
 }
 
 var vec_to_mesh(VECTOR* position, ENTITY* entity, var vertex) {
-    if (!Valid(position, entity)) return 0;
-    const bool moved = Mesh_SetVertexPosition(*entity, *entity->model, IndexArg(vertex), Vec_VarToFloat(*position));
-    return moved ? UsedNumber(*entity, vertex) : 0;
+    const std::optional<ChunkVertex> found = VertexArg(position, entity, vertex);
+    if (!found) return 0;
+    Mesh_SetVertexPosition(*entity, *found, Vec_VarToFloat(*position));
+    return UsedNumber(*entity, vertex);
 }
 
 var vec_for_uv(VECTOR* out, ENTITY* entity, var vertex) {
-    const FrameVertex* const found =
-        Valid(out, entity) ? Mesh_Vertex(*entity, *entity->model, IndexArg(vertex)) : nullptr;
+    const std::optional<ChunkVertex> found = VertexArg(out, entity, vertex);
     if (!found) return 0;
-    out->x = Var_FromFloat(found->u);
-    out->y = Var_FromFloat(found->v);
+    const FrameVertex& used = Mesh_Vertex(*entity, *found);
+    out->x = Var_FromFloat(used.u);
+    out->y = Var_FromFloat(used.v);
     return UsedNumber(*entity, vertex);
 }
 
 var vec_to_uv(VECTOR* uv, ENTITY* entity, var vertex) {
-    if (!Valid(uv, entity)) return 0;
-    const bool set = Mesh_SetVertexUv(*entity->model, IndexArg(vertex), Var_ToFloat(uv->x), Var_ToFloat(uv->y));
-    return set ? UsedNumber(*entity, vertex) : 0;
+    const std::optional<ChunkVertex> found = VertexArg(uv, entity, vertex);
+    if (!found) return 0;
+    Mesh_SetVertexUv(*found, Var_ToFloat(uv->x), Var_ToFloat(uv->y));
+    return UsedNumber(*entity, vertex);
 }
 
 }  // namespace tesmar::api

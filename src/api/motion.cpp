@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/objects/engine_vars.h"
-#include "platform/precision.h"
 
 namespace tesmar {
 namespace {
@@ -29,7 +28,7 @@ var Motion_Accelerate(var& speed, var acceleration, var friction) {
         return Var_FromFloat(v * t + a * t * t / 2);
     }
     const double top_speed = a / f;
-    const double decay = AtFullPrecision([=] { return std::exp(-f * t); });
+    const double decay = std::exp(-f * t);
     speed = Var_FromFloat(top_speed + (v - top_speed) * decay);
     return Var_FromFloat((1 - decay) / f * (v - top_speed) + top_speed * t);
 }

@@ -11,7 +11,6 @@
 #include "api/string_target.h"
 #include "base/text.h"
 #include "core/objects/engine_vars.h"
-#include "platform/precision.h"
 #include "ui/text/text.h"
 #include "world/entity/entity.h"
 #include "world/model/model_record.h"
@@ -179,7 +178,7 @@ double str_to_float(const void* source) {
     if (!number) return 0;
     // "0x10" is a zero followed by letters, not a hexadecimal number.
     const std::string decimal(number, std::strcspn(number, "xX"));
-    return AtFullPrecision([&] { return std::strtod(decimal.c_str(), nullptr); });
+    return std::strtod(decimal.c_str(), nullptr);
 }
 
 var str_to_asc(const void* source) { return Var_FromInt(static_cast<uint8_t>(*Str_View(Str_Arg(source)).data())); }

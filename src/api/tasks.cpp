@@ -54,7 +54,8 @@ var RETURN(var value) {
 }
 
 var proc_kill(var mode) {
-    if (static_cast<uint32_t>(mode) > kKillAll) {
+    // A function's address lies above the modes; a negative number is a mode with many bits, not an address.
+    if (mode > kKillAll) {
         Sched_KillMatching(nullptr, reinterpret_cast<void*>(mode));
     } else if (mode == kKillAll) {
         Sched_KillAll();

@@ -54,11 +54,15 @@ var TicksPerFrame(var frame_rate) { return Var_Div(kTicksPerSecond, std::max(fra
 var NextTimeStep() {
     constexpr var kShortestStep = 10;
     constexpr int kFramesBeforeSmoothing = 16;
+    const var longest_frame = TicksPerFrame(ev::fps_min);
     var step = ev::fps_lock ? TicksPerFrame(ev::fps_max) : ev::time_frame;
-    step = std::min(step, TicksPerFrame(ev::fps_min));
+    step = std::min(step, longest_frame);
     step = std::max(Var_Mul(step, ev::time_factor), kShortestStep);
     if (frame_clock.number <= kFramesBeforeSmoothing) return step;
-    return Var_Add(step, Var_Mul(Var_Sub(ev::time_step, step), ev::time_smooth));
+    // A weight outside 0 to 1 carries the step beyond both frames, which would soon make it negative or too long.
+    const var longest_step = std::max(Var_Mul(longest_frame, ev::time_factor), kShortestStep);
+    const var smoothed = Var_Add(step, Var_Mul(Var_Sub(ev::time_step, step), ev::time_smooth));
+    return std::clamp(smoothed, kShortestStep, longest_step);
 }
 
 void UpdateTimeVariables() {

@@ -1,8 +1,8 @@
 // The scripts' number type: 32-bit fixed point with ten fraction bits, and the triples made of it.
 //
 // Integers, handles, pointers and colours travel in the same 32 bits, so `var` is a plain integer and only the
-// functions here give it its fixed-point meaning. Every operation is defined for every input: results that do not fit
-// wrap.
+// functions here give it its fixed-point meaning. Every operation is defined for every input: sums, differences and
+// products that do not fit wrap, and a real number beyond the range becomes the nearest end of it.
 #pragma once
 
 #include <cstdint>
@@ -68,12 +68,9 @@ constexpr var Var_FromInt(int32_t value) { return static_cast<var>(static_cast<u
 /// The whole part, rounded toward minus infinity.
 constexpr int32_t Var_ToInt(var value) { return value >> kVarFractionBits; }
 
-/// A real number as a `var`, truncated toward zero.
-constexpr var Var_FromFloat(double value) { return Int_Truncate(value * kVarOne); }
-
-/// A real number as a `var`, truncated toward zero, where the range cannot hold it the nearest end of the range; NaN
-/// gives 0. For lengths and positions that must not wrap.
-constexpr var Var_FromFloatClamped(double value) {
+/// A real number as a `var`, truncated toward zero; where the range cannot hold it, the nearest end of the range. NaN
+/// gives 0.
+constexpr var Var_FromFloat(double value) {
     const double scaled = value * kVarOne;
     if (scaled >= static_cast<double>(kVarMax)) return kVarMax;
     if (scaled <= static_cast<double>(kVarMin)) return kVarMin;

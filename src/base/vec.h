@@ -81,13 +81,8 @@ constexpr Vec3 Vec_SwapYZ(Vec3 v) { return {v.x, v.z, v.y}; }
 /// A script vector as floats, in engine axes.
 constexpr Vec3 Vec_VarToFloat(const VECTOR& v) { return {Var_ToFloat(v.x), Var_ToFloat(v.y), Var_ToFloat(v.z)}; }
 
-/// Floats in engine axes as a script vector, truncated toward zero.
-constexpr VECTOR Vec_FloatToVar(Vec3 v) { return {Var_FromFloat(v.x), Var_FromFloat(v.y), Var_FromFloat(v.z)}; }
-
 /// Floats in engine axes as a script vector, each component truncated toward zero and held to the range.
-constexpr VECTOR Vec_FloatToVarClamped(Vec3 v) {
-    return {Var_FromFloatClamped(v.x), Var_FromFloatClamped(v.y), Var_FromFloatClamped(v.z)};
-}
+constexpr VECTOR Vec_FloatToVar(Vec3 v) { return {Var_FromFloat(v.x), Var_FromFloat(v.y), Var_FromFloat(v.z)}; }
 
 /// The part of `way` from `from` that ends where a script vector can still hold the position: all of it, or as much
 /// of it, in the same direction, as reaches the edge of the range.

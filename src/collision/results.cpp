@@ -39,7 +39,7 @@ void Collide_SetHit(ENTITY* entity) {
 void Collide_SetBounce(Vec3 normal, Vec3 movement) {
     const bool has_normal = std::max({std::abs(normal.x), std::abs(normal.y), std::abs(normal.z)}) > 1e-4f;
     if (!has_normal) normal = -Vec_NormalizeUnit(movement);
-    ev::bounce = Vec_FloatToVarClamped(Vec_Reflect(movement, normal));
+    ev::bounce = Vec_FloatToVar(Vec_Reflect(movement, normal));
     *ev::normal = Vec_FloatToVar(normal);
 }
 

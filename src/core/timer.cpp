@@ -1,5 +1,6 @@
-// The application timer counts in doubles from the moment the engine opens, so it stays exact on a machine that has
-// been up for weeks.
+// The application timer keeps whole counts of the clock from the engine's first reading of it, and turns only those
+// into seconds. Seconds since the machine started would lose their small steps the longer it has been up, whatever
+// the precision of their conversion.
 #include "core/timer.h"
 
 #include <windows.h>
@@ -11,26 +12,50 @@
 namespace tesmar {
 namespace {
 
-struct Timer {
-    double base = 0;
-    double last_reading = 0;
-    std::optional<double> stopped_at;
-} timer;
-
-double ReadClock() {
-    static const double frequency = [] {
-        LARGE_INTEGER counts_per_second;
-        return QueryPerformanceFrequency(&counts_per_second) ? static_cast<double>(counts_per_second.QuadPart) : 0.0;
-    }();
-    if (frequency == 0) return timeGetTime() * 0.001;
-
-    LARGE_INTEGER counts;
-    QueryPerformanceCounter(&counts);
-    // Converting all 64 bits at once goes through the x87, whose precision Direct3D lowers; the halves go through SSE.
-    return (counts.HighPart * 4294967296.0 + counts.LowPart) / frequency;
+/// A count as a double. GCC converts a 64-bit integer on the x87, SSE only 32-bit ones, so it goes in two halves.
+double ToDouble(int64_t counts) {
+    constexpr double kHighUnit = 2147483648.0;
+    return static_cast<int32_t>(counts >> 31) * kHighUnit + static_cast<int32_t>(counts & 0x7FFFFFFF);
 }
 
-double Now() { return timer.stopped_at ? *timer.stopped_at : ReadClock(); }
+struct Clock {
+    int64_t counts_per_second;
+    bool has_counter;
+};
+
+const Clock& TheClock() {
+    static const Clock clock = [] {
+        LARGE_INTEGER frequency;
+        if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0) return Clock{frequency.QuadPart, true};
+        return Clock{1000, false};
+    }();
+    return clock;
+}
+
+/// The performance counter, or without one the multimedia timer's milliseconds, which wrap after 49 days.
+int64_t ReadCounter() {
+    if (!TheClock().has_counter) return timeGetTime();
+    LARGE_INTEGER counts;
+    QueryPerformanceCounter(&counts);
+    return counts.QuadPart;
+}
+
+/// Counts since the engine first read the clock.
+int64_t ReadClock() {
+    static const int64_t origin = ReadCounter();
+    const int64_t counts = ReadCounter() - origin;
+    return TheClock().has_counter ? counts : static_cast<uint32_t>(counts);
+}
+
+double Seconds(int64_t counts) { return ToDouble(counts) / ToDouble(TheClock().counts_per_second); }
+
+struct Timer {
+    int64_t base = 0;
+    int64_t last_reading = 0;
+    std::optional<int64_t> stopped_at;
+} timer;
+
+int64_t Now() { return timer.stopped_at ? *timer.stopped_at : ReadClock(); }
 
 uint32_t ProfileClock() {
     constexpr double kVarMillisecondsPerSecond = 1.024e6;
@@ -56,14 +81,14 @@ double Timer_Command(TimerCommand command) {
             if (!timer.stopped_at) timer.stopped_at = timer.last_reading = ReadClock();
             return 0;
         case TimerCommand::kAdvance:
-            if (timer.stopped_at) *timer.stopped_at += 0.1;
+            if (timer.stopped_at) *timer.stopped_at += TheClock().counts_per_second / 10;
             return 0;
-        case TimerCommand::kAbsoluteTime: return ReadClock();
-        case TimerCommand::kAppTime: return Now() - timer.base;
+        case TimerCommand::kAbsoluteTime: return Seconds(ReadClock());
+        case TimerCommand::kAppTime: return Seconds(Now() - timer.base);
         case TimerCommand::kElapsedTime: {
-            double previous = timer.last_reading;
+            const int64_t previous = timer.last_reading;
             timer.last_reading = Now();
-            return timer.last_reading - previous;
+            return Seconds(timer.last_reading - previous);
         }
     }
     return -1;

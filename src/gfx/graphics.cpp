@@ -58,7 +58,7 @@ void Gfx_Open() {
     D3D_ResetDrawErrors();
     D3D_ResetStateCache();
     D3D_ResetViewportState();
-    Screenshot_SetFileName({});
+    Screenshot_CancelAll();
     D3D_AddListener(OnDeviceEvent);
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Wdl_AddBitmapKeywords();

@@ -224,13 +224,14 @@ void Net_ClientFrame() {
         return;
     }
     if (!Net_IsClient()) return;
+    // The frame's time first: what arrives now is stamped with it, and smoothed to it.
+    net.client_clock += frame_clock.duration;
     RequestLevel();
     Net_Poll();
     ParseClient();
     if (!Net_IsClient()) return;
     Net_ToServer().Aim(0, kKeepTarget, Net_PacketSize());
     Net_FlushNow();
-    net.client_clock += frame_clock.duration;
     Net_SmoothEntities();
     Net_Log("\nf%u tm:%4.3f tc:%4.3f ts:%4.3f tf:%4.3f", net.frame_count, net.last_stamp, net.client_clock,
             net.session_time, frame_clock.duration);

@@ -3,8 +3,10 @@
 #include <winsock2.h>
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "net/transport.h"
@@ -48,10 +50,16 @@ public:
         if (!host_) return false;
         Limit();
         ENetAddress address{0, port};
-        ENetEvent event;
+        bool connected = false;
         if (enet_address_set_host(&address, name.empty() ? "localhost" : name.c_str()) == 0 &&
-            (server_ = enet_host_connect(host_, &address, kChannels, 0)) != nullptr &&
-            enet_host_service(host_, &event, wait_ms) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+            (server_ = enet_host_connect(host_, &address, kChannels, 0)) != nullptr) {
+            ServiceFor(wait_ms, [&](const ENetEvent& event) {
+                connected = event.type == ENET_EVENT_TYPE_CONNECT;
+                return connected || event.type == ENET_EVENT_TYPE_DISCONNECT;
+            });
+        }
+        if (connected) {
+            Tune(*server_);
             return true;
         }
         DestroyHost();
@@ -79,9 +87,15 @@ public:
 
     void Poll(const TransportEvents& events) override {
         ENetEvent event;
+        if (host_) {
+            for (size_t i = 0; i < host_->peerCount; ++i) BoundResends(host_->peers[i]);
+        }
         while (host_ && enet_host_service(host_, &event, 0) > 0) {
             switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT: Name(event.peer); break;
+                case ENET_EVENT_TYPE_CONNECT:
+                    Name(event.peer);
+                    Tune(*event.peer);
+                    break;
                 case ENET_EVENT_TYPE_DISCONNECT: {
                     const int32_t id = IdOf(event.peer);
                     peers_.erase(id);
@@ -116,12 +130,47 @@ private:
     void SayGoodbye() {
         constexpr uint32_t kLongestGoodbye = 1000;
         enet_peer_disconnect_later(server_, 0);
-        const DWORD end = GetTickCount() + kLongestGoodbye;
-        ENetEvent event;
-        for (DWORD now = GetTickCount(); server_ && now < end; now = GetTickCount()) {
-            if (enet_host_service(host_, &event, end - now) <= 0) continue;
+        ServiceFor(kLongestGoodbye, [&](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == server_) server_ = nullptr;
+            return event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == server_;
+        });
+    }
+
+    /// Services the host for up to `wait_ms`, handing each event to `done` until it returns true. ENet sends a lost
+    /// datagram again only while it is serviced, and one long call would sleep in the socket until something arrived,
+    /// so the calls are short.
+    template <typename Done>
+    void ServiceFor(uint32_t wait_ms, Done done) {
+        constexpr uint32_t kSlice = 10;
+        const DWORD start = GetTickCount();
+        ENetEvent event;
+        for (uint32_t waited = 0; waited < wait_ms; waited = GetTickCount() - start) {
+            const int result = enet_host_service(host_, &event, std::min(kSlice, wait_ms - waited));
+            if (result < 0 || (result > 0 && done(event))) return;
+        }
+    }
+
+    /// ENet narrows a peer's window for reliable data whenever a round trip takes longer than the last ones did. On a
+    /// link whose delay varies, that is nearly always, and the window shrinks to one datagram, which a lost packet then
+    /// holds for as long as it waits to be sent again: the session stalls while the queue behind it grows.
+    static void Tune(ENetPeer& peer) {
+        enet_peer_throttle_configure(&peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
+    }
+
+    /// ENet doubles a reliable packet's wait for its acknowledgement after every loss, without end: after four losses
+    /// in a row it waits sixteen times as long as at first, twenty seconds and more on a slow link, and every packet
+    /// behind it on the channel waits with it. No wait here is longer than twice the first.
+    static void BoundResends(ENetPeer& peer) {
+        ENetList& sent = peer.sentReliableCommands;
+        if (enet_list_empty(&sent)) return;
+        const enet_uint32 ceiling = 2 * (peer.roundTripTime + 4 * peer.roundTripTimeVariance);
+        for (ENetListIterator at = enet_list_begin(&sent); at != enet_list_end(&sent); at = enet_list_next(at)) {
+            ENetOutgoingCommand& command = *reinterpret_cast<ENetOutgoingCommand*>(at);
+            if (command.roundTripTimeout <= ceiling) continue;
+            command.roundTripTimeout = ceiling;
+            const enet_uint32 due = command.sentTime + ceiling;
+            if (ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
         }
     }
 

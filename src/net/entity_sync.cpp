@@ -195,13 +195,29 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
 /// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
 float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
 
+/// When a sample of the server's arrives: the client's clock in this frame. Samples, their smoothing and the time
+/// since them are all measured on that one clock, whatever the rates of updates and time stamps.
+float SampleTime() { return static_cast<float>(Net().client_clock); }
+
+/// Takes a sample into a history. A second sample in the same frame takes the place of the first, so that the two
+/// samples of a history always lie some time apart and the speed between them stays known.
+template <class T>
+void Record(History<T>& history, const T& sample) {
+    const float now = SampleTime();
+    if (history.time == now) {
+        history.value = sample;
+    } else {
+        history.Push(now, sample);
+    }
+}
+
 void ReadAngle(ENTITY& entity, int axis, int32_t field) {
     const float degrees = Wire_AngleDegrees(field);
     if (!(entity.smask & EntSend::NOSEND_ANGLES)) {
         const bool average = ev::dplay_smooth & kAverageAngles;
         SetAngle(entity, axis, average ? MeanAngle(AngleOf(entity, axis), degrees) : degrees);
     }
-    entity.angle_history[axis].Push(Net().last_stamp, AngleOf(entity, axis));
+    Record(entity.angle_history[axis], AngleOf(entity, axis));
 }
 
 void ApplyMotion(ENTITY& entity, const G& group) {
@@ -214,7 +230,7 @@ void ApplyMotion(ENTITY& entity, const G& group) {
         entity.float_pos.y = coordinate(1);
         entity.float_pos.z = group.Has(G::kPosition) ? coordinate(2) : Var_ToFloat(entity.pos.z);
         entity.pos = Vec_FloatToVar(entity.float_pos);
-        Ent_PushTimeStamp(entity, Net().last_stamp);
+        Record(entity.pos_history, entity.float_pos);
     }
     for (int axis = 0; axis < 3; ++axis) {
         if (group.Has(G::kPan << axis)) ReadAngle(entity, axis, group.angles[axis]);
@@ -228,7 +244,7 @@ void ApplyMotion(ENTITY& entity, const G& group) {
             Ent_AnimateBones(entity, -group.frame, Var_FromInt(group.next_frame), 0, false);
         }
         const float fraction = Var_ToFloat(entity.frame & kVarFractionMask);
-        entity.frame_history.Push(Net().last_stamp, static_cast<float>(Ent_FrameIndex(entity)) + fraction);
+        Record(entity.frame_history, static_cast<float>(Ent_FrameIndex(entity)) + fraction);
     }
 }
 
@@ -279,26 +295,36 @@ void Net_ApplyEntityGroup(const G& group) {
 
 namespace {
 
-float Extrapolation(float t1, float t0) {
-    const NetState& net = Net();
-    return Net_Extrapolation({net.client_clock, net.last_stamp, net.previous_stamp}, t1, t0);
+// Faster than this between its two samples, an entity has been put somewhere rather than moved there: 50 units or 45
+// degrees in the quarter second between two time stamps of the default rate.
+constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
+
+/// How many intervals of its samples to carry a history past its last sample; 0 for none.
+template <class T>
+float Extrapolation(const History<T>& history) {
+    return Net_Extrapolation(Net().client_clock, history.time, history.previous_time);
+}
+
+/// Whether a difference between two samples is more than a move at the fastest speed in the time between them.
+template <class T>
+bool IsJump(float difference, const History<T>& history, float fastest) {
+    return std::fabs(difference) > fastest * (history.time - history.previous_time);
 }
 
 void SmoothPosition(ENTITY& entity, bool reset) {
     History<Vec3>& history = entity.pos_history;
-    const auto now = static_cast<float>(Net().client_clock);
     bool moved = false;
     if (reset) {
+        const float now = SampleTime();
         history = {now, now, entity.float_pos, entity.float_pos};
         moved = true;
-    } else if (float f = Extrapolation(history.time, history.previous_time); f > 0) {
+    } else if (float f = Extrapolation(history); f > 0) {
         float* axes[] = {&entity.float_pos.x, &entity.float_pos.y, &entity.float_pos.z};
         const float last[] = {history.value.x, history.value.y, history.value.z};
         const float previous[] = {history.previous_value.x, history.previous_value.y, history.previous_value.z};
         for (int axis = 0; axis < 3; ++axis) {
             const float d = last[axis] - previous[axis];
-            constexpr float kJump = 50;
-            if (d > kJump || d < -kJump) f = 0;
+            if (IsJump(d, history, kFastest)) f = 0;
             if (d != 0) {
                 *axes[axis] = last[axis] + f * d;
                 moved = true;
@@ -309,7 +335,7 @@ void SmoothPosition(ENTITY& entity, bool reset) {
 }
 
 void SmoothAngles(ENTITY& entity, bool reset) {
-    const auto now = static_cast<float>(Net().client_clock);
+    const float now = SampleTime();
     for (int axis = 0; axis < 3; ++axis) {
         History<float>& history = entity.angle_history[axis];
         if (reset) {
@@ -317,11 +343,10 @@ void SmoothAngles(ENTITY& entity, bool reset) {
             SetAngle(entity, axis, AngleOf(entity, axis));
             continue;
         }
-        float f = Extrapolation(history.time, history.previous_time);
+        float f = Extrapolation(history);
         if (f <= 0) continue;
         const float d = Wire_FoldDegrees(history.value - history.previous_value);
-        constexpr float kTurn = 45;
-        if (d > kTurn || d < -kTurn) f = 0;
+        if (IsJump(d, history, kFastestTurn)) f = 0;
         if (d != 0) SetAngle(entity, axis, history.value + f * d);
     }
 }

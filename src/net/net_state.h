@@ -83,9 +83,12 @@ OutgoingBatch& Net_ToServer();
 /// Wire options and packing key as this machine has them.
 WireOptions Net_WireOptions();
 
+/// Writes a trace line when DPLAY_DIAG asks for them.
+void Net_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 /// Decodes the queued packets in the order they came, giving each message and its sender to `handle`. Where `handle`
 /// answers false (this machine left the session, or the engine is aborting), the rest of that packet is dropped and
-/// later packets stay queued.
+/// later packets stay queued. A client traces the kind of every message it reads.
 template <class Handler>
 void Net_DrainQueue(Receiver receiver, Handler handle) {
     NetState& net = Net();
@@ -95,7 +98,11 @@ void Net_DrainQueue(Receiver receiver, Handler handle) {
         net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
         MsgReader reader(packet.bytes);
         const WireOptions options = Net_WireOptions();
-        while (std::optional<Message> message = Msg_Decode(reader, receiver, options)) {
+        while (reader.Available()) {
+            const uint8_t kind = reader.PeekByte();
+            if (receiver == Receiver::kClient && kind != 0) Net_Log("|%.2x", kind);
+            const std::optional<Message> message = Msg_Decode(reader, receiver, options);
+            if (!message) break;
             if (!handle(packet.sender, *message)) return;
         }
     }
@@ -115,9 +122,6 @@ size_t Net_PacketSize();
 void Net_ToClient(int32_t target, int32_t flags, const Message& message);
 /// Appends a message to the server's batch.
 void Net_ToServerMsg(int32_t flags, const Message& message);
-
-/// Writes a trace line when DPLAY_DIAG asks for them.
-void Net_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// The entity id that goes on the wire: the complement for a local entity.
 int16_t Net_EntityId(const ENTITY& entity);

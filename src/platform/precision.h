@@ -1,22 +1,20 @@
-// The C library computes on the x87, whose precision Direct3D lowers to that of a float when it creates a device.
+// Direct3D lowers the x87 to a float's precision when it creates or resets a device. The C library computes on the
+// x87, and every double that a function returns in the 32-bit calling convention comes back on the x87 stack, which
+// an emulated x87 rounds to the precision of the moment. A guard around one call therefore cannot hold: the result
+// leaves it after the precision has gone back down. So the precision is set again whenever the device has changed it.
 #pragma once
 
 #include <cstdint>
 
 namespace tesmar {
 
-/// Calls `compute` with the x87 at its full precision, and returns the result rounded to a double.
-template <class Compute>
-double AtFullPrecision(Compute compute) {
-    constexpr uint16_t kExtendedPrecision = 0x300;
-    uint16_t saved;
-    asm volatile("fnstcw %0" : "=m"(saved));
-    const uint16_t full = saved | kExtendedPrecision;
-    // The closure and the result are operands so that the compiler keeps the computation between the two switches.
-    asm volatile("fldcw %0" : : "m"(full), "r"(&compute) : "memory");
-    double result = compute();
-    asm volatile("fldcw %1" : "+m"(result) : "m"(saved) : "memory");
-    return result;
+/// Sets the x87 to its 64-bit mantissa, leaving rounding and exception masks as they are.
+inline void X87_SetFullPrecision() {
+    constexpr uint16_t kPrecisionBits = 0x300;
+    uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control |= kPrecisionBits;
+    asm volatile("fldcw %0" : : "m"(control));
 }
 
 }  // namespace tesmar

@@ -32,14 +32,13 @@ TEST(Var, NoInputIsUndefined) {
     EXPECT_EQ(Var_Div(-5, 0), kVarMin);
     EXPECT_EQ(Var_Div(0, 0), 0);
     EXPECT_EQ(Var_Div(kVarMin, -1), kVarMax);
-    EXPECT_EQ(Var_FromFloat(4194305), kVarOne);
+    // A real number beyond the range is its nearest end, however far beyond.
+    EXPECT_EQ(Var_FromFloat(2097152), kVarMax);
+    EXPECT_EQ(Var_FromFloat(4194305), kVarMax);
+    EXPECT_EQ(Var_FromFloat(1e30), kVarMax);
+    EXPECT_EQ(Var_FromFloat(-2097152.5), kVarMin);
+    EXPECT_EQ(Var_FromFloat(-INFINITY), kVarMin);
     EXPECT_EQ(Var_FromFloat(NAN), 0);
-    EXPECT_EQ(Var_FromFloat(-INFINITY), 0);
-    // Lengths and positions are held to the range instead.
-    EXPECT_EQ(Var_FromFloatClamped(3e6), kVarMax);
-    EXPECT_EQ(Var_FromFloatClamped(-INFINITY), kVarMin);
-    EXPECT_EQ(Var_FromFloatClamped(NAN), 0);
-    EXPECT_EQ(Var_FromFloatClamped(-1.9999f), -2047);
     EXPECT_EQ(Var_Add(kVarMax, 1), kVarMin);
     EXPECT_EQ(Int_Abs(kVarMin), kVarMin);
     EXPECT_EQ(Int_ModPositive(kVarMin, -1), -1);

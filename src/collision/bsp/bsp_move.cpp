@@ -177,7 +177,7 @@ Vec3 FlyMove::Run(Vec3 position, Vec3 v) {
             if (Enabled(EntEvent::ENABLE_STUCK)) stuck_sent_ = Send(mover_, EntEvent::ENABLE_STUCK, EVENT_STUCK, {});
             break;
         }
-        ev::vglide = ev::vglide + Vec_FloatToVarClamped(v - before);
+        ev::vglide = ev::vglide + Vec_FloatToVar(v - before);
     }
 
     if (stuck_in_level) {
@@ -228,11 +228,11 @@ var Bsp_Move(ENTITY* entity, const VECTOR* relative, const VECTOR* absolute, Col
         Bsp_TriggerCheck(*entity, mode);
     }
     if (!mover) return ev::result = 0;
-    entity->pos = Vec_FloatToVarClamped(end);
+    entity->pos = Vec_FloatToVar(end);
     if (entity->shape) entity->shape->PlaceGeoms();
     const Vec3 moved = Vec_VarToFloat(entity->pos) - start;
-    ev::my_speed = Vec_FloatToVarClamped(moved);
-    ev::result = Var_FromFloatClamped(Vec_Length(moved));
+    ev::my_speed = Vec_FloatToVar(moved);
+    ev::result = Var_FromFloat(Vec_Length(moved));
     if (ev::result > 0) {
         Ent_LinkBSP(*entity);
         entity->eflags |= EntState::kMoved;

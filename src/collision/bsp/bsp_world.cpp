@@ -34,9 +34,14 @@ constexpr uint32_t kMergedFlags = kTraceSolidFlags | kTraceInSolid | kTracePassa
 
 bool IsMap(const ENTITY& entity) { return Model_Level(entity.model) != nullptr; }
 
+/// The box by which the entity is met. Boxes do not turn, so one that is turned at all stands for the cube that holds
+/// the entity at any angle: its bounding radius on every side.
 Box WorldBox(const ENTITY& entity) {
     const Vec3 position = Vec_VarToFloat(entity.pos);
-    return {position + Vec_VarToFloat(entity.hull_min), position + Vec_VarToFloat(entity.hull_max)};
+    if (entity.angle == ANGLE{})
+        return {position + Vec_VarToFloat(entity.hull_min), position + Vec_VarToFloat(entity.hull_max)};
+    const Vec3 reach = {entity.radius, entity.radius, entity.radius};
+    return {position - reach, position + reach};
 }
 
 HullTrace TraceMap(const BspQuery& query, const ENTITY& map, Vec3 start, Vec3 end) {
@@ -294,8 +299,8 @@ var Bsp_Trace(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
             length += std::abs(face);
             target[axis] += face;
         }
-        *ev::target = Vec_FloatToVarClamped(target);
-        distance = hit.fraction < 1 ? Var_FromFloatClamped(length) : 0;
+        *ev::target = Vec_FloatToVar(target);
+        distance = hit.fraction < 1 ? Var_FromFloat(length) : 0;
     }
     if (hit.fraction < 1 || hit.StartsSolid()) {
         Collide_SetHit(hit.entity.Get());

@@ -81,7 +81,7 @@ void Move_Sweep(Vec3 movement, ENTITY& entity, const EntityRef& ignore, Collisio
 
 }  // namespace
 
-void Move_Place(ENTITY& entity, Vec3 position) { entity.pos = Vec_FloatToVarClamped(position); }
+void Move_Place(ENTITY& entity, Vec3 position) { entity.pos = Vec_FloatToVar(position); }
 
 MoveStep Move_Step(CollQuery& query, Vec3 position, float length, Vec3 direction, bool first) {
     MoveStep step;
@@ -156,8 +156,8 @@ var Move_Entity(ENTITY* entity, const VECTOR* relative, const VECTOR* absolute, 
     if (!mover) return 0;
     if (entity->shape) entity->shape->PlaceGeoms();
     const Vec3 moved = Vec_VarToFloat(entity->pos) - start;
-    ev::my_speed = Vec_FloatToVarClamped(moved);
-    const var distance = Var_FromFloatClamped(Vec_Length(moved));
+    ev::my_speed = Vec_FloatToVar(moved);
+    const var distance = Var_FromFloat(Vec_Length(moved));
     if (distance > 0) {
         Ent_LinkBSP(*entity);
         entity->eflags |= EntState::kMoved;

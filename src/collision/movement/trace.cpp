@@ -21,7 +21,7 @@ var Trace_Run(const VECTOR& from, const VECTOR& to, CollisionMode mode) {
     }
     const CollResult result = Collide_RunTrace(query);
     Collide_WriteResults(result, mode);
-    ev::result = result.hit ? Var_FromFloatClamped(result.distance) : 0;
+    ev::result = result.hit ? Var_FromFloat(result.distance) : 0;
     return ev::result;
 }
 

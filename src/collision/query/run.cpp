@@ -318,7 +318,7 @@ std::optional<CollContact> Collide_TestAt(CollQuery query, Vec3 position) {
 
 void Collide_WriteResults(const CollResult& result, CollisionMode mode) {
     if (result.hit) {
-        *ev::target = Vec_FloatToVarClamped(result.hit->point);
+        *ev::target = Vec_FloatToVar(result.hit->point);
         Collide_SetBounce(result.hit->normal, result.direction);
         Collide_SetHit(result.HitEntity());
         Collide_NoteHitTriangle(*result.hit);

@@ -103,8 +103,13 @@ enum class SavePathMode {
 inline constexpr int kNoFileNumber = -1;
 
 /// The path of a saved game, a log or a script's file. With a number of 0 or more the name becomes "name3.ext", where
-/// an extension of its own wins over `extension`. Nothing if the folder cannot be created or the file is not there.
+/// an extension of its own wins over `extension`. Like every path, it is cut to 255 characters. Nothing if the folder
+/// cannot be created or the file is not there.
 std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
                                          std::string_view extension = {});
+
+/// The path of a screenshot in the save folder, as `File_SavePath` gives it, but a name without an extension of its own
+/// is a JPEG with a number and without one.
+std::optional<std::string> File_ScreenshotPath(std::string_view name, int number);
 
 }  // namespace tesmar

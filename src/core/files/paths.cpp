@@ -77,7 +77,14 @@ std::optional<std::string> File_SavePath(std::string_view name, int number, Save
 
     const std::string folder = SaveFolder();
     if (mode == SavePathMode::kCreateFolder && !folder.empty() && !EnsureFolder(folder)) return std::nullopt;
-    return Joined(folder, file);
+    return Joined(folder, file).substr(0, kLongestPath);
+}
+
+std::optional<std::string> File_ScreenshotPath(std::string_view name, int number) {
+    constexpr std::string_view kExtension = "jpg";
+    const std::string file = number < 0 && Path_Ext(name).empty() ? std::string(name) + '.' + std::string(kExtension)
+                                                                  : std::string(name);
+    return File_SavePath(file, number, SavePathMode::kCreateFolder, kExtension);
 }
 
 }  // namespace tesmar

@@ -2,7 +2,9 @@
 #include "gfx/bitmap/capture.h"
 
 #include <string>
+#include <vector>
 
+#include "core/diag/errors.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/surface.h"
 #include "gfx/bitmap/texture.h"
@@ -15,7 +17,7 @@ namespace {
 struct Requests {
     BMAP* bitmap = nullptr;
     bool with_pixels = false;
-    std::string screenshot_path;
+    std::vector<std::string> screenshot_paths;
 };
 Requests requests;
 
@@ -53,14 +55,9 @@ bool Bmap_CopyBackBuffer(BMAP* bitmap) {
     const SurfacePtr screen = D3D_EnsureVideo() ? ReadableBackBuffer("TXBACK") : nullptr;
     IDirect3DTexture9* texture = screen ? Bmap_GetPlainTexture(bitmap) : nullptr;
     if (!texture) return false;
-    Bmap_UnlockSurface(bitmap);
     const RECT to = Surface_Rect(Tex_ImageSize(bitmap));
     if (IsRectEmpty(&to)) return false;
     return D3D_Check(Surface_Copy(*Tex_Surface(*texture), &to, *screen, nullptr, D3DX_FILTER_TRIANGLE), "TXSCRE2");
-}
-
-void D3D_SaveScreenshot(const char* path) {
-    if (const SurfacePtr screen = ReadableBackBuffer("TXBACK2")) D3D_Check(Surface_Save(*screen, path, false), "TXSAV");
 }
 
 void Screen_CaptureRequest(BMAP* bitmap, bool with_pixels, bool now) {
@@ -71,6 +68,7 @@ void Screen_CaptureRequest(BMAP* bitmap, bool with_pixels, bool now) {
 
 void Screen_Capture() {
     BMAP* bitmap = std::exchange(requests.bitmap, nullptr);
+    const BitmapLockPause pause(bitmap);
     if (bitmap && Bmap_CopyBackBuffer(bitmap) && requests.with_pixels) CopyTextureToPixels(bitmap);
 }
 
@@ -78,10 +76,17 @@ void Screen_CancelCapture(const BMAP* bitmap) {
     if (requests.bitmap == bitmap) requests.bitmap = nullptr;
 }
 
-void Screenshot_SetFileName(std::string_view path) { requests.screenshot_path = path; }
+void Screenshot_Request(std::string_view path) { requests.screenshot_paths.emplace_back(path); }
+
+void Screenshot_CancelAll() { requests.screenshot_paths.clear(); }
 
 void Screenshot_SavePending() {
-    if (!requests.screenshot_path.empty()) D3D_SaveScreenshot(std::exchange(requests.screenshot_path, {}).c_str());
+    if (requests.screenshot_paths.empty()) return;
+    const std::vector<std::string> paths = std::exchange(requests.screenshot_paths, {});
+    const SurfacePtr screen = ReadableBackBuffer("TXBACK2");
+    for (const std::string& path : paths) {
+        if (screen && FAILED(Surface_Save(*screen, path.c_str(), false))) Err_Raise(kErrFailed, path);
+    }
 }
 
 }  // namespace tesmar

@@ -10,9 +10,6 @@ struct BMAP;
 /// Scales the back buffer into the bitmap's texture.
 bool Bmap_CopyBackBuffer(BMAP* bitmap);
 
-/// Writes the back buffer to a file, in the format of its extension.
-void D3D_SaveScreenshot(const char* path);
-
 /// Asks for the screen in the bitmap's texture, and `with_pixels` in its pixel buffer too. Replaces an earlier request.
 void Screen_CaptureRequest(BMAP* bitmap, bool with_pixels, bool now);
 
@@ -22,10 +19,14 @@ void Screen_Capture();
 /// Drops the request if it is for this bitmap.
 void Screen_CancelCapture(const BMAP* bitmap);
 
-/// Asks for a screenshot of this frame. Replaces an earlier request; an empty path cancels it.
-void Screenshot_SetFileName(std::string_view path);
+/// Asks for a screenshot of this frame in a file, in the format of its extension. Every file asked for gets the same
+/// picture, taken when the frame is complete.
+void Screenshot_Request(std::string_view path);
 
-/// Writes the requested screenshot, if any.
+/// Forgets the screenshots asked for.
+void Screenshot_CancelAll();
+
+/// Writes the requested screenshots. One that cannot be written raises "Failed" with its path, and the game goes on.
 void Screenshot_SavePending();
 
 }  // namespace tesmar

@@ -95,7 +95,7 @@ int Bmap_CubeFaceOfCell(int cell) { return kStripFaces[cell >= 0 && cell < kCube
 bool Bmap_Convert(BMAP* bitmap, int mode, float strength) {
     if (!Bmap_GetTexture(bitmap)) return false;
     if (bitmap->flags & kBmapCubeMap) return mode == kConvertCubeMap;
-    Bmap_UnlockSurface(bitmap);
+    const BitmapLockPause pause(bitmap);
     switch (mode) {
         case kConvertNormalMap:
         case kConvertBumpMap:
@@ -110,8 +110,7 @@ bool Bmap_Convert(BMAP* bitmap, int mode, float strength) {
 
 bool Bmap_Blit(BMAP* target, BMAP* source, BlitArea to, BlitArea from) {
     if (!Bmap_GetPlainTexture(source) || !Bmap_GetTexture(target)) return false;
-    Bmap_UnlockSurface(source);
-    Bmap_UnlockSurface(target);
+    const BitmapLockPause source_pause(source), target_pause(target);
     if (from.width == 0) from.width = source->width;
     if (from.height == 0) from.height = source->height;
     if (to.width == 0) to.width = from.width;

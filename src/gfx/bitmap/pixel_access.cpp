@@ -46,6 +46,14 @@ void Bmap_UnlockSurface(BMAP* bitmap) {
     if (const SurfacePtr surface = LockableSurface(bitmap)) surface->UnlockRect();
 }
 
+BitmapLockPause::BitmapLockPause(BMAP* bitmap) : locked_(bitmap && bitmap->locked_bits ? bitmap : nullptr) {
+    if (locked_) Bmap_UnlockSurface(locked_);
+}
+
+BitmapLockPause::~BitmapLockPause() {
+    if (locked_) Bmap_LockSurface(locked_);
+}
+
 uint32_t Bmap_ReadPixel(const BMAP* bitmap, int x, int y) {
     uint32_t pixel = 0;
     std::ranges::copy(PixelBytes(bitmap, x, y), reinterpret_cast<uint8_t*>(&pixel));

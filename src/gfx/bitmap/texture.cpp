@@ -332,9 +332,9 @@ bool Bmap_MakeAlphaTexture(BMAP* bitmap, int alpha_mode) {
     }
 
     const uint32_t wanted = has_alpha ? 0u : alpha_mode == kAlphaColorKey ? kBmapColorKey : kBmapNeedsAlpha;
+    const BitmapLockPause pause(bitmap);
     if (!bitmap->texture || (bitmap->flags & wanted) != wanted) {
         bitmap->flags |= wanted;
-        Bmap_UnlockSurface(bitmap);
         if (PictureOnlyInTexture(bitmap)) {
             AddAlphaFromTexture(bitmap);
         } else {
@@ -342,7 +342,6 @@ bool Bmap_MakeAlphaTexture(BMAP* bitmap, int alpha_mode) {
         }
     }
     if (alpha_mode != kAlphaColorKey && bitmap->texture) {
-        Bmap_UnlockSurface(bitmap);
         WriteBrightnessAlpha(*bitmap->texture, alpha_mode);
     }
     bitmap->flags |= kBmapAlphaDone;

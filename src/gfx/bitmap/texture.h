@@ -47,6 +47,19 @@ ScreenSize Tex_ImageSize(const BMAP* bitmap);
 uint8_t* Bmap_LockSurface(BMAP* bitmap);
 void Bmap_UnlockSurface(BMAP* bitmap);
 
+/// Lifts a script's lock for as long as it lives, because a locked surface can be neither copied nor replaced, and
+/// then locks whatever first level the bitmap has by then: a lock holds until the script's own `bmap_unlock`.
+class BitmapLockPause {
+public:
+    explicit BitmapLockPause(BMAP* bitmap);
+    ~BitmapLockPause();
+    BitmapLockPause(const BitmapLockPause&) = delete;
+    BitmapLockPause& operator=(const BitmapLockPause&) = delete;
+
+private:
+    BMAP* locked_;  ///< null if the bitmap was not locked
+};
+
 /// The raw pixel of a locked bitmap, or the first four bytes of a wider one. 0 outside the surface, and if the bitmap
 /// is not locked or is compressed.
 uint32_t Bmap_ReadPixel(const BMAP* bitmap, int x, int y);

@@ -99,7 +99,7 @@ bool Bmap_Save(BMAP* bitmap, const char* path) {
     const auto file_format = Tex_FileFormatForName(path);
     IDirect3DBaseTexture9* texture = file_format ? Bmap_GetTexture(bitmap) : nullptr;
     if (!texture) return false;
-    Bmap_UnlockSurface(bitmap);
+    const BitmapLockPause pause(bitmap);
     if (file_format != D3DXIFF_DDS) {
         const auto format = static_cast<D3DFORMAT>(bitmap->texture_format);
         const bool with_alpha = D3D_FormatHasAlpha(format) || format == D3DFMT_A1R5G5B5;
@@ -118,6 +118,7 @@ bool Bmap_Save(BMAP* bitmap, const char* path) {
 
 bool Bmap_LoadImage(BMAP* bitmap, const char* path, bool keep_file_size) {
     if (!D3D_EnsureVideo()) return false;
+    const BitmapLockPause pause(bitmap);
     const Bytes file = ReadWholeFile(path);
     const ScreenSize old_size = Tex_SurfaceSize(bitmap);
     const bool scale = !keep_file_size && bitmap->texture;
@@ -129,7 +130,11 @@ bool Bmap_LoadImage(BMAP* bitmap, const char* path, bool keep_file_size) {
         scale ? old_size.height : D3DX_DEFAULT, std::max(bitmap->mip_levels, 1), 0,
         static_cast<D3DFORMAT>(bitmap->texture_format), D3DPOOL_MANAGED,
         scale ? D3DX_FILTER_TRIANGLE : D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &texture);
-    if (!D3D_Check(result, path)) return false;
+    // A file that is missing or no picture is the script's mistake, as it is for a new bitmap, and the game goes on.
+    if (FAILED(result)) {
+        Bmap_ReportError("Can't open", path);
+        return false;
+    }
 
     // The file takes the place of the old pixels, so that a purged texture comes back with the new image.
     Tex_Release(bitmap);

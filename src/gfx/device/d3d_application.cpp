@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/precision.h"
+
 namespace tesmar {
 namespace {
 
@@ -135,6 +137,8 @@ HRESULT CD3DApplication::CreateDevice3D() {
     const DWORD behaviour = static_cast<DWORD>(settings.combo->vertex_processing) | D3DCREATE_MULTITHREADED;
     const HRESULT result =
         d3d_->CreateDevice(settings.adapter->ordinal, type, window_, behaviour, &params, device_.Put());
+    // Creating the device has lowered the x87 to a float's precision, which the scripts must not see.
+    X87_SetFullPrecision();
     if (FAILED(result)) return result;
 
     PlaceWindow();
@@ -146,6 +150,7 @@ HRESULT CD3DApplication::ResetDevice3D() {
     Invalidate();
     D3DPRESENT_PARAMETERS params = BuildPresentParams();
     const HRESULT result = device_->Reset(&params);
+    X87_SetFullPrecision();
     if (SUCCEEDED(result)) {
         Restore();
     } else {

@@ -36,6 +36,11 @@ public:
     /// The first adapter that can be used. Only after `Enumerate` has succeeded.
     const AdapterEntry& FirstAdapter() const { return enumerator_.Adapters().front(); }
 
+    /// Whether a back buffer of this size can be asked for at all, before the window and the device are changed.
+    bool CanTakeSize(ScreenSize size, bool fullscreen) const {
+        return Adapters_TakeSize(enumerator_.Adapters(), size, fullscreen);
+    }
+
 protected:
     /// Creates the Direct3D object and finds out what it offers.
     HRESULT Enumerate(const CDeviceEnumerator::Requirements& requirements);

@@ -205,6 +205,8 @@ bool DXFrame::PlaceClientArea(ScreenSize size, bool fullscreen) {
 
 /// Sizes the window and the back buffer, or leaves both as they were.
 bool DXFrame::SizeWindow(ScreenSize size, bool fullscreen) {
+    // Refused before the window changes: a device asked for a size that no screen has may never return.
+    if (!CanTakeSize(size, fullscreen)) return false;
     const ScreenSize old_size = ClientSize(window_);
     if (PlaceClientArea(size, fullscreen) && SUCCEEDED(CheckClientSize())) return true;
     if (old_size != size) {

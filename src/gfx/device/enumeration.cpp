@@ -193,4 +193,19 @@ std::optional<ModeSettings> PickFullscreenSettings(std::span<const AdapterEntry>
     return settings;
 }
 
+bool Adapters_TakeSize(std::span<const AdapterEntry> adapters, ScreenSize size, bool fullscreen) {
+    if (size.width <= 0 || size.height <= 0) return false;
+    const auto is_mode = [&](const D3DDISPLAYMODE& mode) {
+        return static_cast<int>(mode.Width) == size.width && static_cast<int>(mode.Height) == size.height;
+    };
+    const auto fits_surfaces = [&](const DeviceEntry& device) {
+        return size.width <= static_cast<int>(device.caps.MaxTextureWidth) &&
+               size.height <= static_cast<int>(device.caps.MaxTextureHeight);
+    };
+    return std::ranges::any_of(adapters, [&](const AdapterEntry& adapter) {
+        return fullscreen ? std::ranges::any_of(adapter.display_modes, is_mode)
+                          : std::ranges::any_of(adapter.devices, fits_surfaces);
+    });
+}
+
 }  // namespace tesmar

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "gfx/screen_rect.h"
+
 namespace tesmar {
 
 /// The values are the behaviour flags with which such a device is created.
@@ -80,5 +82,9 @@ std::optional<ModeSettings> PickWindowedSettings(std::span<const AdapterEntry> a
 
 /// The best way to run in full screen. Hardware wins, then the desktop's format, then a back buffer of that format.
 std::optional<ModeSettings> PickFullscreenSettings(std::span<const AdapterEntry> adapters, int antialias_level);
+
+/// Whether an adapter can show a back buffer of this size: in full screen it must be one of its display modes, and in a
+/// window no larger than the largest texture of one of its devices.
+bool Adapters_TakeSize(std::span<const AdapterEntry> adapters, ScreenSize size, bool fullscreen);
 
 }  // namespace tesmar

@@ -2,6 +2,7 @@
 // in its first words: what play, stop and volume do depends on whether the record has a buffer yet.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "core/diag/errors.h"
@@ -30,6 +31,34 @@ bool ValidChannel(int index) { return index >= 0 && index < sound_device.channel
 
 SoundChannel& ChannelAt(int index) { return sound_device.channels[index]; }
 
+/// The record's place in the channel table, or -1 for a loaded record.
+int ChannelIndexOf(const SoundChannel& record) {
+    const SoundChannel* first = sound_device.channels.data();
+    if (std::less<>{}(&record, first) || !std::less<>{}(&record, first + kChannelCount)) return -1;
+    return static_cast<int>(&record - first);
+}
+
+/// A sound that is not placed in the world sits just in front of the listener's head, as far to the side as its
+/// balance index says. It is placed in the world from where the listener stands and looks rather than in the
+/// head-relative mode, which the system this runs on does not turn with the listener; moving with the listener, it
+/// has no Doppler shift.
+void PlaceAtHead(IDirectSound3DBuffer* buffer3d, int balance_index, DWORD apply) {
+    const ListenerFrame& listener = sound_device.listener_frame;
+    const D3DVECTOR& front = listener.front;
+    const D3DVECTOR right{front.z, 0, -front.x};  // top times front, with the top straight up
+    const float side = static_cast<float>(balance_index) * kBalanceStep;
+    buffer3d->SetPosition(listener.position.x + right.x * side + front.x * kHeadDistance,
+                          listener.position.y + right.y * side + front.y * kHeadDistance,
+                          listener.position.z + right.z * side + front.z * kHeadDistance, apply);
+    buffer3d->SetVelocity(listener.velocity.x, listener.velocity.y, listener.velocity.z, apply);
+}
+
+/// A buffer that was placed in the world, and now plays at the head, hears no distance again.
+void ForgetWorldPlace(IDirectSound3DBuffer* buffer3d) {
+    buffer3d->SetMinDistance(DS3D_DEFAULTMINDISTANCE, DS3D_IMMEDIATE);
+    buffer3d->SetMaxDistance(DS3D_DEFAULTMAXDISTANCE, DS3D_IMMEDIATE);
+}
+
 // The operations of a buffered record
 
 void Buffer_Play(SoundChannel& record) {
@@ -48,6 +77,7 @@ void Buffer_Stop(SoundChannel& record) {
     record.flags &= ~(kSoundPlaying | kSoundSuspended | kSoundPaused);
 }
 
+/// Once a run, the mode that the system reports for a sound at the head.
 void LogHeadMode(IDirectSound3DBuffer* buffer) {
     DWORD mode = 0;
     if (std::exchange(sound_device.mode_logged, true) || FAILED(buffer->GetMode(&mode))) return;
@@ -60,7 +90,8 @@ void Buffer_SetVolume(SoundChannel& record, int volume_index, int balance_index)
     record.attenuation = Snd_Attenuation(volume_index);
     record.buffer->SetVolume(record.attenuation);
     if (!record.buffer3d || (record.flags & kSound3D)) return;
-    record.buffer3d->SetPosition(static_cast<float>(balance_index) * kBalanceStep, 0, kHeadDistance, DS3D_IMMEDIATE);
+    if (const int index = ChannelIndexOf(record); index >= 0) sound_device.balances[index] = balance_index;
+    PlaceAtHead(record.buffer3d, balance_index, DS3D_IMMEDIATE);
     LogHeadMode(record.buffer3d);
 }
 
@@ -150,10 +181,14 @@ void SetModeBits(SoundChannel& channel, int mode) {
     if (mode & kPlay3D) channel.flags |= kSound3D;
 }
 
-/// Restarts the channel's own buffer, at the file's rate, since an earlier tune may have changed it.
+/// Restarts the channel's own buffer, at the file's rate, since an earlier tune may have changed it. Every buffer has
+/// 3D control, so it serves a sound at the head as well as one in the world: making a buffer anew while others play
+/// waits on the system's mixer, for most of a second when 32 play.
 void Replay(SoundChannel& channel, uint32_t handle, int volume_index, int balance_index, int mode) {
     Rec_Stop(channel);
+    const bool was_placed = channel.flags & kSound3D;
     SetModeBits(channel, mode);
+    if (was_placed && !(channel.flags & kSound3D) && channel.buffer3d) ForgetWorldPlace(channel.buffer3d);
     channel.play_handle = handle;
     channel.buffer->SetFrequency(channel.format->nSamplesPerSec);
     Rec_SetVolume(channel, volume_index, balance_index);
@@ -254,12 +289,8 @@ bool SndRec_CreateBuffer(SoundChannel& record, uint32_t extra_flags) {
         buffer->Release();
         return false;
     }
-    if (record.flags & kSound3D) {
-        buffer3d->SetMode(DS3DMODE_NORMAL, DS3D_IMMEDIATE);
-    } else {
-        buffer3d->SetMode(DS3DMODE_HEADRELATIVE, DS3D_IMMEDIATE);
-        buffer3d->SetPosition(0, 0, kHeadDistance, DS3D_IMMEDIATE);
-    }
+    buffer3d->SetMode(DS3DMODE_NORMAL, DS3D_IMMEDIATE);
+    if (!(record.flags & kSound3D)) PlaceAtHead(buffer3d, 0, DS3D_IMMEDIATE);
     record.buffer = buffer;
     record.buffer3d = buffer3d;
     ++device.buffers_created;
@@ -293,6 +324,15 @@ void Snd_ReleaseChannels() {
     sound_device.cached_channel = 0;
 }
 
+void Snd_PlaceHeadSounds(DWORD apply) {
+    for (int index = 0; index < sound_device.channel_count; ++index) {
+        const SoundChannel& channel = ChannelAt(index);
+        if (channel.buffer3d && !(channel.flags & kSound3D)) {
+            PlaceAtHead(channel.buffer3d, sound_device.balances[index], apply);
+        }
+    }
+}
+
 // Channels
 
 int Snd_PlayOnChannel(SoundChannel* record, uint32_t handle, int volume_index, int balance_index, int mode) {
@@ -300,8 +340,7 @@ int Snd_PlayOnChannel(SoundChannel* record, uint32_t handle, int volume_index, i
     const int index = ChooseChannel(handle);
     if (index < 0) return -1;
     SoundChannel& channel = ChannelAt(index);
-    const bool same_kind = ((channel.flags & kSound3D) != 0) == ((mode & kPlay3D) != 0);
-    if (channel.link == record && channel.buffer && same_kind) {
+    if (channel.link == record && channel.buffer) {
         Replay(channel, handle, volume_index, balance_index, mode);
     } else if (!TakeOver(channel, *record, handle, volume_index, balance_index, mode)) {
         return -1;

@@ -118,6 +118,7 @@ void Snd_ReleaseDevice() {
     ReleaseAndClear(device.sound);
     device.buffers_created = device.hardware_buffers = device.free_hardware_buffers = device.channel_count = 0;
     device.default_flags = kDefaultBufferFlags;
+    device.listener_frame = {};
     engine.pds = engine.pdsb = engine.pdsbs = nullptr;
 }
 
@@ -135,14 +136,16 @@ void Snd_SetListener(const Vec3* position, const Vec3* velocity, const float* pa
     parameters.flDistanceFactor = 0.025f;
     parameters.flRolloffFactor = 1.0f;
     parameters.flDopplerFactor = Var_ToFloat(ev::doppler_factor);
-    if (position) parameters.vPosition = ToDevice(*position);
-    if (velocity) parameters.vVelocity = ToDevice(*velocity);
+    ListenerFrame& frame = sound_device.listener_frame;
+    if (position) parameters.vPosition = frame.position = ToDevice(*position);
+    if (velocity) parameters.vVelocity = frame.velocity = ToDevice(*velocity);
     if (pan) {
         const float angle = *pan * std::numbers::pi_v<float> / 180;
-        parameters.vOrientFront = {std::cos(angle), 0, std::sin(angle)};
+        parameters.vOrientFront = frame.front = {std::cos(angle), 0, std::sin(angle)};
         parameters.vOrientTop = {0, 1, 0};
     }
     listener->SetAllParameters(&parameters, DS3D_DEFERRED);
+    Snd_PlaceHeadSounds(DS3D_DEFERRED);
     listener->CommitDeferredSettings();
 }
 

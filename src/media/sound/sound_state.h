@@ -11,6 +11,14 @@ namespace tesmar {
 inline constexpr uint32_t kDefaultBufferFlags =
     DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_MUTE3DATMAXDISTANCE;
 
+/// Where the listener is and looks, in the device's axes, as last set: a sound that is not placed in the world is
+/// placed from it.
+struct ListenerFrame {
+    D3DVECTOR position{};
+    D3DVECTOR velocity{};
+    D3DVECTOR front{0, 0, 1};
+};
+
 struct SoundDevice {
     IDirectSound* sound = nullptr;
     IDirectSoundBuffer* primary = nullptr;
@@ -29,6 +37,8 @@ struct SoundDevice {
     SoundError last_error;
     SoundChannel* records = nullptr;  ///< the loaded records, newest first
     std::array<SoundChannel, kChannelCount> channels{};
+    std::array<int, kChannelCount> balances{};  ///< of each channel's sound at the head
+    ListenerFrame listener_frame;
     bool mode_logged = false;
 };
 
@@ -39,5 +49,9 @@ int Snd_ChannelsForHardware(int hardware_buffers);
 
 /// Releases and clears every channel.
 void Snd_ReleaseChannels();
+
+/// Places every channel's sound that sits at the listener's head anew, after the listener has moved; `apply` is
+/// DS3D_IMMEDIATE or DS3D_DEFERRED.
+void Snd_PlaceHeadSounds(DWORD apply);
 
 }  // namespace tesmar

@@ -1,13 +1,13 @@
 #include "net/wire/clock.h"
 
+#include <algorithm>
+
 namespace tesmar::net {
 
-float Net_Extrapolation(const ClientClock& clock, float t1, float t0) {
-    constexpr double kStale = 1.0;
-    if (clock.now - clock.last_stamp > kStale || t1 <= t0) return 0;
-    const auto known = [&](float t) { return t == clock.last_stamp || t == clock.previous_stamp; };
-    if (!known(t1) && !known(t0)) return 0;
-    return static_cast<float>((clock.now - t1) / (t1 - t0));
+float Net_Extrapolation(double now, float t1, float t0) {
+    if (t1 <= t0 || now <= t1) return 0;
+    constexpr double kIntervals = 2;
+    return static_cast<float>(std::min((now - t1) / (t1 - t0), kIntervals));
 }
 
 double Net_CorrectClock(double client_clock, double session_time) {

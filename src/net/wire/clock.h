@@ -4,15 +4,11 @@
 
 namespace tesmar::net {
 
-/// The two most recent time stamps of the server, and the client's own clock, in seconds.
-struct ClientClock {
-    double now;
-    float last_stamp, previous_stamp;
-};
-
-/// How many sample intervals past the sample at `t1` the clock stands, for a pair of samples at `t1` and `t0`; 0 when
-/// the samples are stale, out of order, or from stamps that the client no longer holds.
-float Net_Extrapolation(const ClientClock& clock, float t1, float t0);
+/// How many sample intervals past the sample at `t1` to carry a value sampled at `t0` and `t1`, with the client's clock
+/// at `now`; all three on that clock, in seconds. The value goes on at the speed between its samples for as long as
+/// they lie apart, and as long again should the next sample be late or lost; then it stands. 0 for samples out of
+/// order, or for a clock that stands before the last of them.
+float Net_Extrapolation(double now, float t1, float t0);
 
 /// The client's clock after one frame's correction toward the session time: far off it snaps, somewhat ahead or any
 /// amount behind it moves a hundredth of the way, and up to half a second ahead it stays.

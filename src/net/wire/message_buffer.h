@@ -55,6 +55,8 @@ public:
 
     /// The next byte, or 0 past the end.
     uint8_t GetByte() { return reader_.U8(); }
+    /// The next byte without reading it, or 0 past the end.
+    uint8_t PeekByte() const { return reader_.Peek<uint8_t>(); }
     int16_t GetShort() { return reader_.I16(); }
     /// Sign-extended from bit 23.
     int32_t GetInt24();

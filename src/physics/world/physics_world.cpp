@@ -18,6 +18,7 @@
 #include "physics/ode_state.h"
 #include "physics/water/wave.h"
 #include "physics/world/solver_thread.h"
+#include "platform/precision.h"
 #include "world/level/level.h"
 #include "world/model/model_record.h"
 
@@ -56,14 +57,6 @@ void ForEachRigid(Visit&& visit) {
     for (const std::unique_ptr<PhysicsBody>& body : world.bodies) {
         if (body->GetKind() == BodyKind::kRigid) visit(static_cast<Body&>(*body));
     }
-}
-
-void SetFullPrecision() {
-    constexpr uint16_t kPrecisionBits = 0x300;
-    uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    control |= kPrecisionBits;
-    asm volatile("fldcw %0" : : "m"(control));
 }
 
 bool Outside(Vec3 p, float r, const Box& box) {
@@ -361,7 +354,7 @@ float Phys_FrameTime() { return Var_ToFloat(ev::time_step) / 16; }
 
 void Phys_Frame(float seconds) {
     if (!Phys_IsEnabled() || ev::ph_fps_max_lock <= 0) return;
-    SetFullPrecision();
+    X87_SetFullPrecision();
     accumulator += seconds;
     if (accumulator >= kLongestBacklog) accumulator = kLongestBacklog;
     const float h = static_cast<float>(1 / Var_ToDouble(ev::ph_fps_max_lock));

@@ -159,12 +159,18 @@ void SetSkinStage(BMAP* skin, uint32_t flags) {
     }
 }
 
-/// A lightmap holds all the light that falls on its surface, the sun's included, so the device adds nothing but the
-/// surface's own ambient offset: at 128 the lightmap shows as it is.
-void LightOnlyByLightmap(const ENTITY& entity) {
+/// A lightmap holds the light that stood still when the level was made, the sun's included. Of the ambient light the
+/// device adds only the surface's own offset, so that at 128 the lightmap shows as it is, and the sun only as the
+/// material's albedo asks; the dynamic lights add to the lightmap as the material's diffuse colour lets them.
+void LightOverLightmap(const ENTITY& entity) {
     const int grey = std::clamp<int>(entity.lighting.floor_brightness, 0, 255);
     D3D_SetAmbient(static_cast<uint32_t>(grey) * 0x010101);
-    D3D_SetMaterial({{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0});
+    DeviceMaterial colors = {{0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    if (const auto* chosen = reinterpret_cast<const DeviceMaterial*>(engine.render_d3dmaterial)) {
+        colors.diffuse = {chosen->diffuse.r, chosen->diffuse.g, chosen->diffuse.b, 1};
+    }
+    view_passes.surface_sun(engine.mtl ? engine.mtl->albedo : 0);
+    D3D_SetMaterial(colors);
 }
 
 void DrawWithEffectOrFixed(DrawContext& object, ID3DXMesh* mesh, int subset) {
@@ -198,7 +204,7 @@ bool DrawSubset(DrawContext& object, const HeldMesh& held, int subset, const Ski
     D3D_StateTerrain();
     if (slots.turbulent) D3D_SetMipFilter(0, ev::mip_shaded);
     Mesh_SetEntityStates(object, slots.maps[0], entity.flags);
-    if (slots.lightmapped && !engine.render_d3dxeffect) LightOnlyByLightmap(entity);
+    if (slots.lightmapped && !engine.render_d3dxeffect) LightOverLightmap(entity);
     D3D_SetCullMode(true);
     if (entity.flags2 & EntFlag2::SCENE) D3D_SetBlendMode(BlendMode::Unchanged, DepthMode::TestOnly);
     const bool shaded = engine.render_d3dxeffect && ev::d3d_shaderversion > 0;

@@ -127,6 +127,12 @@ void TakeFloorLight(ENTITY& entity) {
     light.floor_red = static_cast<int16_t>((color.red - average) >> 10);
 }
 
+/// Whether the entity's shadow is a decal in this shadow mode. A shadow entity with a sprite lends its picture in any
+/// mode, and has no volume for a stencil shadow.
+bool CarriesDecal(const ENTITY& entity, ShadowMode mode) {
+    return (entity.flags & EntFlag::SHADOW) && (mode == ShadowMode::kDecal || SpriteShadow(entity));
+}
+
 void TraceFloor(ENTITY& entity, ShadowMode mode) {
     const var shadow_mode = static_cast<var>(static_cast<uint32_t>(ev::shadow_mode) | kShadowTraceBits);
     const var floor_mode = static_cast<var>(static_cast<uint32_t>(shadow_mode) | kFloorTraceBits);
@@ -137,7 +143,7 @@ void TraceFloor(ENTITY& entity, ShadowMode mode) {
     Collide_ResetTexInfo();
 
     var distance;
-    if ((entity.flags & EntFlag::SHADOW) && (mode == ShadowMode::kDecal || SpriteShadow(entity))) {
+    if (CarriesDecal(entity, mode)) {
         distance = Trace(from, to, shadow_mode);
         if (distance >= 1) {
             entity.floor_dist = Var_Sub(entity.pos.z, ev::target->z);
@@ -153,7 +159,20 @@ void TraceFloor(ENTITY& entity, ShadowMode mode) {
     if (distance > 0) TakeFloorLight(entity);
 }
 
+/// Only the decal mode lays a shadow decal again where the entity has moved to. Any other mode takes the decal away,
+/// and the next view of the decal mode traces the floor to lay it anew.
+void DropDecalOutsideItsMode(ENTITY& entity, ShadowMode mode) {
+    if (CarriesDecal(entity, mode)) {
+        if (entity.eflags & EntState::kDecalDue) entity.eflags |= EntState::kFloorDirty;
+        entity.eflags &= ~EntState::kDecalDue;
+    } else if (entity.shadow_decal) {
+        EndDecal(entity);
+        entity.eflags |= EntState::kDecalDue;
+    }
+}
+
 void Update(ENTITY& entity, ShadowMode mode, float shadow_range_sq) {
+    DropDecalOutsideItsMode(entity, mode);
     const bool unlit_only = (entity.flags & EntFlag::UNLIT) && !(entity.flags & EntFlag::SHADOW);
     if (ev::trace_floor != 0 && (entity.eflags & EntState::kFloorDirty) && !(entity.flags & EntFlag::kOutsideWorld) &&
         !unlit_only) {

@@ -83,7 +83,7 @@ void Screenshot(const Instruction& node) {
     const char* name = FetchText(node);
     const var* number = name ? Fetch(node.operands[1]) : nullptr;
     if (!number) return;
-    const auto path = File_SavePath(name, Var_ToInt(*number), SavePathMode::kCreateFolder, "jpg");
+    const auto path = File_ScreenshotPath(name, Var_ToInt(*number));
     if (path && Script_Hooks().screenshot) Script_Hooks().screenshot(path->c_str());
 }
 

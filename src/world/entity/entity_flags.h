@@ -80,6 +80,7 @@ inline constexpr uint32_t kAutoAnimate = 0x1000000;  ///< A level entity without
 inline constexpr uint32_t LOCAL = 0x2000000;         ///< Never sent over the network.
 inline constexpr uint32_t kWantsTangents = 0x4000000;
 inline constexpr uint32_t kFloorDirty = 0x10000000;  ///< The floor's light and the shadow must be found again.
+inline constexpr uint32_t kDecalDue = 0x20000000;    ///< A mode without decal shadows took the shadow decal away.
 }  // namespace EntState
 
 /// ENTITY::smask: what a server does not send about the entity.

@@ -2,6 +2,7 @@
 // more is done only for what that comparison found.
 #include "world/entity/placement.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -94,12 +95,14 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
-/// Whether a value has stopped or turned back since its last two samples.
-bool Turns(float now, float last, float before) {
+/// Whether a value that went by `old_step` and then by `step` has stopped or turned back.
+bool Turns(float step, float old_step) {
     constexpr float kLeastReversal = -0.1f;
-    const float step = now - last, old_step = last - before;
     return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
 }
+
+/// The way from one angle to another, the shorter way round: a turn past north is no turn back.
+float AngleStep(float from, float to) { return std::remainder(to - from, 360.0f); }
 
 /// Clients carry an entity's motion on between updates. Where that guess fails, the next update must not wait.
 void WatchForTurns(ENTITY& entity, const Changes& changes) {
@@ -107,13 +110,14 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     const History<Vec3>& path = entity.pos_history;
     bool turns = false;
     for (int axis = 0; axis < 3; ++axis)
-        turns |= Turns(entity.float_pos[axis], path.value[axis], path.previous_value[axis]);
+        turns |= Turns(entity.float_pos[axis] - path.value[axis], path.value[axis] - path.previous_value[axis]);
     if (turns && !(changes.motion & Changes::kPosition)) Ent_PushTimeStamp(entity, SessionTime());
 
     History<float>* history = entity.angle_history;
     for (var angle : {entity.angle.pan, entity.angle.tilt, entity.angle.roll}) {
-        turns |= Turns(Var_ToFloat(angle), history->value, history->previous_value);
-        history->previous_value = std::exchange(history->value, Var_ToFloat(angle));
+        const float degrees = Var_ToFloat(angle);
+        turns |= Turns(AngleStep(history->value, degrees), AngleStep(history->previous_value, history->value));
+        history->previous_value = std::exchange(history->value, degrees);
         ++history;
     }
     if (turns) world_hooks.net.send_now(entity);

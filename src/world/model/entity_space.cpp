@@ -20,15 +20,12 @@ void FollowBone(ENTITY& entity, FrameVertex& vertex) {
     Bone_SkinVertex(vertex, shown, nullptr, 1);
 }
 
-std::optional<FrameVertex> PosedVertex(ENTITY& entity, int index) {
-    const FrameVertex* const current = Mesh_Vertex(entity, *entity.model, index);
-    if (!current) return std::nullopt;
-    const MeshData& mesh = *entity.model->mesh;
-    const size_t found = current - Mesh_VertexFrame(mesh, Ent_FrameIndex(entity)).vertices.data();
-    const FrameVertex& next = Mesh_VertexFrame(mesh, Ent_NextFrameIndex(entity)).vertices[found];
-
-    FrameVertex vertex = *current;
-    if (&next != current) {
+/// A vertex as the entity is shown, in the space of the record that holds it.
+FrameVertex PosedVertex(ENTITY& entity, ChunkVertex found) {
+    const FrameVertex& current = Mesh_Vertex(entity, found);
+    const FrameVertex& next = Mesh_VertexFrame(*found.chunk->mesh, Ent_NextFrameIndex(entity)).vertices[found.vertex];
+    FrameVertex vertex = current;
+    if (&next != &current) {
         vertex.position = Vec_Lerp(vertex.position, next.position, Ent_FrameFraction(entity));
         vertex.normal = Vec_Lerp(vertex.normal, next.normal, Ent_FrameFraction(entity));
     }
@@ -52,16 +49,18 @@ Vec3 Ent_WorldToLocal(ENTITY& entity, Vec3 point) {
 }
 
 std::optional<Vec3> Vec_ForVertex(ENTITY& entity, int vertex) {
-    const std::optional<FrameVertex> posed = PosedVertex(entity, vertex);
-    if (!posed) return std::nullopt;
-    return entity.model->flags & kModelPlaced ? posed->position : Ent_LocalToWorld(entity, posed->position);
+    const std::optional<ChunkVertex> found = Ent_SourceVertex(entity, vertex);
+    if (!found) return std::nullopt;
+    const Vec3 position = PosedVertex(entity, *found).position;
+    // A terrain chunk that has been placed holds world coordinates already.
+    return found->chunk->flags & kModelPlaced ? position : Ent_LocalToWorld(entity, position);
 }
 
 std::optional<Vec3> Vec_ForNormal(ENTITY& entity, int vertex) {
-    const std::optional<FrameVertex> posed = PosedVertex(entity, vertex);
-    if (!posed) return std::nullopt;
+    const std::optional<ChunkVertex> found = Ent_SourceVertex(entity, vertex);
+    if (!found) return std::nullopt;
     Ent_UpdateMatrix(entity);
-    return Vec_MulMat(posed->normal, entity.matrix);
+    return Vec_MulMat(PosedVertex(entity, *found).normal, entity.matrix);
 }
 
 std::optional<Vec3> Vec_ForBone(ENTITY& entity, int bone) {

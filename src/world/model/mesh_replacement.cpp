@@ -10,6 +10,7 @@
 #include "world/model/mesh_assembly.h"
 #include "world/model/mesh_buffers.h"
 #include "world/model/mesh_state.h"
+#include "world/model/model_table.h"
 #include "world/terrain/terrain_chunks.h"
 #include "world/world_hooks.h"
 
@@ -105,8 +106,9 @@ bool Ent_SetMesh(ENTITY& entity, ID3DXMesh* mesh, int n, int lod) {
     const std::optional<MeshContents> contents = ReadContents(*mesh);
     if (!contents) return false;
 
-    // A script that hands back the mesh it was lent brings no reference of its own.
-    const bool lent = mesh == part->mesh->buffers->levels[lod].mesh;
+    // A mesh that a model lent out, to this entity or to another, brings no reference of its own: the new holder takes
+    // one, and each lets go of its own. A script's own mesh brings the reference that the script made it with.
+    const bool lent = Model_HoldsMesh(mesh);
     auto reference = ComPtr<ID3DXMesh>::Share(mesh);
     if (lod == 0 && !ReplaceGeometry(*part, *contents)) return false;
     if (!lent) mesh->Release();

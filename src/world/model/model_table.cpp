@@ -181,6 +181,15 @@ void Model_ReleaseDeviceObjects() {
     for (ModelRecord& model : RecordsFrom(0)) Model_ReleaseSurfaces(model, kBmapManaged);
 }
 
+bool Model_HoldsMesh(const ID3DXMesh* mesh) {
+    bool held = false;
+    ForEachModel([&](const ModelRecord& model) {
+        const MeshData* const data = Model_Mesh(&model);
+        for (int lod = 0; data && !held && lod < kMeshLevels; ++lod) held = data->buffers->levels[lod].mesh == mesh;
+    });
+    return held;
+}
+
 void Model_ReleaseData(ModelRecord& model, uint32_t mode) {
     const ModelRecord* const source = model.flags & kModelClone ? Model_CloneSource(model) : nullptr;
     Model_ReleaseSurfaces(source ? *source : model, mode);

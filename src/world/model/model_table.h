@@ -9,6 +9,8 @@
 
 #include "world/model/model_record.h"
 
+struct ID3DXMesh;
+
 namespace tesmar {
 
 struct Image;
@@ -72,6 +74,9 @@ void Model_ReleaseLevelModels();
 
 /// Before a device reset: releases the textures and effects of all records that would not survive it.
 void Model_ReleaseDeviceObjects();
+
+/// Whether a record or a clone holds this device mesh at a level of detail, and so a reference to it.
+bool Model_HoldsMesh(const ID3DXMesh* mesh);
 
 /// Releases what the device holds of a model, and ends its decals; all of it is made again on demand. `mode` is that of
 /// Tex_Release: with anything but 0, the meshes and a level's data stay.

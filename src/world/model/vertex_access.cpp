@@ -32,6 +32,29 @@ void MoveVertex(const ENTITY& entity, ModelRecord& model, int index, Vec3 positi
     if (!Mesh_IsStatic(mesh)) mesh.buffers->locked_key.frame = -1;
 }
 
+/// Sets the texture coordinates of one record's vertex, in its frames and in the buffer a script may hold.
+void SetUv(ChunkVertex target, float u, float v) {
+    ModelRecord& model = *target.chunk;
+    const std::span<MeshVertex> locked = model.mesh->buffers->locked;
+    MeshVertex unlocked;
+    if (locked.empty()) Vertex_ToDevice(unlocked, Mesh_BaseVertices(*model.mesh)[target.vertex]);
+    MeshVertex& vertex = locked.empty() ? unlocked : locked[target.vertex];
+    vertex.u = u;
+    vertex.v = v;
+    Mesh_StoreVertex(*model.mesh, target.vertex, vertex);
+    Mesh_NoteEdit(model);
+}
+
+/// Calls `write` for each copy of a vertex that the neighbouring chunks of a terrain keep on their common borders.
+template <class Write>
+void ForEachTwin(ChunkVertex vertex, Write write) {
+    for (int rows = -1; rows <= 1; ++rows) {
+        for (int columns = -1; columns <= 1; ++columns) {
+            if (const auto twin = Terrain_SharedVertex(vertex, columns, rows)) write(*twin);
+        }
+    }
+}
+
 void WriteVertex(ENTITY& entity, ChunkVertex target, const MeshVertex& vertex) {
     const std::span<MeshVertex> locked = Mesh_LockVerticesForScript(entity, *target.chunk);
     if (locked.empty()) return;
@@ -57,7 +80,10 @@ std::optional<int> PartNumber(const ENTITY& entity, const ModelRecord* part) {
 }  // namespace
 
 int Ent_VertexCount(const ENTITY& entity) {
-    return Model_Mesh(entity.model) ? entity.model->mesh->source_vertex_count : 0;
+    const MeshData* const mesh = Model_Mesh(entity.model);
+    if (!mesh) return 0;
+    return entity.model->flags & kModelChunk ? mesh->whole_grid.columns * mesh->whole_grid.rows
+                                             : mesh->source_vertex_count;
 }
 
 int Ent_FrameCount(const ENTITY& entity) { return std::max(entity.model->frame_count, 1); }
@@ -66,31 +92,29 @@ int Ent_SkinCount(const ENTITY& entity) {
     return Model_Mesh(entity.model) ? std::ssize(entity.model->mesh->skins) : Ent_FrameCount(entity);
 }
 
-const FrameVertex* Mesh_Vertex(const ENTITY& entity, const ModelRecord& model, int index) {
-    index = ClampedSource(model, index);
-    return index < 0 ? nullptr : &Mesh_VertexFrame(*model.mesh, Ent_FrameIndex(entity)).vertices[index];
+std::optional<ChunkVertex> Ent_SourceVertex(const ENTITY& entity, int index) {
+    ModelRecord& model = *entity.model;
+    if (!Model_Mesh(&model)) return std::nullopt;
+    if (!(model.flags & kModelChunk)) return ChunkVertex{&model, ClampedSource(model, index)};
+    return Terrain_VertexToChunk(model, std::clamp(index, 0, Ent_VertexCount(entity) - 1));
 }
 
-bool Mesh_SetVertexPosition(ENTITY& entity, ModelRecord& model, int index, Vec3 position) {
-    const FrameVertex* const vertex = Mesh_Vertex(entity, model, index);
-    if (!vertex) return false;
-    if (model.flags & kModelTerrain) position = {vertex->position.x, vertex->position.y, position.z};
-    MoveVertex(entity, model, ClampedSource(model, index), position);
-    return true;
+const FrameVertex& Mesh_Vertex(const ENTITY& entity, ChunkVertex vertex) {
+    return Mesh_VertexFrame(*vertex.chunk->mesh, Ent_FrameIndex(entity)).vertices[vertex.vertex];
 }
 
-bool Mesh_SetVertexUv(ModelRecord& model, int index, float u, float v) {
-    index = ClampedSource(model, index);
-    if (index < 0) return false;
-    const std::span<MeshVertex> locked = model.mesh->buffers->locked;
-    MeshVertex unlocked;
-    if (locked.empty()) Vertex_ToDevice(unlocked, Mesh_BaseVertices(*model.mesh)[index]);
-    MeshVertex& vertex = locked.empty() ? unlocked : locked[index];
-    vertex.u = u;
-    vertex.v = v;
-    Mesh_StoreVertex(*model.mesh, index, vertex);
-    Mesh_NoteEdit(model);
-    return true;
+void Mesh_SetVertexPosition(ENTITY& entity, ChunkVertex vertex, Vec3 position) {
+    if (vertex.chunk->flags & kModelTerrain) {
+        const Vec3 old = Mesh_Vertex(entity, vertex).position;
+        position = {old.x, old.y, position.z};
+    }
+    MoveVertex(entity, *vertex.chunk, vertex.vertex, position);
+    ForEachTwin(vertex, [&](ChunkVertex twin) { MoveVertex(entity, *twin.chunk, twin.vertex, position); });
+}
+
+void Mesh_SetVertexUv(ChunkVertex vertex, float u, float v) {
+    SetUv(vertex, u, v);
+    ForEachTwin(vertex, [&](ChunkVertex twin) { SetUv(twin, u, v); });
 }
 
 bool Ent_GetVertex(ENTITY& entity, VertexInfo& info, int index) {
@@ -126,11 +150,7 @@ bool Ent_SetVertex(ENTITY& entity, VertexInfo& info, int index) {
     }
     const MeshVertex vertex = *info.vertex;
     WriteVertex(entity, *target, vertex);
-    for (int rows = -1; rows <= 1; ++rows) {
-        for (int columns = -1; columns <= 1; ++columns) {
-            if (const auto twin = Terrain_SharedVertex(*target, columns, rows)) WriteVertex(entity, *twin, vertex);
-        }
-    }
+    ForEachTwin(*target, [&](ChunkVertex twin) { WriteVertex(entity, twin, vertex); });
     entity.emask |= EntEvent::DYNAMIC;
     return true;
 }

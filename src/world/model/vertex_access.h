@@ -6,6 +6,7 @@
 
 #include "base/var.h"
 #include "world/model/mesh_data.h"
+#include "world/terrain/terrain_chunks.h"
 
 namespace tesmar {
 
@@ -24,7 +25,7 @@ struct VertexInfo {
 };
 static_assert(sizeof(void*) != 4 || (offsetof(VertexInfo, vertex_number) == 44 && sizeof(VertexInfo) == 60));
 
-/// The number of source vertices; 0 without a mesh.
+/// The number of source vertices, over the whole grid of a chunked terrain; 0 without a mesh.
 int Ent_VertexCount(const ENTITY& entity);
 
 /// The number of frames; 1 for a model that has none.
@@ -33,14 +34,18 @@ int Ent_FrameCount(const ENTITY& entity);
 /// The number of skins, or of a sprite's frames; 1 for other models without a mesh.
 int Ent_SkinCount(const ENTITY& entity);
 
-/// A source vertex of the entity's current frame, the index held within range. Null without a mesh.
-const FrameVertex* Mesh_Vertex(const ENTITY& entity, const ModelRecord& model, int index);
+/// A source vertex of the entity's model by its index, which counts from 0 over the whole grid of a chunked terrain
+/// as ent_getvertex does; held to the first or the last vertex. Nothing without a mesh.
+std::optional<ChunkVertex> Ent_SourceVertex(const ENTITY& entity, int index);
 
-/// Moves that vertex and its copies; on a terrain only up and down. False without a mesh.
-bool Mesh_SetVertexPosition(ENTITY& entity, ModelRecord& model, int index, Vec3 position);
+/// That vertex in the entity's current frame.
+const FrameVertex& Mesh_Vertex(const ENTITY& entity, ChunkVertex vertex);
 
-/// Sets the texture coordinates of that vertex, for all frames. False without a mesh.
-bool Mesh_SetVertexUv(ModelRecord& model, int index, float u, float v);
+/// Moves that vertex, its copies and its twins in neighbouring chunks; on a terrain only up and down.
+void Mesh_SetVertexPosition(ENTITY& entity, ChunkVertex vertex, Vec3 position);
+
+/// Sets the texture coordinates of that vertex, for all frames.
+void Mesh_SetVertexUv(ChunkVertex vertex, float u, float v);
 
 /// Describes a vertex of the entity's model, numbered over all its chunks. False if there is no such vertex.
 bool Ent_GetVertex(ENTITY& entity, VertexInfo& info, int index);

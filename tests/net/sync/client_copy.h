@@ -46,11 +46,13 @@ protected:
         return *entity;
     }
 
-    /// A time stamp, then the entity at that x, turned to that pan.
-    static void Update(float stamp, float x, float pan = 0) {
+    /// A time stamp, then the entity at that x, turned to that pan, arriving in a frame at that time on the client's
+    /// clock; the server's stamp lags that far behind the client's clock.
+    static void Update(float time, float x, float pan = 0, float stamp_lag = 0) {
         NetState& net = Net();
         net.previous_stamp = net.last_stamp;
-        net.session_time = net.last_stamp = stamp;
+        net.session_time = net.last_stamp = time - stamp_lag;
+        net.client_clock = time;
         G group{.kind = kMotionGroup | G::kPosition | G::kPan, .id = kId};
         group.position = {Wire_Coordinate(Var_FromFloat(x)), 0, 0};
         group.angles = {Wire_Angle(Var_FromFloat(pan)), 0, 0};
@@ -65,6 +67,11 @@ protected:
         Net_OnReceive(0, packet.Data());
         Net_ClientFrame();
         engine_state.net_mode = 0;
+    }
+
+    /// A reset of the entity's samples, as an update sent at once brings it.
+    static void Reset() {
+        Net_ApplyEntityGroup(G{.kind = kLookGroup | G::kReset, .id = kId});
     }
 
     /// The end of a frame at that time on the client's clock, and the placement at the start of the next.

@@ -16,19 +16,57 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_EQ(entity.pos.x, Var_FromFloat(x)) << "at " << clock;
     }
-    // More than a second past the last stamp it stays where the last guess left it.
-    Frame(2.5);
-    EXPECT_FLOAT_EQ(entity.float_pos.x, 12.5f);
+    // An interval more it goes on, for an update that is late or lost; then it stands where that left it.
+    for (double clock : {1.75, 2.5, 60.0}) {
+        Frame(clock);
+        EXPECT_FLOAT_EQ(entity.float_pos.x, 13) << "at " << clock;
+    }
 }
 
-TEST_F(ClientCopy, JumpsAndTurnsAcrossNorthAreNotCarriedOnTheWrongWay) {
+TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
+    // The reset and the next update are measured on one clock, however the rotations of a whole turn lie. The client's
+    // clock may run up to half a second ahead of the server's stamps: this one is 2 ms after the reset.
     ENTITY& entity = Arrive();
-    Update(1.0f, 10, 350);
+    Update(1.0f, 10, 358);
+    Reset();
     Frame(1.0);
-    Update(1.25f, 70, 10);
-    Frame(1.375);
-    EXPECT_FLOAT_EQ(entity.float_pos.x, 70) << "a jump of 60 units is taken as it came";
-    EXPECT_NEAR(entity.float_angle.pan, 20, 0.05) << "350 to 10 turns on by 10, not back by 170";
+    Update(1.5f, 12, 362, 0.498f);
+    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 16.0f, 370.0f}}) {
+        Frame(clock);
+        EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
+        EXPECT_NEAR(std::remainder(entity.float_angle.pan - pan, 360.0f), 0, 0.05) << "at " << clock;
+    }
+}
+
+TEST_F(ClientCopy, UpdatesOfOneFrameMakeOneSample) {
+    // The second takes the place of the first, and the speed is the one since the frame before.
+    ENTITY& entity = Arrive();
+    Update(1.0f, 10);
+    Frame(1.0);
+    Update(1.5f, 11);
+    Update(1.5f, 12);
+    Frame(1.75);
+    EXPECT_FLOAT_EQ(entity.float_pos.x, 13);
+}
+
+TEST_F(ClientCopy, AJumpIsJudgedByTheTimeBetweenTheSamplesAndATurnGoesTheShortWay) {
+    // 60 units and 350 to 10 degrees, which is 20 on, not 340 back. In a quarter second the move is a jump and is taken
+    // as it came; in four seconds it is a walk, carried on as any other.
+    ENTITY& entity = Arrive();
+    struct Case {
+        float later;
+        double clock;
+        float x, pan;
+    };
+    for (const Case& c : {Case{1.25f, 1.375, 70, 20}, Case{5.0f, 6.0, 85, 15}}) {
+        Update(1.0f, 10, 350);
+        Reset();
+        Frame(1.0);
+        Update(c.later, 70, 10);
+        Frame(c.clock);
+        EXPECT_FLOAT_EQ(entity.float_pos.x, c.x) << "at " << c.clock;
+        EXPECT_NEAR(entity.float_angle.pan, c.pan, 0.05) << "at " << c.clock;
+    }
 }
 
 TEST_F(ClientCopy, AveragedAnglesMeetTheShorterWayRound) {

@@ -7,13 +7,23 @@ namespace {
 
 TEST(Extrapolation, CarriesOnFromTheLastTwoSamples) {
     // Samples at 1.0 and 1.25, the clock at 1.375: half an interval past the last, so 10 and 11 go on to 11.5.
-    EXPECT_FLOAT_EQ(Net_Extrapolation({1.375, 1.25f, 1.0f}, 1.25f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.375, 1.25f, 1.0f), 0.5f);
+    // Samples four seconds apart are carried on as long as samples a frame apart are, each by its own interval.
+    EXPECT_FLOAT_EQ(Net_Extrapolation(7.0, 4.0f, 0.0f), 0.75f);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.0234375, 1.015625f, 1.0f), 0.5f);
 }
 
-TEST(Extrapolation, StopsForStaleOrStrangeSamples) {
-    EXPECT_EQ(Net_Extrapolation({2.75, 1.25f, 1.0f}, 1.25f, 1.0f), 0) << "1.5 s past the last stamp";
-    EXPECT_EQ(Net_Extrapolation({1.375, 1.25f, 1.0f}, 1.0f, 1.25f), 0) << "out of order";
-    EXPECT_EQ(Net_Extrapolation({1.375, 1.25f, 1.0f}, 0.5f, 0.25f), 0) << "stamps the client no longer holds";
+TEST(Extrapolation, GoesOnThroughOneLateUpdateAndNoFurther) {
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.75, 1.25f, 1.0f), 2) << "a sample late by an interval";
+    EXPECT_FLOAT_EQ(Net_Extrapolation(100.0, 1.25f, 1.0f), 2) << "a history that the server has left";
+    // Two samples milliseconds apart may not carry the entity further than those milliseconds twice.
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.002f, 1.0f), 2);
+}
+
+TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {
+    EXPECT_EQ(Net_Extrapolation(1.375, 1.0f, 1.25f), 0) << "out of order";
+    EXPECT_EQ(Net_Extrapolation(1.375, 1.25f, 1.25f), 0) << "one time";
+    EXPECT_EQ(Net_Extrapolation(1.0, 1.25f, 1.0f), 0) << "a clock set back behind the last sample";
 }
 
 TEST(ClockCorrection, SnapsNudgesOrLeavesTheClock) {

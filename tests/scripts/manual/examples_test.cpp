@@ -4,8 +4,9 @@
 // <!-- fragment --> marks a block that is not a whole script, and <!-- plugin NAME --> one that the build compiles into
 // a plugin, for a check "plugin NAME" to give to a script; <!-- host NAME --> one that becomes a host program, which a
 // check "host NAME" runs in place of the test's own. A check "sample yard/crate.mdl" puts a file that ships with the
-// samples beside the script, as a reader who copies it would. Links between the chapters must lead to a chapter, or to
-// the reference that the build writes beside them.
+// samples beside the script, as a reader who copies it would. The check "session" runs a block as a server and as a
+// client of it, and a check that begins with "server " or "client " is for that end alone. Links between the chapters
+// must lead to a chapter, or to the reference that the build writes beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "../harness/script_test.h"
+#include "../net/relay.h"
 
 namespace tesmar {
 namespace {
@@ -95,14 +97,14 @@ std::vector<Example> AllExamples() {
 
 class ManualExample : public testing::TestWithParam<Example> {};
 
-TEST_P(ManualExample, RunsWithoutAnError) {
-    const Example& example = GetParam();
-    SCOPED_TRACE("docs/manual/" + example.chapter + ":" + std::to_string(example.line));
-    ScriptTest test(example.language == "wdl" ? "main.wdl" : "main.c", example.script);
-    const bool closes = std::ranges::any_of(
-        example.checks, [](const std::string& check) { return check.starts_with("at ") && check.ends_with(" close"); });
-    if (!closes) test.With("at 40 close");
-    for (const std::string& check : example.checks) {
+/// Gives an example's checks to `test`; those that begin with "server " or "client " only to that role of a session.
+void Apply(const Example& example, ScriptTest& test, std::string_view role) {
+    for (std::string check : example.checks) {
+        if (check == "session") continue;
+        if (check.starts_with("server ") || check.starts_with("client ")) {
+            if (role.empty() || !check.starts_with(role)) continue;
+            check.erase(0, role.size() + 1);
+        }
         if (check.starts_with("host ")) {
             const std::string program = check.substr(5) + ".exe";
             const auto host = ReadWholeFile(StageFolder() / "hosts" / program);
@@ -118,6 +120,31 @@ TEST_P(ManualExample, RunsWithoutAnError) {
             test.With(check);
         }
     }
+}
+
+/// A session example is one game that both ends run: a server, and a client named Red in another folder, which joins
+/// once the server is up. Each ends itself. The files' names differ, so the session is named, as a game's would be.
+void RunSession(const Example& example) {
+    const std::string main = example.language == "wdl" ? "main.wdl" : "main.c";
+    ScriptTest server("server_" + main, example.script), client("client_" + main, example.script);
+    const std::string port = " -PORT " + std::to_string(FreeUdpPort());
+    Apply(example, server, "server");
+    Apply(example, client, "client");
+    server.With("options -SV -SN game" + port).Start();
+    ASSERT_TRUE(server.WaitForLog("initialized"));
+    client.With("options -CL -IP 127.0.0.1 -SN game -PL Red" + port).Run();
+    server.Finish();
+}
+
+TEST_P(ManualExample, RunsWithoutAnError) {
+    const Example& example = GetParam();
+    SCOPED_TRACE("docs/manual/" + example.chapter + ":" + std::to_string(example.line));
+    if (std::ranges::find(example.checks, "session") != example.checks.end()) return RunSession(example);
+    ScriptTest test(example.language == "wdl" ? "main.wdl" : "main.c", example.script);
+    const bool closes = std::ranges::any_of(
+        example.checks, [](const std::string& check) { return check.starts_with("at ") && check.ends_with(" close"); });
+    if (!closes) test.With("at 40 close");
+    Apply(example, test, "");
     test.Run();
 }
 

@@ -98,6 +98,12 @@ protected:
         EXPECT_EQ(MeshOf(cube), copy);
         EXPECT_EQ(copy->AddRef(), 2u);
         copy->Release();
+
+        // A mesh lent by another entity is held once by each of them, however often it is handed over.
+        ::ENTITY* const sharer = Create("cube.mdl");
+        for (int round = 0; round < 2; ++round) EXPECT_EQ(EXPORTED(ent_setmesh)(sharer, arm, 0, 0), kVarOne);
+        EXPECT_EQ(arm->AddRef(), 3u);
+        arm->Release();
         EXPECT_EQ(EXPORTED(ent_vertices)(cube), Var_FromInt(48));
         ::VECTOR corner;
         EXPORTED(vec_for_max)(&corner, cube);

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -41,17 +42,28 @@ struct Relay::State {
     std::map<SOCKET, sockaddr_in> client_of;
     std::vector<Held> held;
     std::mt19937 random;
-    std::atomic<bool> stop = false;
+    int from_clients = 0;
+    std::atomic<bool> stop = false, severed = false;
     std::atomic<int> forwarded = 0, dropped = 0;
     std::thread thread;
 
+    /// Decides the fate of one datagram: lost, or held back once or twice.
     void Pass(SOCKET from, const sockaddr_in& to, const char* bytes, int size) {
-        if (static_cast<int>(random() % 100) < settings.drop_percent) {
+        const bool from_client = from != listener;
+        if ((from_client && from_clients++ < settings.drop_first) || severed || Chance(settings.drop_percent)) {
             ++dropped;
             return;
         }
-        const auto delay = std::chrono::milliseconds(settings.delay_ms ? random() % settings.delay_ms : 0);
-        held.push_back({Clock::now() + delay, from, to, std::vector<char>(bytes, bytes + size)});
+        for (int copies = Chance(settings.duplicate_percent) ? 2 : 1; copies > 0; --copies) {
+            held.push_back({Clock::now() + Delay(), from, to, std::vector<char>(bytes, bytes + size)});
+        }
+    }
+
+    bool Chance(int percent) { return static_cast<int>(random() % 100) < percent; }
+
+    std::chrono::milliseconds Delay() {
+        const int spread = 2 * settings.jitter_ms + 1;
+        return std::chrono::milliseconds(std::max(0, settings.delay_ms - settings.jitter_ms + int(random() % spread)));
     }
 
     void Release() {
@@ -139,6 +151,8 @@ Relay::~Relay() {
     for (const auto& [socket, client] : state_->client_of) closesocket(socket);
     WSACleanup();
 }
+
+void Relay::Sever() { state_->severed = true; }
 
 int Relay::Forwarded() const { return state_->forwarded; }
 int Relay::Dropped() const { return state_->dropped; }

@@ -128,8 +128,6 @@ TEST(Session, AnAnswerForARemovedPlaceholderTakesNoOtherEntity) {
 
 TEST(Session, AnEntityHearsThatItsClientHasGone) { RunBoth("departures.wdl", "-SN duel", "-CL -SN duel"); }
 
-TEST(Session, AClientCarriesAMovingEntityOnBetweenUpdates) { RunBoth("smoothing.wdl", "-SN duel", "-CL -SN duel"); }
-
 TEST(Session, ASilentServerIsReportedEveryFrame) {
     ScriptTest server("server.wdl", R"(
         function main() { level_load("room.wmb"); diag("\nready"); })");
@@ -342,7 +340,8 @@ TEST(Session, EffectsAreTheClientsAndNotDuringAPause) {
 
 TEST(Session, AClientBehindALossyLinkEndsInTheServersState) {
     const uint16_t server_port = FreeUdpPort(), relay_port = FreeUdpPort();
-    const Relay relay({.listen_port = relay_port, .server_port = server_port, .drop_percent = 20, .delay_ms = 40});
+    const Relay relay(
+        {.listen_port = relay_port, .server_port = server_port, .drop_percent = 20, .delay_ms = 20, .jitter_ms = 20});
     RunBoth("relay.wdl", "-SN duel", "-CL -SN duel", server_port, relay_port);
     EXPECT_GT(relay.Dropped(), 0);
 }

@@ -22,6 +22,12 @@ void single() {
     while (1) wait(1);
 }
 
+// A negative mode is no function's address: -1 has all the bits, among them that of the running function.
+void single_by_bits() {
+    proc_kill(-1);
+    while (1) wait(1);
+}
+
 void walk() {
     while (1) {
         my.x += 1;
@@ -53,6 +59,9 @@ void main() {
     single();
     single();
     expect(proc_status(single), 1);
+    single_by_bits();
+    single_by_bits();
+    expect(proc_status(single_by_bits), 1);
 
     // So does a member that points to the function.
     job.run = ticker;

@@ -97,6 +97,49 @@ TEST(Samples, YardLastsRoundAfterRound) {
     EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), loaded), std::sregex_iterator()), rounds);
 }
 
+/// The yard's window resized back and forth a frame apart, which resets the device each time, between two openings of
+/// the yard: whatever a reset makes again must be let go of again, so the private pages before the third opening are
+/// those before the second, 48 resets earlier. Committed memory is printed; it grows as it does for the bare device.
+TEST(Samples, YardKeepsItsPagesThroughSizeChanges) {
+    constexpr int kChanges = 48;
+    const std::string script = R"(
+#define main yard_main
+#include "main.c"
+#undef main
+
+void main() {
+    set_up();
+    var openings = 0;
+    var change = 0;
+    while (openings < 3) {
+        level_load("yard.wmb");
+        openings += 1;
+        wait(3);
+        for (change = 0; change < CHANGES && openings < 3; change++) {
+            if (screen_size.x == 1024) video_set(800, 600, 0, 2); else video_set(1024, 768, 0, 2);
+            wait(1);
+        }
+    }
+    diag("\nchanged");
+    sys_exit(NULL);
+}
+)";
+    ScriptTest game("resize.c", "#define CHANGES " + std::to_string(kChanges) + "\n" + script);
+    PlayShipped(game, "yard", "resize.c");
+    game.With("log changed").With("timeout 300");
+    game.Run();
+
+    const std::vector<Resources> held = FindResources(game.folder.Log());
+    ASSERT_EQ(held.size(), 3u);
+    const Resources &before = held[1], &after = held[2];
+    std::printf("%d changes of size: committed memory grew by %ld KB a change, the private pages by %ld KB in all\n",
+                kChanges, (after.committed_kb - before.committed_kb) / kChanges, after.private_kb - before.private_kb);
+    EXPECT_LE(after.blocks, before.blocks);
+    EXPECT_LE(after.handles, before.handles);
+    EXPECT_LE(after.private_kb, before.private_kb + kPrivateSlackKb);
+    EXPECT_EQ(game.folder.Log().find("The device is still held"), std::string::npos);
+}
+
 /// What the process holds now, in kilobytes.
 struct Memory {
     long committed_kb, private_kb;

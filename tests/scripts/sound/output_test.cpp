@@ -36,45 +36,7 @@ std::vector<float> Captured(size_t first = 0) {
     return samples;
 }
 
-/// The peak of every block of 10 ms that is not silent.
-std::vector<float> BlockPeaks(const std::vector<float>& samples) {
-    constexpr size_t kBlock = 960;
-    std::vector<float> peaks;
-    for (size_t first = 0; first + kBlock <= samples.size(); first += kBlock) {
-        float peak = 0;
-        for (size_t i = first; i < first + kBlock; ++i) peak = std::max(peak, std::fabs(samples[i]));
-        if (peak > 1e-4f) peaks.push_back(peak);
-    }
-    return peaks;
-}
-
 double Decibels(float level, float reference) { return 20 * std::log10(level / reference); }
-
-TEST(SoundOutput, HalfVolumeIsIndex39) {
-    StartCapture();
-    ScriptTest test("main.c", R"(
-        //@ without -NS
-        //@ fixture tone.wav
-        //@ log DSOUND device opened
-        #include "expect.h"
-        void main() {
-            var handle = snd_loop(snd_create("tone.wav"), 100, 0);
-            expect_true(handle != 0);
-            expect(result, handle);
-            wait(40);
-            expect(num_sounds, 1);
-            expect(snd_playing(handle), 1);
-            snd_tune(handle, 50, 0, 0);
-            wait(40);
-            sys_exit(NULL);
-        })");
-    test.Run();
-    const std::vector<float> peaks = BlockPeaks(Captured());
-    ASSERT_GT(peaks.size(), 8u);
-    const float loud = *std::max_element(peaks.begin(), peaks.end());
-    // 1000 ln(39 / 63) hundredths of a decibel.
-    EXPECT_NEAR(Decibels(peaks[peaks.size() - 2], loud), -4.79, 0.15);
-}
 
 /// 50 ms of what was heard: its pitch, the median distance of rising zero crossings, which the gaps of a capture
 /// made faster than real time do not move; and the peak of each channel.
@@ -132,12 +94,22 @@ int HeardAt(double pitch, const std::vector<Window>& windows) {
     }));
 }
 
-/// Runs a script that plays the tone until the file tune.txt exists, then tunes it to half its pitch and plays on until
-/// done.txt exists, and gives back what was heard. Each half lasts until the capture holds enough of it: how much of a
-/// frame's sound reaches the capture, and how much silence breaks it up, depend on how loaded the machine is.
-std::vector<Window> HearBothHalves(ScriptTest& test) {
+/// Waits, in a script, until the test has written a file into its folder. A macro, since a function that waits
+/// would go on as a task of its own while its caller went on at once.
+const std::string kAwait = R"(
+    #include "expect.h"
+    var heard_file;
+    #define AWAIT(name) heard_file = 0; while (heard_file == 0) { heard_file = file_open_read(name); wait(1); } file_close(heard_file)
+)";
+
+/// Starts a script that plays a sound at each of the pitches in turn, and moves on to the next when the file
+/// heardN.txt exists, N counting the pitches from 1; gives back all that was heard. The test writes each file when the
+/// capture holds enough of that pitch: how much of a frame's sound reaches the capture, how much silence breaks it up,
+/// and how late the first sound of a process is heard depend on how loaded the machine is.
+std::vector<Window> HearInTurn(ScriptTest& test, std::initializer_list<double> pitches) {
     constexpr int kEnough = 6;  // windows, of which one may span the change
-    // The capture grows by many seconds of sound: judge only the windows that are new since the last look.
+    // The capture grows by many seconds of sound: judge only the windows that are new since the last look, and at
+    // each pitch only those heard since the pitch before it was.
     std::vector<Window> windows;
     size_t judged = 0;
     const auto heard = [&](double pitch) {
@@ -152,94 +124,14 @@ std::vector<Window> HearBothHalves(ScriptTest& test) {
     };
     StartCapture();
     test.Start();
-    if (test.WaitUntil(heard(kTonePitch), "the tone")) {
-        test.folder.Write("tune.txt", "");
-        if (test.WaitUntil(heard(kHalfPitch), "the tuned tone")) test.folder.Write("done.txt", "");
+    int turn = 0;
+    for (const double pitch : pitches) {
+        windows.clear();
+        if (!test.WaitUntil(heard(pitch), "the sound at " + std::to_string(pitch) + " Hz")) break;
+        test.folder.Write("heard" + std::to_string(++turn) + ".txt", "");
     }
     test.Finish();
     return Windows(Captured());
-}
-
-TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
-    ScriptTest test("main.c", R"(
-        //@ without -NS
-        //@ fixture tone.wav
-        #include "expect.h"
-        void main() {
-            var handle = snd_loop(snd_create("tone.wav"), 100, -100);
-            var file = 0;
-            while (file == 0) { file = file_open_read("tune.txt"); wait(1); }
-            file_close(file);
-            snd_tune(handle, 100, 50, 100);
-            file = 0;
-            while (file == 0) { file = file_open_read("done.txt"); wait(1); }
-            file_close(file);
-            sys_exit(NULL);
-        })");
-    // The pitch tells the two halves apart, however the frames fell in the capture.
-    const std::vector<Window> windows = HearBothHalves(test);
-    ExpectLouderAt(kTonePitch, Side::kLeft, windows);
-    ExpectLouderAt(kHalfPitch, Side::kRight, windows);
-}
-
-TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
-    // Looking along x, the right hand lies toward -y. The listener follows the camera as it is rendered.
-    ScriptTest test("main.c", R"(
-        //@ without -NS
-        //@ video
-        //@ fixture room.wmb
-        //@ fixture cube.mdl
-        //@ fixture tone.wav
-        #include "expect.h"
-        void main() {
-            level_load("room.wmb");
-            wait(1);
-            vec_set(camera.x, vector(0, 0, 0));
-            camera.pan = 0;
-            ENTITY* source = ent_create("cube.mdl", vector(0, -100, 0), NULL);
-            wait(1);
-            var loop = ent_playloop(source, snd_create("tone.wav"), 100);
-            expect_true(loop < 0);
-            var file = 0;
-            while (file == 0) { file = file_open_read("tune.txt"); wait(1); }
-            file_close(file);
-            source.y = 100;
-            snd_tune(loop, 0, 50, 0);
-            file = 0;
-            while (file == 0) { file = file_open_read("done.txt"); wait(1); }
-            file_close(file);
-            sys_exit(NULL);
-        })");
-    const std::vector<Window> windows = HearBothHalves(test);
-    ExpectLouderAt(kTonePitch, Side::kRight, windows);
-    ExpectLouderAt(kHalfPitch, Side::kLeft, windows);
-}
-
-TEST(SoundOutput, ATunedFrequencyLastsUntilTheNextPlay) {
-    // 441 Hz at the file's rate; snd_tune's 50 percent plays at 500/1024 of it, until the SOUND is played anew.
-    StartCapture();
-    ScriptTest test("main.c", R"(
-        //@ without -NS
-        //@ fixture tone.wav
-        #include "expect.h"
-        void main() {
-            SOUND* tone = snd_create("tone.wav");
-            var handle = snd_loop(tone, 100, 0);
-            wait(100);
-            snd_tune(handle, 0, 50, 0);
-            wait(200);  // the first sound of a process is heard late
-            snd_stop(handle);
-            snd_play(tone, 100, 0);
-            wait(100);
-            sys_exit(NULL);
-        })");
-    test.Run();
-    const std::vector<Window> windows = Windows(Captured());
-    ASSERT_GT(windows.size(), 6u);
-    const auto lower = [](const Window& a, const Window& b) { return a.pitch < b.pitch; };
-    EXPECT_NEAR(windows.front().pitch, kTonePitch, 3);
-    EXPECT_NEAR(std::min_element(windows.begin(), windows.end(), lower)->pitch, kHalfPitch, 3);
-    EXPECT_NEAR(windows.back().pitch, kTonePitch, 3);
 }
 
 /// The loudest peak of a channel where the sound has that pitch; 0 where it was not heard.
@@ -251,24 +143,126 @@ float PeakAt(double pitch, const std::vector<Window>& windows) {
     return peak;
 }
 
+TEST(SoundOutput, HalfVolumeIsIndex39) {
+    // The half volume is tuned to half the pitch as well, so that the pitch tells the two halves apart.
+    ScriptTest test("main.c", kAwait + R"(
+        //@ without -NS
+        //@ fixture tone.wav
+        //@ log DSOUND device opened
+        void main() {
+            var handle = snd_loop(snd_create("tone.wav"), 100, 0);
+            expect_true(handle != 0);
+            expect(result, handle);
+            AWAIT("heard1.txt");
+            expect(num_sounds, 1);
+            expect(snd_playing(handle), 1);
+            snd_tune(handle, 50, 50, 0);
+            AWAIT("heard2.txt");
+            sys_exit(NULL);
+        })");
+    const std::vector<Window> windows = HearInTurn(test, {kTonePitch, kHalfPitch});
+    // 1000 ln(39 / 63) hundredths of a decibel.
+    EXPECT_NEAR(Decibels(PeakAt(kHalfPitch, windows), PeakAt(kTonePitch, windows)), -4.79, 0.15);
+}
+
+/// A 2D sound's balance is its place at the listener's head, without a level and wherever the camera stands and looks.
+TEST(SoundOutput, BalanceMovesTheSoundBetweenTheSpeakers) {
+    constexpr const char* kScenes[] = {
+        "",
+        "level_load(\"room.wmb\"); wait(1); camera.pan = 0;",
+        "level_load(\"room.wmb\"); wait(1); camera.pan = 90;",
+        "level_load(\"room.wmb\"); wait(1); camera.pan = 180;",
+        "level_load(\"room.wmb\"); wait(1); vec_set(camera.x, vector(300, -200, 50));"
+        "camera.pan = 225; camera.tilt = 30;",
+    };
+    for (const std::string scene : kScenes) {
+        SCOPED_TRACE(scene);
+        ScriptTest test("main.c", kAwait + R"(
+            //@ without -NS
+            //@ video
+            //@ fixture room.wmb
+            //@ fixture tone.wav
+            void main() {
+                )" + scene + R"(
+                wait(1);
+                var handle = snd_loop(snd_create("tone.wav"), 100, -100);
+                AWAIT("heard1.txt");
+                snd_tune(handle, 100, 50, 100);
+                AWAIT("heard2.txt");
+                sys_exit(NULL);
+            })");
+        // The pitch tells the two halves apart, however the frames fell in the capture.
+        const std::vector<Window> windows = HearInTurn(test, {kTonePitch, kHalfPitch});
+        ExpectLouderAt(kTonePitch, Side::kLeft, windows);
+        ExpectLouderAt(kHalfPitch, Side::kRight, windows);
+    }
+}
+
+TEST(SoundOutput, AnEntitySoundComesFromItsSide) {
+    // Looking along x, the right hand lies toward -y. The listener follows the camera as it is rendered.
+    ScriptTest test("main.c", kAwait + R"(
+        //@ without -NS
+        //@ video
+        //@ fixture room.wmb
+        //@ fixture cube.mdl
+        //@ fixture tone.wav
+        void main() {
+            level_load("room.wmb");
+            wait(1);
+            vec_set(camera.x, vector(0, 0, 0));
+            camera.pan = 0;
+            ENTITY* source = ent_create("cube.mdl", vector(0, -100, 0), NULL);
+            wait(1);
+            var loop = ent_playloop(source, snd_create("tone.wav"), 100);
+            expect_true(loop < 0);
+            AWAIT("heard1.txt");
+            source.y = 100;
+            snd_tune(loop, 0, 50, 0);
+            AWAIT("heard2.txt");
+            sys_exit(NULL);
+        })");
+    const std::vector<Window> windows = HearInTurn(test, {kTonePitch, kHalfPitch});
+    ExpectLouderAt(kTonePitch, Side::kRight, windows);
+    ExpectLouderAt(kHalfPitch, Side::kLeft, windows);
+}
+
+TEST(SoundOutput, ATunedFrequencyLastsUntilTheNextPlay) {
+    // 441 Hz at the file's rate; snd_tune's 50 percent plays at 500/1024 of it, until the SOUND is played anew.
+    ScriptTest test("main.c", kAwait + R"(
+        //@ without -NS
+        //@ fixture tone.wav
+        void main() {
+            SOUND* tone = snd_create("tone.wav");
+            var handle = snd_loop(tone, 100, 0);
+            AWAIT("heard1.txt");
+            snd_tune(handle, 0, 50, 0);
+            AWAIT("heard2.txt");
+            snd_stop(handle);
+            snd_play(tone, 100, 0);
+            AWAIT("heard3.txt");
+            sys_exit(NULL);
+        })");
+    const std::vector<Window> windows = HearInTurn(test, {kTonePitch, kHalfPitch, kTonePitch});
+    ASSERT_GT(windows.size(), 6u);
+    EXPECT_NEAR(windows.front().pitch, kTonePitch, 3);
+    EXPECT_NEAR(windows.back().pitch, kTonePitch, 3);
+}
+
 TEST(SoundOutput, TheBeepPlaysItsFileAtFullVolume) {
     // First the same file played at volume 100 and tuned down, so that the pitch tells it from the beep that follows.
-    StartCapture();
-    ScriptTest test("main.c", R"(
+    ScriptTest test("main.c", kAwait + R"(
         //@ without -NS
         //@ fixture tone.wav as beep.wav
-        #include "expect.h"
         void main() {
             var handle = snd_loop(snd_create("beep.wav"), 100, 0);
             snd_tune(handle, 0, 50, 0);
-            wait(200);  // the first sound of a process is heard late
+            AWAIT("heard1.txt");
             snd_stop(handle);
             expect(beep(), 1);
-            wait(100);
+            AWAIT("heard2.txt");
             sys_exit(NULL);
         })");
-    test.Run();
-    const std::vector<Window> windows = Windows(Captured());
+    const std::vector<Window> windows = HearInTurn(test, {kHalfPitch, kTonePitch});
     const float played = PeakAt(kHalfPitch, windows), beep = PeakAt(kTonePitch, windows);
     ASSERT_GT(played, 0) << "the play was not heard";
     ASSERT_GT(beep, 0) << "the beep was not heard";

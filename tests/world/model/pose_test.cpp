@@ -128,7 +128,7 @@ TEST_F(Vertices, AnEditReachesCopiesFramesAndBoxes) {
     EXPECT_VEC(Vec_VarToFloat(info.position), 16, -16, 16);
     info.vertex->position.y = 50;
     ASSERT_TRUE(Ent_SetVertex(cube, info, 0));
-    Mesh_SetVertexPosition(cube, *cube.model, 1, {70, 0, 0});
+    Mesh_SetVertexPosition(cube, *Ent_SourceVertex(cube, 1), {70, 0, 0});
     EXPECT_FALSE(Ent_GetVertex(cube, info, cube.model->mesh->vertex_count));
     Mesh_Commit(cube);
 
@@ -176,11 +176,11 @@ TEST_F(Clones, SkinsAreSetApartFirstAndVerticesThen) {
         EXPECT_EQ(copy.model->lod_links[0], copy.model);
         Ent_SetSkin(copy, nullptr, 0);
         EXPECT_NE(Ent_GetSkin(original, 0), nullptr);
-        Mesh_SetVertexPosition(copy, *copy.model, 0, {1, 1, 1});
+        Mesh_SetVertexPosition(copy, *Ent_SourceVertex(copy, 0), {1, 1, 1});
         EXPECT_VEC(Posed(original, 0), 1, 1, 1);
 
         ASSERT_TRUE(Ent_CloneMesh(copy));
-        Mesh_SetVertexPosition(copy, *copy.model, 0, {2, 2, 2});
+        Mesh_SetVertexPosition(copy, *Ent_SourceVertex(copy, 0), {2, 2, 2});
         EXPECT_VEC(Posed(original, 0), 1, 1, 1);
         EXPECT_VEC(Posed(copy, 0), 2, 2, 2);
         EXPECT_EQ(Model_Load("riser.mdl", 0), original.model);

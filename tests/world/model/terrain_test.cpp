@@ -50,24 +50,33 @@ TEST_F(Terrain, ChunksCoverTheGridAndStandWhereTheirEntityDoes) {
 }
 
 TEST_F(Terrain, ACornerVertexIsRaisedInAllFourChunks) {
-    ENTITY& terrain = Create("plain.hmp", TerrainBuilder(50, 40).Build(), {0, 0, Var_FromInt(1000)});
-    VertexInfo info = {};
-    ASSERT_TRUE(Ent_GetVertex(terrain, info, 32 * 50 + 32));
-    EXPECT_EQ(info.chunk_number, Var_FromInt(3));
-    info.vertex = nullptr;
-    info.position.z += Var_FromInt(77);
-    ASSERT_TRUE(Ent_SetVertex(terrain, info, 0));
-    Mesh_Commit(terrain);
+    const auto by_record = [](ENTITY& terrain, int vertex) {
+        VertexInfo info = {};
+        ASSERT_TRUE(Ent_GetVertex(terrain, info, vertex));
+        EXPECT_EQ(info.chunk_number, Var_FromInt(3));
+        info.vertex = nullptr;
+        info.position.z += Var_FromInt(77);
+        ASSERT_TRUE(Ent_SetVertex(terrain, info, 0));
+    };
+    const auto by_position = [](ENTITY& terrain, int vertex) {
+        Mesh_SetVertexPosition(terrain, *Ent_SourceVertex(terrain, vertex), {0, 0, 1077});
+    };
+    for (const auto& [file, raise] : {std::pair{"plain.hmp", +by_record}, std::pair{"field.hmp", +by_position}}) {
+        ENTITY& terrain = Create(file, TerrainBuilder(50, 40).Build(), {0, 0, Var_FromInt(1000)});
+        raise(terrain, 32 * 50 + 32);
+        Mesh_Commit(terrain);
 
-    for (const ModelRecord* chunk = terrain.model; chunk; chunk = chunk->next_chunk) {
-        const std::span<const FrameVertex> vertices = Mesh_BaseVertices(*chunk->mesh);
-        const auto raised = [](const FrameVertex& vertex) { return vertex.position.z != 1000; };
-        ASSERT_EQ(std::ranges::count_if(vertices, raised), 1);
-        EXPECT_VEC(std::ranges::find_if(vertices, raised)->position, 75, -125, 1077);
-        EXPECT_EQ(chunk->box.max.z, 1078);
+        for (const ModelRecord* chunk = terrain.model; chunk; chunk = chunk->next_chunk) {
+            const std::span<const FrameVertex> vertices = Mesh_BaseVertices(*chunk->mesh);
+            const auto raised = [](const FrameVertex& vertex) { return vertex.position.z != 1000; };
+            ASSERT_EQ(std::ranges::count_if(vertices, raised), 1);
+            EXPECT_VEC(std::ranges::find_if(vertices, raised)->position, 75, -125, 1077);
+            EXPECT_EQ(chunk->box.max.z, 1078);
+        }
+        EXPECT_EQ(terrain.bounds.max.z, 77);
+        VertexInfo beyond = {};
+        EXPECT_FALSE(Ent_GetVertex(terrain, beyond, 50 * 40));
     }
-    EXPECT_EQ(terrain.bounds.max.z, 77);
-    EXPECT_FALSE(Ent_GetVertex(terrain, info, 50 * 40));
 }
 
 TEST_F(Terrain, LevelsOfDetailHalveTheGridAndHangASkirtFromIt) {

@@ -87,6 +87,8 @@ public:
         Encode({width == Width::Qword ? uint8_t{0xDC} : uint8_t{0xD8}}, op, with);
     }
     void FpuLoadZero() { Bytes({0xD9, 0xEE}); }
+    /// Classifies the top into the status word: its sign, and whether it is a number.
+    void FpuExamine() { Bytes({0xD9, 0xE5}); }
     void FpuNegate() { Bytes({0xD9, 0xE0}); }
     /// Compares the top with zero, then pops it.
     void FpuTestAndPop() { Bytes({0xD9, 0xE4, 0xDD, 0xD8}); }

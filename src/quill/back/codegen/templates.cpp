@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/var.h"
+
 namespace tesmar::quill {
 namespace {
 
@@ -18,7 +20,13 @@ constexpr uint32_t kFixedOne = 1u << kFixedBits;
 constexpr uint8_t kFpuLess = 0x01;
 constexpr uint8_t kFpuEqual = 0x40;
 constexpr uint8_t kFpuUnordered = 0x04;
+constexpr uint8_t kFpuNegativeBit = 9;  ///< of the whole status word, after an examination
 constexpr uint32_t kFpuRoundTowardZero = 0x0C00;
+
+// The scratch of the truncating routines, below their return address.
+constexpr Mem kTruncated = {Reg::Esp, 0}, kTruncatedHigh = {Reg::Esp, 4};
+constexpr Mem kSavedControl = {Reg::Esp, 8}, kTruncatingControl = {Reg::Esp, 12};
+constexpr uint32_t kTruncationScratch = 16;
 
 /// The letters that stand for kinds in the table, in the order of `Kind`.
 constexpr std::string_view kKindLetters = "-VCSLXFDTPA";
@@ -140,6 +148,7 @@ Templates::Templates(Assembler& assembler, uint32_t code_base)
       one_(EmitFloat(1, code_base)),
       fixed_one_(EmitFloat(kFixedOne, code_base)),
       truncation_(EmitTruncation()),
+      fixed_truncation_(EmitFixedTruncation()),
       fixed_quotient_(EmitFixedQuotient()),
       fixed_remainder_(EmitFixedRemainder()) {}
 
@@ -193,6 +202,12 @@ void Templates::Convert(const MachineInstruction& in) {
     const bool from_fixed = in.a.kind == Kind::Fixed;
     const bool to_fixed = in.c.kind == Kind::Fixed;
 
+    if (in.a.immediate && to_fixed && in.a.kind != Kind::Pointer) {
+        // A number written in the program is held to the range, as the engine holds one that a script gives it.
+        x86_.Mov(Reg::Eax, static_cast<uint32_t>(Var_FromFloat(static_cast<int32_t>(*in.a.immediate))));
+        ForgetAccumulator();
+        return Store(in.c);
+    }
     if (IsInteger(in.a) && IsInteger(in.c)) {
         Load(Reg::Eax, in.a);
         // Between a pointer and a `Fixed` the bits stay as they are, so that a `var` can hold an address.
@@ -217,8 +232,8 @@ void Templates::Convert(const MachineInstruction& in) {
         FpuStore(in.c);
     } else if (to_fixed) {
         x86_.Do(Fpu::Mul, fixed_one_, Width::Dword);
-        x86_.FpuStoreIntegerAndPop(in.c.place, Width::Dword);
-        ForgetAccumulator();
+        x86_.Link(x86_.Call(), fixed_truncation_);
+        Store(in.c);
     } else {
         x86_.Link(x86_.Call(), truncation_);
         Store(in.c);
@@ -470,22 +485,65 @@ Mem Templates::EmitFloat(float value, uint32_t code_base) {
     return place;
 }
 
+void Templates::TruncateToQword() {
+    x86_.FpuStoreControl(kSavedControl);
+    x86_.Load(Reg::Eax, kSavedControl, Width::Word);
+    x86_.Do(Alu::Or, Reg::Eax, kFpuRoundTowardZero);
+    x86_.Store(kTruncatingControl, Reg::Eax);
+    x86_.FpuLoadControl(kTruncatingControl);
+    x86_.FpuStoreIntegerAndPop(kTruncated, Width::Qword);
+    x86_.FpuLoadControl(kSavedControl);
+}
+
 // Pops the x87 stack into EAX, rounding toward zero. It goes through 64 bits so that large values wrap.
 uint32_t Templates::EmitTruncation() {
-    constexpr Mem kInteger = {Reg::Esp, 0}, kOldControl = {Reg::Esp, 8}, kNewControl = {Reg::Esp, 12};
-    constexpr uint32_t kScratchBytes = 16;
+    const uint32_t start = x86_.position();
+    x86_.Do(Alu::Sub, Reg::Esp, kTruncationScratch);
+    TruncateToQword();
+    x86_.Load(Reg::Eax, kTruncated);
+    x86_.Do(Alu::Add, Reg::Esp, kTruncationScratch);
+    x86_.Return();
+    return start;
+}
+
+// Pops the x87 stack, a `Fixed` already scaled by 1024, into EAX, rounding toward zero, as the engine turns a number
+// into a `var`: beyond the range it is the nearest end of it, and NaN gives 0. The 64-bit result fits when its high
+// half is the sign of its low half; one that does not, or that the x87 could not convert, takes the side of the sign
+// that the examination found.
+uint32_t Templates::EmitFixedTruncation() {
+    constexpr uint8_t kSignBit = 31;
+    constexpr uint32_t kLargest = 0x7FFFFFFF;
 
     const uint32_t start = x86_.position();
-    x86_.Do(Alu::Sub, Reg::Esp, kScratchBytes);
-    x86_.FpuStoreControl(kOldControl);
-    x86_.Load(Reg::Eax, kOldControl, Width::Word);
-    x86_.Do(Alu::Or, Reg::Eax, kFpuRoundTowardZero);
-    x86_.Store(kNewControl, Reg::Eax);
-    x86_.FpuLoadControl(kNewControl);
-    x86_.FpuStoreIntegerAndPop(kInteger, Width::Qword);
-    x86_.FpuLoadControl(kOldControl);
-    x86_.Load(Reg::Eax, kInteger);
-    x86_.Do(Alu::Add, Reg::Esp, kScratchBytes);
+    x86_.Do(Alu::Sub, Reg::Esp, kTruncationScratch);
+    x86_.FpuExamine();
+    x86_.FpuStatusToAx();
+    x86_.Mov(Reg::Ecx, Reg::Eax);
+    x86_.AndAh(kFpuLess | kFpuUnordered | kFpuEqual);
+    x86_.CompareAh(kFpuLess);  // the class of NaN
+    const uint32_t not_a_number = x86_.Jump(Condition::Equal);
+
+    TruncateToQword();
+    x86_.Load(Reg::Eax, kTruncated);
+    x86_.Load(Reg::Edx, kTruncatedHigh);
+    x86_.Mov(Reg::Esi, Reg::Eax);
+    x86_.Do(Shift::Right, Reg::Esi, kSignBit);
+    x86_.Do(Alu::Cmp, Reg::Esi, Reg::Edx);
+    const uint32_t fits = x86_.Jump(Condition::Equal);
+    x86_.Mov(Reg::Eax, Reg::Ecx);
+    x86_.Do(Shift::Left, Reg::Eax, kSignBit - kFpuNegativeBit);
+    x86_.Do(Shift::Right, Reg::Eax, kSignBit);
+    x86_.Mov(Reg::Edx, kLargest);
+    x86_.Do(Alu::Sub, Reg::Edx, Reg::Eax);  // the largest number, or one more: the smallest
+    x86_.Mov(Reg::Eax, Reg::Edx);
+    const uint32_t saturated = x86_.Jump();
+
+    x86_.Link(not_a_number, x86_.position());
+    x86_.FpuTestAndPop();
+    x86_.Mov(Reg::Eax, 0u);
+    x86_.Link(fits, x86_.position());
+    x86_.Link(saturated, x86_.position());
+    x86_.Do(Alu::Add, Reg::Esp, kTruncationScratch);
     x86_.Return();
     return start;
 }

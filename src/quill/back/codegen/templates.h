@@ -87,14 +87,17 @@ private:
     void FpuStore(const Value& value);
 
     Mem EmitFloat(float value, uint32_t code_base);
+    /// Pops the x87 stack into a 64-bit integer at [ESP], rounding toward zero; uses 16 bytes of scratch from ESP on.
+    void TruncateToQword();
     uint32_t EmitTruncation();
+    uint32_t EmitFixedTruncation();
     uint32_t EmitFixedQuotient();
     uint32_t EmitFixedRemainder();
 
     Assembler& x86_;
     std::optional<Mem> accumulator_;  ///< the word that EAX is a copy of
     Mem one_, fixed_one_;
-    uint32_t truncation_;
+    uint32_t truncation_, fixed_truncation_;
     uint32_t fixed_quotient_, fixed_remainder_;
 };
 

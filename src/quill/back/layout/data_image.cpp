@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/var.h"
+
 namespace tesmar::quill {
 namespace {
-
-constexpr int kFixedBits = 10;
 
 /// Truncates and wraps to 32 bits, as the compiled conversion does.
 uint32_t Truncate(double value) {
@@ -97,7 +97,7 @@ uint64_t EncodeNumber(const Constant& number, Kind kind) {
     switch (kind) {
         case Kind::Double: return std::bit_cast<uint64_t>(real);
         case Kind::Float: return std::bit_cast<uint32_t>(static_cast<float>(real));
-        case Kind::Fixed: return is_real ? Truncate(std::ldexp(real, kFixedBits)) : integer << kFixedBits;
+        case Kind::Fixed: return static_cast<uint32_t>(Var_FromFloat(real));
         default: return integer;
     }
 }

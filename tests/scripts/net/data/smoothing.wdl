@@ -1,18 +1,22 @@
-// A server moves an entity at a steady speed and sends it only every half second; in between the client carries it
-// on from its last two updates, so that it moves in every frame and at the server's speed. At 50 frames a second a
-// time stamp of the default rate falls due every 13 frames and an update every 25, so the two drift apart, and a
-// regular stamp soon comes just after an update.
+// A server moves an entity at a steady speed and sends it at the update rate `update_rate` (ticks; 0 leaves the
+// default), with time stamps at `ping_rate`. It spins it by `turn_rate` degrees a tick, keeping its pan below 360,
+// and sends it at once every `send_now_frames` frames (0 for never); the test puts these in front of this file. In
+// between the client carries the entity on from its last two updates, so that it moves in every frame (where
+// `always_moving` is set) and at the server's speed, and never leaps. Then the server stops sending where the entity
+// is, while it goes on moving it: the client's copy comes to rest, and stays there. The client writes what it saw,
+// frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
+//@ timeout 120
 include <expect.wdl>;
 
 var joined;
 var reports;
 var report;
 entity* mover;
+var last_place[3];
 
-define speed, 2;  // units a tick
-define frames, 150;  // six updates
+define speed, 0.5;  // units a tick
 
 function server_event(object, id) {
     if (event_type == event_var) { reports += 1; }
@@ -25,14 +29,22 @@ function client_event(object) {
 function serve() {
     fps_max = 50;
     on_server = server_event;
-    dplay_entrate = 8;
+    if (update_rate != 0) { dplay_entrate = update_rate; }
+    if (ping_rate != 0) { dplay_pingrate = ping_rate; }
     level_load("room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
     while (reports < 1) { wait(1); }
     var client_done = 0;
+    var unsent = 0;
     while (client_done == 0) {
+        if (reports >= 2) { mover.nosend_origin = on; }
+        mover.pan += turn_rate * time_step;
+        if (mover.pan >= 360) { mover.pan -= 360; }
         mover.x += speed * time_step;
+        unsent += 1;
+        if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
         client_done = file_open_read("client_done.txt");
         wait(1);
     }
@@ -44,6 +56,10 @@ function serve() {
 function play() {
     fps_max = 50;
     on_client = client_event;
+    dplay_diag = 1;
+    var interval;
+    interval = maxv(update_rate, 0.5);
+    var until;  // a called function that waits would let this one go on at once
     while (joined == 0) { wait(1); }
     level_load(level_name);
     while (dplay_status < 6) { wait(1); }
@@ -51,31 +67,73 @@ function play() {
     expect_true(you != NULL);
     report = 1;
     send_var(report);
-    // Two updates of the moving entity make the first pair of samples.
-    while (you.x < 3 * 8 * speed) { wait(1); }
+    // The start of the motion goes out at once and starts the samples afresh; two updates later there is a pair.
+    while (you.x == 0) { wait(1); }
+    until = total_ticks + 2 * interval + 8;
+    while (total_ticks < until) { wait(1); }
 
+    var frames = 0;
     var held = 0;
-    var longest_hold = 0;
     var backwards = 0;
+    var retreat = 0;  // the longest step back
     var ticks = 0;
-    var start;
-    var last;
-    var frame = 0;
-    start = you.x;
-    last = you.x;
-    while (frame < frames) {
+    var path = 0;
+    var leap = 0;  // the longest step
+    var swing = 0;  // the largest turn
+    var step;
+    var last_pan;
+    vec_set(last_place, you.x);
+    last_pan = you.pan;
+    while (ticks < maxv(4 * interval, 48)) {
         wait(1);
         ticks += time_step;
-        if (you.x == last) { held += 1; } else { held = 0; }
-        if (you.x < last) { backwards += 1; }
-        longest_hold = maxv(longest_hold, held);
-        last = you.x;
-        frame += 1;
+        frames += 1;
+        step = vec_dist(you.x, last_place);
+        if (step == 0) { held += 1; }
+        if (you.x < last_place.x) {
+            backwards += 1;
+            retreat = maxv(retreat, last_place.x - you.x);
+        }
+        path += step;
+        leap = maxv(leap, step);
+        swing = maxv(swing, abs(ang(you.pan - last_pan)));
+        vec_set(last_place, you.x);
+        last_pan = you.pan;
     }
-    // Over several updates the client covers what the server covered in as many ticks of its own.
-    expect_near((you.x - start) / ticks, speed, 0.4);
-    expect(longest_hold, 0);
-    expect(backwards, 0);
+    var covered;
+    covered = path / ticks;
+
+    // The server goes on moving the entity but sends its place no more: after the updates that were on their way and
+    // a little longer, the client's copy stands.
+    report = 2;
+    send_var(report);
+    until = total_ticks + 3 * interval + 16;
+    while (total_ticks < until) { wait(1); }
+    vec_set(last_place, you.x);
+    until = total_ticks + maxv(interval, 16);
+    while (total_ticks < until) { wait(1); }
+    var crept;
+    crept = vec_dist(you.x, last_place);
+
+    var figures;
+    figures = file_open_write("figures.txt");
+    file_var_write(figures, frames);
+    file_var_write(figures, held);
+    file_var_write(figures, backwards);
+    file_var_write(figures, retreat);
+    file_var_write(figures, covered);
+    file_var_write(figures, leap);
+    file_var_write(figures, swing);
+    file_var_write(figures, crept);
+    file_close(figures);
+
+    // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead.
+    if (always_moving) { expect(held, 0); }
+    expect_near(covered, speed, 0.1);
+    expect_true(retreat < 1);
+    expect_true(leap < speed * (interval + 4));
+    expect_true(swing < turn_rate * (interval + 4) + 1);
+    expect(crept, 0);
     sys_exit(NULL);
 }
 

@@ -35,7 +35,7 @@ void run() {
     topic("conversions");
     i = a; check(1, i);
     i = b; check(-3, i);
-    c = 0.9999; check(1024, raw(c));
+    c = 0.9999; check(1023, raw(c));
     check(1023, raw(cut));
     check(3072, raw(whole));
     check(14.5, steps[0] + steps[1] + steps[2]);

@@ -1,0 +1,59 @@
+// A client's copy of an entity that the server moves, watched frame by frame at several update and time-stamp rates.
+#include <gtest/gtest.h>
+
+#include "../harness/run_folder.h"
+#include "../harness/script_test.h"
+#include "base/text.h"
+#include "relay.h"
+
+namespace tesmar {
+namespace {
+
+struct Rates {
+    const char* name;
+    double update, ping;  ///< Ticks; 0 keeps the engine's default.
+    double turn = 0;      ///< Degrees a tick.
+    int send_now = 0;     ///< Frames between two updates sent at once; 0 for none.
+    /// Whether the copy moves in every frame. One sent at once starts its samples afresh, and stands until the next.
+    bool always_moving = true;
+};
+
+/// The case goes in front of the script as globals that both ends read.
+std::string WithRates(const Rates& rates) {
+    const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / "smoothing.wdl").value();
+    return Str_Format(
+               "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
+               "var always_moving = %d;\n",
+               rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving) +
+           script;
+}
+
+class Smoothing : public testing::TestWithParam<Rates> {};
+
+TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
+    const std::string script = WithRates(GetParam());
+    ScriptTest server("server.wdl", script), client("client.wdl", script);
+    server.PlaysOneRole();
+    client.PlaysOneRole();
+    const std::string port = Str_Format(" -PORT %u", FreeUdpPort());
+    server.With("options -SV -SN duel" + port).With("log server done").Start();
+    ASSERT_TRUE(server.WaitForLog("ready"));
+    // The client traces the kind of each message it reads: a time stamp, then the entity's model that makes it.
+    client.With("log |11(ts").With("log |41(e0:cre)").With("options -CL -IP 127.0.0.1 -SN duel -PL Blue" + port).Run();
+    server.folder.Write("client_done.txt", "");
+    server.Finish();
+    // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and
+    // the largest turn of a frame, and how far the copy crept once at rest.
+    std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
+                         testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
+                                         Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0},
+                                         Rates{"entrate16_pingrate32", 16, 32}, Rates{"entrate4_pingrate1", 4, 1},
+                                         Rates{"sent_at_once", 8, 0, 0, 100, false},
+                                         Rates{"spinning", 8, 0, 1.25}),
+                         [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tesmar
