@@ -1,5 +1,7 @@
 // Keys and buttons, and the event slots. The keys are in engine_keys.h, which the key list makes.
 
+#include <runtime.h>
+
 // Assign a function to a slot, or give it the name of the slot followed by "_event".
 typedef void* EVENT_SLOT;
 

@@ -4,6 +4,8 @@
 // Three numbers in a row are a vector: pass the first, as in vec_set(my.x, target). A pointer to a record that is
 // declared further down is a void*.
 
+#include <runtime.h>
+
 typedef struct VECTOR {
     var x, y, z;
 } VECTOR;

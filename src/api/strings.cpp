@@ -11,7 +11,6 @@
 #include "api/string_target.h"
 #include "base/text.h"
 #include "core/objects/engine_vars.h"
-#include "ui/text/text.h"
 #include "world/entity/entity.h"
 #include "world/model/model_record.h"
 
@@ -99,7 +98,6 @@ STRING* str_create(const void* source) {
 
 var str_remove(STRING* string) {
     if (!ValidString(string) || !ValidArguments(Str_List().Contains(string) && !Str_IsPredefined(string))) return 0;
-    Txts_ForgetString(string);
     Str_Remove(string);
     return kDone;
 }

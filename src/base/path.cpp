@@ -1,6 +1,8 @@
 // File names taken apart and put together.
 #include "base/path.h"
 
+#include <vector>
+
 #include "base/text.h"
 
 namespace tesmar {
@@ -47,6 +49,31 @@ std::string_view Path_Ext(std::string_view name) {
 
 bool Path_HasExt(std::string_view name, std::string_view extension) {
     return Str_EqualNoCase(Path_Ext(name), extension);
+}
+
+std::string Path_Key(std::string_view path) {
+    // The separators that open a path (the root, or the two of a network name) say where it starts, so they stay.
+    const size_t root = std::min(path.find_first_not_of(kSeparators), path.size());
+    std::vector<std::string_view> folders;
+    for (size_t start = root; start < path.size();) {
+        const size_t end = std::min(path.find_first_of(kSeparators, start), path.size());
+        const std::string_view folder = path.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder == ".") continue;
+        if (folder != "..") {
+            folders.push_back(folder);
+        } else if (folders.empty() ? root > 0 : folders.back().ends_with(':')) {
+            // Nothing is above a root or a drive.
+        } else if (folders.empty() || folders.back() == "..") {
+            folders.push_back(folder);  // a relative path that leaves the folder it starts in
+        } else {
+            folders.pop_back();
+        }
+    }
+    std::string key(root, '\\');
+    for (const std::string_view folder : folders) key.append(folder).push_back('\\');
+    if (!folders.empty()) key.pop_back();
+    return Str_Lower(key);
 }
 
 std::string_view Path_CutExt(std::string_view name) {

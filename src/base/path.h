@@ -24,6 +24,11 @@ std::string_view Path_Ext(std::string_view name);
 /// Whether Path_Ext is `extension`, given without its point, without regard to case.
 bool Path_HasExt(std::string_view name, std::string_view extension);
 
+/// The path in the one spelling that the file system gives all names of its file: lower case, backslashes, no doubled
+/// separator, and no "." or ".." folder but the ".." at the start of a relative path. Two names of a file that differ
+/// in no other way give the same text. A relative path stays relative.
+std::string Path_Key(std::string_view path);
+
 /// The name without its extension and the point before it.
 std::string_view Path_CutExt(std::string_view name);
 

@@ -43,6 +43,11 @@ uint8_t ConsoleCode(uint32_t virtual_key) {
     }
 }
 
+/// More presses than an update can take in a few seconds are not kept.
+void CountPress(uint8_t& presses) {
+    if (presses < UINT8_MAX) ++presses;
+}
+
 }  // namespace
 
 KeyTables& Key_Tables() { return keyboard.tables; }
@@ -52,7 +57,7 @@ void Key_Reset() { keyboard = {}; }
 void Key_OnDown(uint32_t virtual_key, int scan_code) {
     KeyTables& tables = keyboard.tables;
     if (!tables.held[scan_code]) {
-        tables.pressed[scan_code] = 1;
+        CountPress(tables.pressed[scan_code]);
         tables.last_pressed = scan_code;
     }
     tables.held[scan_code] = 1;
@@ -60,6 +65,8 @@ void Key_OnDown(uint32_t virtual_key, int scan_code) {
 }
 
 void Key_OnUp(int scan_code) { keyboard.tables.held[scan_code] = 0; }
+
+void Key_OnButtonDown(MouseButton button) { CountPress(keyboard.tables.button_presses[button]); }
 
 void Key_OnChar(uint8_t character) {
     if (character != 0) PutIntoRing(character);

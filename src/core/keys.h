@@ -1,5 +1,5 @@
-// The keyboard as the main window's messages report it: which keys are down, and a short ring of typed characters for
-// prompts and text input.
+// The keyboard and the mouse buttons as the main window's messages report them: which keys are down, how often keys and
+// buttons went down since the input update took them, and a short ring of typed characters for prompts and text input.
 #pragma once
 
 #include <array>
@@ -10,11 +10,16 @@ namespace tesmar {
 inline constexpr int kScanCodeCount = 128;
 inline constexpr int kKeyEscape = 27;
 
-/// Indexed by the 7-bit scan code. The input update copies these once a frame, and clears the last two.
+/// KeyTables::button_presses
+enum MouseButton : int { kButtonLeft, kButtonRight, kButtonMiddle, kMouseButtonCount };
+
+/// Indexed by the 7-bit scan code. The input update copies `held` once a frame and takes one press of each key, so
+/// that a key that went down and up again between two updates, or several times, is seen once for each time.
 struct KeyTables {
     std::array<uint8_t, kScanCodeCount> held{};     ///< 1 from key-down to key-up.
-    std::array<uint8_t, kScanCodeCount> pressed{};  ///< 1 when the key went down; auto-repeat does not count.
+    std::array<uint8_t, kScanCodeCount> pressed{};  ///< How often the key went down; auto-repeat does not count.
     int last_pressed = 0;                           ///< The scan code of the latest such key.
+    std::array<uint8_t, kMouseButtonCount> button_presses{};  ///< How often each mouse button went down.
 };
 
 KeyTables& Key_Tables();
@@ -27,6 +32,9 @@ void Key_OnDown(uint32_t virtual_key, int scan_code);
 
 /// Notes a key-up message.
 void Key_OnUp(int scan_code);
+
+/// Notes a button-down or double-click message of the mouse.
+void Key_OnButtonDown(MouseButton button);
 
 /// Puts a typed character into the ring, whether it is on or off.
 void Key_OnChar(uint8_t character);

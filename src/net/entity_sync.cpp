@@ -295,8 +295,10 @@ void Net_ApplyEntityGroup(const G& group) {
 
 namespace {
 
-// Faster than this between its two samples, an entity has been put somewhere rather than moved there: 50 units or 45
-// degrees in the quarter second between two time stamps of the default rate.
+// Further than this between its two samples, and faster than this, an entity has been put somewhere rather than moved
+// there. The speeds are the distances over the quarter second between two time stamps of the default rate, so that
+// rare updates of a walking entity are no jumps.
+constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
 /// How many intervals of its samples to carry a history past its last sample; 0 for none.
@@ -305,10 +307,11 @@ float Extrapolation(const History<T>& history) {
     return Net_Extrapolation(Net().client_clock, history.time, history.previous_time);
 }
 
-/// Whether a difference between two samples is more than a move at the fastest speed in the time between them.
+/// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time
+/// between them.
 template <class T>
-bool IsJump(float difference, const History<T>& history, float fastest) {
-    return std::fabs(difference) > fastest * (history.time - history.previous_time);
+bool IsJump(float difference, const History<T>& history, float jump, float fastest) {
+    return std::fabs(difference) > std::max(jump, fastest * (history.time - history.previous_time));
 }
 
 void SmoothPosition(ENTITY& entity, bool reset) {
@@ -324,7 +327,7 @@ void SmoothPosition(ENTITY& entity, bool reset) {
         const float previous[] = {history.previous_value.x, history.previous_value.y, history.previous_value.z};
         for (int axis = 0; axis < 3; ++axis) {
             const float d = last[axis] - previous[axis];
-            if (IsJump(d, history, kFastest)) f = 0;
+            if (IsJump(d, history, kJump, kFastest)) f = 0;
             if (d != 0) {
                 *axes[axis] = last[axis] + f * d;
                 moved = true;
@@ -346,7 +349,7 @@ void SmoothAngles(ENTITY& entity, bool reset) {
         float f = Extrapolation(history);
         if (f <= 0) continue;
         const float d = Wire_FoldDegrees(history.value - history.previous_value);
-        if (IsJump(d, history, kFastestTurn)) f = 0;
+        if (IsJump(d, history, kTurn, kFastestTurn)) f = 0;
         if (d != 0) SetAngle(entity, axis, history.value + f * d);
     }
 }

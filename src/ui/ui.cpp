@@ -1,16 +1,21 @@
-// Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, and a
-// removed panel the mouse.
+// Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, a removed
+// STRING the texts, number displays and layer entities, a removed material or view the layer entities, and a removed
+// panel the mouse.
 #include "ui/ui.h"
 
+#include "core/objects/strings.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/font/font.h"
+#include "gfx/material/material.h"
 #include "ui/layers/layer_entity.h"
 #include "ui/mouse/mouse.h"
 #include "ui/panel/panel.h"
 #include "ui/panel/panel_definition.h"
 #include "ui/text/text.h"
 #include "ui/text/text_definition.h"
+#include "world/entity/entity_fields.h"
 #include "world/model/bones.h"
+#include "world/view/view.h"
 #include "world/world_hooks.h"
 
 namespace tesmar {
@@ -34,6 +39,32 @@ void OnFontRemoved(FONT* font) {
 
 void OnEntityRemoved(ENTITY& entity) { Mouse_ForgetEntity(&entity); }
 
+template <class Visit>
+void ForEachLayerEntity(Visit visit) {
+    for (LayerHead* object : Layer_List()) {
+        if (object->kind == kLayerKindEntity) visit(reinterpret_cast<LayerEntity*>(object)->body);
+    }
+}
+
+void OnStringRemoved(STRING* string) {
+    Pans_ForgetString(string);
+    Txts_ForgetString(string);
+    ForEachLayerEntity([&](ENTITY& entity) { Ent_ForgetString(entity, string); });
+}
+
+// The world's entities forget their own; layer entities are the layers'.
+void OnMaterialRemoved(MATERIAL* material) {
+    ForEachLayerEntity([&](ENTITY& entity) {
+        if (entity.material == material) entity.material = nullptr;
+    });
+}
+
+void OnViewRemoved(VIEW* view) {
+    ForEachLayerEntity([&](ENTITY& entity) {
+        if (entity.view == view) entity.view = nullptr;
+    });
+}
+
 }  // namespace
 
 void Ui_Open() {
@@ -47,6 +78,9 @@ void Ui_Open() {
     Layer_AddRemoveListener(OnLayerObjectRemoved);
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Font_AddRemoveListener(OnFontRemoved);
+    Str_AddRemoveListener(OnStringRemoved);
+    Mtl_AddRemoveListener(OnMaterialRemoved);
+    View_AddRemoveListener(OnViewRemoved);
     World_AddRemoveListener(OnEntityRemoved);
     // A loaded game brings other entities, and the panel under the mouse is found again in the next pass.
     World_AddLevelListener(LevelEvent::kCleared, Mouse_ResetPointers);

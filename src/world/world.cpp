@@ -5,8 +5,10 @@
 
 #include "core/diag/log.h"
 #include "core/memory/nexus.h"
+#include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/object.h"
+#include "core/objects/strings.h"
 #include "generated/constants/events.h"
 #include "gfx/material/material.h"
 #include "script/run/calls.h"
@@ -39,6 +41,12 @@ void ForgetMaterial(MATERIAL* material) {
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
         if (entity->material == material) entity->material = nullptr;
     }
+    if (engine.level_ent && engine.level_ent->material == material) engine.level_ent->material = nullptr;
+}
+
+void ForgetString(STRING* string) {
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) Ent_ForgetString(*entity, string);
+    if (engine.level_ent) Ent_ForgetString(*engine.level_ent, string);
 }
 
 /// The renderer clears CLIPPED whenever it draws an entity. Only what is seen is animated and keeps its shadow.
@@ -62,6 +70,7 @@ bool World_Open(int arena_megabytes) {
     Save_ForgetStructs();
     IntroduceEntities();
     Mtl_AddRemoveListener(ForgetMaterial);
+    Str_AddRemoveListener(ForgetString);
     return true;
 }
 

@@ -66,6 +66,22 @@ TEST(Path, SplitsNames) {
     for (const auto& [folder, base] : base_folders) EXPECT_EQ(Path_BaseFolder(folder), base) << folder;
 }
 
+TEST(Path, GivesEveryNameOfAFileOneKey) {
+    const char* names[][2] = {
+        {"C:\\Game\\Include\\Runtime.H", "c:\\game\\include\\runtime.h"},
+        {"c:/game//include/./runtime.h", "c:\\game\\include\\runtime.h"},
+        {"c:\\game\\lib\\..\\include\\runtime.h", "c:\\game\\include\\runtime.h"},
+        {"c:\\..\\game", "c:\\game"},
+        {"\\\\server\\share\\..\\x", "\\\\server\\x"},
+        {"\\..\\x", "\\x"},
+        {"lib\\..\\..\\x.h", "..\\x.h"},
+        {"..\\lib\\.\\X.h", "..\\lib\\x.h"},
+        {"lib\\", "lib"},
+        {".", ""},
+    };
+    for (const auto& [name, key] : names) EXPECT_EQ(Path_Key(name), key) << name;
+}
+
 TEST(Path, DerivesNames) {
     EXPECT_EQ(Path_InsertSuffix("level.wmb", "_n"), "level_n.wmb");
     EXPECT_EQ(Path_InsertSuffix("level", "_n"), "level_n");

@@ -28,6 +28,9 @@ struct MemoryHost : FrontEndHost {
         return file == files.end() ? std::nullopt : std::optional(file->second);
     }
 
+    /// The files of the map have no current folder to be relative to.
+    std::string FullPath(const std::string& path) override { return path; }
+
     std::string GetExeDirectory() override { return "c:\\game\\"; }
 
     bool Pragma(std::string_view name, std::string_view value) override {

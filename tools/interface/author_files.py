@@ -9,6 +9,8 @@ from lists import VAR_ONE
 
 # The records that the Quill headers define; a script sees a pointer to any other as void*.
 QUILL_RECORDS = "VECTOR ANGLE COLOR STRING BMAP FONT MATERIAL PANEL SOUND TEXT ENTITY VIEW".split()
+# What a header of declarations needs before its first line, so that it compiles when it is included first.
+QUILL_RECORD_INCLUDES = ("", "#include <runtime.h>", "#include <engine_records.h>")
 
 
 def sections(items):
@@ -45,8 +47,8 @@ def quill_files(interface):
     functions = [function for function in interface.functions if function.in_quill]
     variables = [variable for variable in interface.block_variables if not variable.reserved]
     constants = [constant for constant in interface.constants if constant.known_to("quill")]
-    yield "quill/engine_functions.h", source(*titled(functions, quill_prototype, "// {}"))
-    yield "quill/engine_variables.h", source(*titled(variables, quill_extern, "// {}"))
+    yield "quill/engine_functions.h", source(*QUILL_RECORD_INCLUDES, *titled(functions, quill_prototype, "// {}"))
+    yield "quill/engine_variables.h", source(*QUILL_RECORD_INCLUDES, *titled(variables, quill_extern, "// {}"))
     yield "quill/engine_constants.h", source(*titled(constants, define, "// {}"))
     yield "quill/engine_keys.h", quill_keys(interface.keys)
 
@@ -57,7 +59,8 @@ def quill_keys(keys):
         names = ", ".join(f"{prefix}{key.name}" for key in keys)
         return textwrap.wrap(f"extern {type_} {names};", 116, subsequent_indent="    ")
 
-    return source("", "// 1 while the key is down", *declaration("var", "key_"), "",
+    return source("", "// engine_inputs.h declares EVENT_SLOT, and includes this file after it.",
+                  "#include <engine_inputs.h>", "", "// 1 while the key is down", *declaration("var", "key_"), "",
                   "// Called when the key goes down", *declaration("EVENT_SLOT", "on_"))
 
 

@@ -241,6 +241,12 @@ bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_SYSKEYDOWN: Key_OnDown(wparam, ScanCode(lparam)); break;
         case WM_KEYUP:
         case WM_SYSKEYUP: Key_OnUp(ScanCode(lparam)); break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: Key_OnButtonDown(kButtonLeft); return false;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: Key_OnButtonDown(kButtonRight); return false;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: Key_OnButtonDown(kButtonMiddle); return false;
         case WM_CHAR:
         case WM_SYSCHAR: OnChar(wparam); break;
         case WM_COMMAND: return OnCommand(LOWORD(wparam));

@@ -60,9 +60,12 @@ std::string Err_Script(std::string_view title, std::string_view text1, std::stri
     const int statement = position.statement_number;
     if (statement >= 0 && std::exchange(script_errors.last_statement, statement) == statement) return {};
 
-    std::string message = "\n" + Location(position) + " (" + std::string(extra) + "): ";
+    const bool in_definition = position.file.empty() && !script_errors.definition_place.empty();
+    std::string message = in_definition ? "\nError in " + script_errors.definition_place
+                                        : "\n" + Location(position) + " (" + std::string(extra) + "): ";
     for (std::string_view text : {title.empty() ? "Warning" : title, text1, text2, text3}) (message += text) += ' ';
     message += '\n';
+    if (in_definition) message += script_errors.definition_line;
 
     ++script_errors.count;
     Err_LogFile(message);

@@ -15,6 +15,11 @@ struct ScriptErrors {
     int last_statement = -1;  ///< The statement that reported last.
     int marked_token = 0;     ///< The token to point at in place of the reader's current one, or 0.
     bool file_begun = false;  ///< Whether this run has written to the error file yet.
+    /// While a Quill program's objects are made from its definitions: where the definition stands, as " 'MAIN' line
+    /// 3: ", and its line as "< SOUND* s = "a.wav"; >\n". An error that no script reader places is written with them,
+    /// as the compiler writes its own.
+    std::string definition_place;
+    std::string definition_line;
 };
 
 inline ScriptErrors script_errors;

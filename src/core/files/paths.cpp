@@ -82,8 +82,8 @@ std::optional<std::string> File_SavePath(std::string_view name, int number, Save
 
 std::optional<std::string> File_ScreenshotPath(std::string_view name, int number) {
     constexpr std::string_view kExtension = "jpg";
-    const std::string file = number < 0 && Path_Ext(name).empty() ? std::string(name) + '.' + std::string(kExtension)
-                                                                  : std::string(name);
+    const std::string file =
+        number < 0 && Path_Ext(name).empty() ? std::string(name) + '.' + std::string(kExtension) : std::string(name);
     return File_SavePath(file, number, SavePathMode::kCreateFolder, kExtension);
 }
 

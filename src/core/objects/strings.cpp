@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/text.h"
 #include "core/diag/errors.h"
@@ -19,6 +20,7 @@ constexpr char kTextTag[] = "STR";
 constexpr uint32_t kEmptyStringRoom = 32;
 
 ObjectList<STRING> strings;
+std::vector<void (*)(STRING*)> remove_listeners;
 STRING* message = nullptr;
 STRING* temporary = nullptr;
 
@@ -148,6 +150,7 @@ void Str_MarkChanged(STRING* string) {
 
 void Str_Remove(STRING* string) {
     if (!strings.Contains(string)) return;
+    for (const auto listener : remove_listeners) listener(string);
     FreeBuffer(string);
     string->text = nullptr;
     string->capacity = 0;
@@ -155,9 +158,14 @@ void Str_Remove(STRING* string) {
 }
 
 void Str_FreeAll() {
+    remove_listeners.clear();
     for (STRING* string : strings) Str_Remove(string);
     strings.FreeAll();
     for (const Predefined& row : kPredefined) *row.word = nullptr;
+}
+
+void Str_AddRemoveListener(void (*listener)(STRING* string)) {
+    if (std::ranges::count(remove_listeners, listener) == 0) remove_listeners.push_back(listener);
 }
 
 const ObjectList<STRING>& Str_List() { return strings; }

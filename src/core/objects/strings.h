@@ -64,11 +64,16 @@ bool Str_Reserve(STRING* string, uint32_t capacity);
 /// Notes that a script has changed the text.
 void Str_MarkChanged(STRING* string);
 
-/// Frees a string with its buffer and its name. Anything that is not a live string is left alone.
+/// Frees a string with its buffer and its name, after telling the listeners. Anything that is not a live string is
+/// left alone.
 void Str_Remove(STRING* string);
 
-/// Removes every string, the predefined ones included.
+/// Removes every string, the predefined ones included, and forgets the listeners: whatever held a string is gone by
+/// then.
 void Str_FreeAll();
+
+/// Has `listener` called with every string that is about to be removed, so that what holds it lets go.
+void Str_AddRemoveListener(void (*listener)(STRING* string));
 
 /// Every string, newest first.
 const ObjectList<STRING>& Str_List();

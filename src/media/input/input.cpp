@@ -1,5 +1,7 @@
 // The keys come from the window's messages (core/keys.h), copied once a frame so that the whole frame sees one state;
-// while text input is active the copy stops, and game keys do not react to typing.
+// while text input is active the copy stops, and game keys do not react to typing. Each update takes one of the presses
+// that the messages counted for a key or a mouse button: a press that began and ended between two updates reads down
+// for one update, and a burst of presses gives one press in each of the updates that follow.
 #include "media/input/input.h"
 
 #include <windows.h>
@@ -63,6 +65,7 @@ struct Input {
     uint32_t enabled = 0;
     bool mouse_present = false;
     std::array<uint8_t, kScanCodeCount> frame_held{};
+    int last_taken = 0;  ///< the scan code that key_lastpressed gets from this update's presses, or 0
     var ramp_x = 0, ramp_y = 0, ramp_z = 0;
     bool shift_latch = false;
 
@@ -84,13 +87,29 @@ bool WindowFocused() { return engine.hWnd && GetForegroundWindow() == engine.hWn
 
 bool FullScreen() { return ev::video_screen == kVarOne; }
 
+/// Takes one press of every key that has any, and tells which is the last pressed of them.
+void TakeKeyPresses(KeyTables& tables) {
+    input.last_taken = 0;
+    for (int code = 0; code < kScanCodeCount; ++code) {
+        const bool taken = tables.pressed[code] > 0;
+        Input_State().pressed.keys[code] = taken;
+        if (!taken) continue;
+        --tables.pressed[code];
+        if (code == tables.last_pressed || input.last_taken == 0) input.last_taken = code;
+    }
+    if (input.last_taken == tables.last_pressed) tables.last_pressed = 0;
+}
+
 void CopyMessageKeys() {
     KeyTables& tables = Key_Tables();
     if (ev::inkey_active == 0) {
         input.frame_held = tables.held;
-        for (int code = 0; code < kScanCodeCount; ++code) Input_State().pressed.keys[code] = tables.pressed[code];
+        TakeKeyPresses(tables);
+    } else {
+        // Typing presses no game keys, but key_lastpressed still follows it.
+        tables.pressed = {};
+        input.last_taken = std::exchange(tables.last_pressed, 0);
     }
-    tables.pressed = {};
 }
 
 void ReadWindow() {
@@ -105,8 +124,7 @@ void ReadWindow() {
 }
 
 void ReadKeys() {
-    KeyTables& tables = Key_Tables();
-    if (tables.last_pressed != 0) ev::key_lastpressed = Var_FromInt(std::exchange(tables.last_pressed, 0));
+    if (input.last_taken != 0) ev::key_lastpressed = Var_FromInt(input.last_taken);
     InputState& state = Input_State();
     for (int code = 1; code < kScanCodeCount; ++code) {
         const bool down = input.frame_held[code] || state.pressed.keys[code];
@@ -146,14 +164,29 @@ bool CursorInside(const MouseReading& reading) {
     return reading.x >= 0 && reading.x < client.right && reading.y >= 0 && reading.y < client.bottom;
 }
 
+/// One press of each mouse button that its messages counted. A press while the device holds the button since the last
+/// update is the device's own press seen late, not a new one.
+uint32_t TakeButtonPresses() {
+    constexpr uint32_t kBits[kMouseButtonCount] = {kLeftButton, kRightButton, kMiddleButton};
+    uint32_t taken = 0;
+    for (int button = 0; button < kMouseButtonCount; ++button) {
+        uint8_t& presses = Key_Tables().button_presses[button];
+        if (presses == 0) continue;
+        --presses;
+        if (!(input.buttons & input.previous_buttons & kBits[button])) taken |= kBits[button];
+    }
+    return taken;
+}
+
 void WriteButtons(bool focused) {
     InputState& state = Input_State();
-    const uint32_t buttons = focused ? input.buttons : 0;
+    const uint32_t taken = TakeButtonPresses();
+    const uint32_t buttons = focused ? input.buttons | taken : 0;
     state.held.mouse_left = buttons & kLeftButton ? kVarOne : 0;
     state.held.mouse_right = buttons & kRightButton ? kVarOne : 0;
     state.held.mouse_middle = buttons & kMiddleButton ? kVarOne : 0;
     if (buttons) ev::key_any = kVarOne;
-    const uint32_t newly = buttons & ~input.previous_buttons;
+    const uint32_t newly = focused ? (input.buttons & ~input.previous_buttons) | taken : 0;
     const std::pair<uint32_t, int> codes[] = {
         {kLeftButton, kMouseLeftCode}, {kRightButton, kMouseRightCode}, {kMiddleButton, kMouseMiddleCode}};
     if (newly & kLeftButton) state.mouse_presses |= kMousePressLeft;
@@ -198,7 +231,8 @@ void Mouse_Read() {
         ev::mouse_pos.x = ev::mouse_cursor.x;
         ev::mouse_pos.y = ev::mouse_cursor.y;
     }
-    WriteButtons(WindowFocused());
+    // The buttons of a replay are those that the recorded window heard, whether or not the replaying one has the focus.
+    WriteButtons(ev::record_mode == kReplaying || WindowFocused());
     ev::mouse_moving = MouseMoving() ? kVarOne : 0;
 }
 
@@ -323,6 +357,7 @@ void Key_ClearTables() {
     KeyTables& tables = Key_Tables();
     tables.held = {};
     tables.pressed = {};
+    tables.button_presses = {};
     input.frame_held = {};
     Input_State().pressed.keys = {};
 }

@@ -182,8 +182,9 @@ void SetModeBits(SoundChannel& channel, int mode) {
 }
 
 /// Restarts the channel's own buffer, at the file's rate, since an earlier tune may have changed it. Every buffer has
-/// 3D control, so it serves a sound at the head as well as one in the world: making a buffer anew while others play
-/// waits on the system's mixer, for most of a second when 32 play.
+/// 3D control, so it serves a sound at the head as well as one in the world, and it takes any sound of its format and
+/// length: making a buffer anew, or releasing one, while others play waits on the system's mixer, for most of a second
+/// when 32 play.
 void Replay(SoundChannel& channel, uint32_t handle, int volume_index, int balance_index, int mode) {
     Rec_Stop(channel);
     const bool was_placed = channel.flags & kSound3D;
@@ -193,6 +194,29 @@ void Replay(SoundChannel& channel, uint32_t handle, int volume_index, int balanc
     channel.buffer->SetFrequency(channel.format->nSamplesPerSec);
     Rec_SetVolume(channel, volume_index, balance_index);
     Rec_Play(channel);
+}
+
+/// Whether the channel's buffer can take the record's samples in place: they have its format and its length.
+bool FitsBuffer(const SoundChannel& channel, const SoundChannel& record) {
+    return channel.buffer && channel.description && channel.format && record.description && record.format &&
+           record.samples && channel.description->dwBufferBytes == record.description->dwBufferBytes &&
+           std::memcmp(channel.format, record.format, sizeof(WAVEFORMATEX)) == 0;
+}
+
+/// Copies the record's samples into the channel's buffer, which from then on plays that record.
+bool Refill(SoundChannel& channel, SoundChannel& record) {
+    Rec_Stop(channel);
+    const DWORD length = record.description->dwBufferBytes;
+    void* bytes = nullptr;
+    DWORD size = 0;
+    if (FAILED(channel.buffer->Lock(0, length, &bytes, &size, nullptr, nullptr, 0))) return false;
+    std::memcpy(bytes, record.samples, std::min(size, length));
+    channel.buffer->Unlock(bytes, size, nullptr, 0);
+    channel.description = record.description;
+    channel.format = record.format;
+    channel.samples = record.samples;
+    channel.link = &record;
+    return true;
 }
 
 bool TakeOver(SoundChannel& channel, SoundChannel& record, uint32_t handle, int volume_index, int balance_index,
@@ -340,7 +364,7 @@ int Snd_PlayOnChannel(SoundChannel* record, uint32_t handle, int volume_index, i
     const int index = ChooseChannel(handle);
     if (index < 0) return -1;
     SoundChannel& channel = ChannelAt(index);
-    if (channel.link == record && channel.buffer) {
+    if ((channel.link == record && channel.buffer) || (FitsBuffer(channel, *record) && Refill(channel, *record))) {
         Replay(channel, handle, volume_index, balance_index, mode);
     } else if (!TakeOver(channel, *record, handle, volume_index, balance_index, mode)) {
         return -1;

@@ -19,6 +19,10 @@ public:
     /// The bytes of a file on disk, or nothing if it is missing or unreadable.
     virtual std::optional<std::string> LoadSourceFile(const std::string& path) = 0;
 
+    /// The absolute path that the system finds `path` by, against the current folder; `path` itself for a host that
+    /// has no such folder. It lets the includes tell when two names lead to one file.
+    virtual std::string FullPath(const std::string& path) = 0;
+
     /// The folder of the host program's executable, with its closing backslash; may be empty.
     virtual std::string GetExeDirectory() = 0;
 

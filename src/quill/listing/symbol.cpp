@@ -38,13 +38,13 @@ int64_t DecimalMagnitude(std::string_view text) {
     return position + (negative ? -exponent : exponent);
 }
 
-std::optional<float> ParseSingle(std::string_view text) {
+std::optional<double> ParseReal(std::string_view text) {
     const char* end = text.data() + text.size();
-    float value = 0;
+    double value = 0;
     const auto read = std::from_chars(text.data(), end, value);
     if (read.ec == std::errc::invalid_argument || read.ptr != end) return std::nullopt;
     if (read.ec == std::errc()) return value;
-    return DecimalMagnitude(text) > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    return DecimalMagnitude(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 char Unescaped(char letter) {
@@ -70,7 +70,7 @@ std::optional<Constant> ParseNumberText(std::string_view text) {
 
     const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
     if (!hexadecimal && (text.find_first_of(".eE") != std::string_view::npos || text == "inf" || text == "nan")) {
-        const std::optional<float> value = ParseSingle(text);
+        const std::optional<double> value = ParseReal(text);
         if (!value) return std::nullopt;
         return Constant::Real(negative ? -*value : *value);
     }

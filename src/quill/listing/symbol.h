@@ -40,8 +40,8 @@ struct Constant {
 };
 
 /// Reads a decimal, hexadecimal or floating number, with an optional sign, or the "inf" and "nan" that a listing writes
-/// for constants that folding has made so. Integers wrap at 32 bits, and floating numbers have single precision, as
-/// all of Quill's literals do. Nothing if the text is no number.
+/// for constants that folding has made so. Integers wrap at 32 bits; a floating number keeps double precision until the
+/// place that it is stored in narrows it. Nothing if the text is no number.
 std::optional<Constant> ParseNumberText(std::string_view text);
 
 /// The bytes that the inside of a string literal stands for. Quill has no numeric escapes, and "\s" is a semicolon.
@@ -78,7 +78,8 @@ enum class Role : uint8_t {
     Constant,  ///< never written, so its value may be compiled into the code
 };
 
-/// A function is a `Long` global with a signature: a slot that holds its address. Without a body it is an import.
+/// A function is a `Long` global with a signature: a slot that holds its address. Without a body it is an import, but
+/// for a function pointer, which is the program's own variable and starts out null.
 struct Symbol {
     std::string name = {};  ///< the source name of a global; anything else begins with "@". Temporaries may have none.
     Type type;
@@ -90,6 +91,7 @@ struct Symbol {
 
     bool InData() const { return storage == Storage::Global || storage == Storage::Static; }
     bool IsFunction() const { return signature && type == Kind::Long; }
+    bool IsImport() const { return IsFunction() && initial.empty(); }
 };
 
 struct Member {

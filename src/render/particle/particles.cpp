@@ -29,6 +29,9 @@ namespace {
 struct ParticleState {
     Pool pool;
     ParticleRecord* records = nullptr;
+    /// Raised whenever the pool opens or closes, so that a walk knows when a particle function has loaded a level or a
+    /// game, or closed the engine: the records may then have been handed out anew at the same addresses.
+    uint32_t opening = 0;
 };
 
 ParticleState state;
@@ -111,26 +114,33 @@ ParticleRecord* PredecessorOf(const ParticleRecord& record) {
     return previous;
 }
 
-/// Runs a particle function. The particles that it emits go to the head, in front of `r`; a walk that stood at the
-/// head looks for the predecessor of `r` again.
+/// What became of the record that a walk stood on.
+enum class Update { kKept, kReleased, kPoolGone };
+
+/// Runs a particle function; false if it has loaded a level or a game, or closed the engine, so that neither `r` nor
+/// the walk's place may be read again. The particles that it emits go to the head, in front of `r`; a walk that stood
+/// at the head looks for the predecessor of `r` again.
 template <typename Call>
-void RunFunction(ParticleRecord*& previous, const ParticleRecord& r, Call call) {
+bool RunFunction(ParticleRecord*& previous, const ParticleRecord& r, Call call) {
+    const uint32_t opening = state.opening;
     const bool was_first = Particle_First() == &r;
     call();
+    if (state.opening != opening) return false;
     if (was_first && Particle_First() != &r) previous = PredecessorOf(r);
+    return true;
 }
 
 /// A new-style particle: its function sees it through `my`, and its lifespan counts down.
-bool UpdateNewStyle(ParticleRecord*& previous, ParticleRecord*& r) {
+Update UpdateNewStyle(ParticleRecord*& previous, ParticleRecord*& r) {
     r->flags &= ~ParticleFlag::kFresh;
     if (r->function) {
         engine.me = reinterpret_cast<ENTITY*>(r);
         engine.you = static_cast<ENTITY*>(r->flags & ParticleFlag::kAttached ? nullptr : r->owner);
-        RunFunction(previous, *r, [r] { Script_Call1(r->function, Script_Value(r)); });
+        if (!RunFunction(previous, *r, [r] { Script_Call1(r->function, Script_Value(r)); })) return Update::kPoolGone;
     }
     if (r->lifespan <= 0) {
         r = Release(previous, *r);
-        return false;
+        return Update::kReleased;
     }
     r->lifespan = Var_Sub(r->lifespan, ev::time_step);
     if (r->flags & ParticleFlag::MOVE) {
@@ -138,11 +148,11 @@ bool UpdateNewStyle(ParticleRecord*& previous, ParticleRecord*& r) {
                                            Var_Mul(r->velocity.z, ev::time_step)};
         if (r->gravity != 0) r->velocity.z = Var_Sub(r->velocity.z, Var_Mul(r->gravity, ev::time_step));
     }
-    return true;
+    return Update::kKept;
 }
 
 /// A classic particle: its function works on the MY_ variables, and ends it by clearing MY_ACTION.
-bool UpdateClassic(ParticleRecord*& previous, ParticleRecord*& r) {
+Update UpdateClassic(ParticleRecord*& previous, ParticleRecord*& r) {
     if (r->flags & ParticleFlag::kFresh) {
         ev::my_age = 0;
         r->flags &= ~ParticleFlag::kFresh;
@@ -160,11 +170,11 @@ bool UpdateClassic(ParticleRecord*& previous, ParticleRecord*& r) {
     ev::my_transparent = r->flags & ParticleFlag::TRANSLUCENT ? kVarOne : 0;
     ev::my_bright = r->flags & ParticleFlag::BRIGHT ? kVarOne : 0;
 
-    RunFunction(previous, *r, [r] { Script_Call(r->function); });
+    if (!RunFunction(previous, *r, [r] { Script_Call(r->function); })) return Update::kPoolGone;
 
     if (!Syn_MyFunction()) {
         r = Release(previous, *r);
-        return false;
+        return Update::kReleased;
     }
     r->function = Syn_MyFunction();
     r->position = ev::my_pos;
@@ -177,19 +187,20 @@ bool UpdateClassic(ParticleRecord*& previous, ParticleRecord*& r) {
     r->flags = ev::my_bright ? r->flags | ParticleFlag::BRIGHT : r->flags & ~ParticleFlag::BRIGHT;
     r->position = r->position + VECTOR{Var_Mul(r->velocity.x, ev::time_step), Var_Mul(r->velocity.y, ev::time_step),
                                        Var_Mul(r->velocity.z, ev::time_step)};
-    return true;
+    return Update::kKept;
 }
 
 // Runs under the fault guard, so it holds nothing that needs a destructor.
 void UpdateAll() {
     ParticleRecord* previous = nullptr;
     for (ParticleRecord* r = Particle_First(); r && !Engine_Aborting();) {
-        const bool kept = r->flags & ParticleFlag::kNewStyle ? UpdateNewStyle(previous, r) : UpdateClassic(previous, r);
-        if (kept) {
+        const Update update =
+            r->flags & ParticleFlag::kNewStyle ? UpdateNewStyle(previous, r) : UpdateClassic(previous, r);
+        if (update == Update::kPoolGone) return;
+        if (update == Update::kKept) {
             previous = r;
             r = r->next;
         }
-        if (!state.records) return;  // a particle function has loaded a level
     }
 }
 
@@ -197,7 +208,7 @@ void UpdateAll() {
 
 void Particle_Open() {
     const int count = std::clamp(Var_ToInt(ev::max_particles), 0, kMaxParticleRecords);
-    state = {};
+    state = {.opening = state.opening + 1};
     state.records = count ? Nexus_AllocArray<ParticleRecord>(count) : nullptr;
     Runtime_SetParticleRecords(state.records, state.records ? state.records + count : nullptr);
     if (!state.records) return;
@@ -213,7 +224,7 @@ void Particle_Close() {
         Particle_FreeMesh(*r);
         r->owner = nullptr;
     }
-    state = {};
+    state = {.opening = state.opening + 1};
     Runtime_SetParticleRecords(nullptr, nullptr);
     ev::num_particles = 0;
 }
@@ -252,9 +263,11 @@ void Particle_Update() {
     if (ev::debug_mode > 0 || !state.records || !Level_IsLoaded() || Frozen()) return;
     ENTITY* const me = engine.me;
     ENTITY* const you = engine.you;
+    const uint32_t opening = state.opening;
     if (RunGuarded(UpdateAll)) Err_Raise(kErrCrash, "particle function");
-    engine.me = me;
-    engine.you = you;
+    // After a level change the entities that were `me` and `you` are gone.
+    engine.me = state.opening == opening ? me : nullptr;
+    engine.you = state.opening == opening ? you : nullptr;
     ev::num_particles = Var_FromInt(static_cast<int32_t>(state.pool.in_use));
 }
 

@@ -95,8 +95,8 @@ uint32_t Quill_GlobalsSize(GlobalsSelection selection) {
 }
 
 void Quill_SaveGlobals(GlobalsSelection selection) {
-    ForEachSavedGlobal(selection,
-                       [](const quill::ModuleVariable& variable) { SaveBuf_PutBlock(variable.address, variable.size); });
+    ForEachSavedGlobal(
+        selection, [](const quill::ModuleVariable& variable) { SaveBuf_PutBlock(variable.address, variable.size); });
 }
 
 void Quill_LoadGlobals(GlobalsSelection selection) {

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
+#include "core/diag/script_errors.h"
 #include "core/files/files.h"
 #include "core/files/publish.h"
 #include "core/hooks.h"
@@ -141,6 +142,12 @@ void* Quill_FirstVariableAddress(const quill::Module& module) {
     return nullptr;
 }
 
+/// The engine reports what is wrong with a definition as it makes the object, so it is told where the definition is.
+void PlaceDefinitionErrors(const quill::Location* place) {
+    script_errors.definition_place = place ? place->place : "";
+    script_errors.definition_line = place ? place->line_text : "";
+}
+
 bool Link(LoadedProgram& program) {
     const bool uses_engine = !Engine_InMode(MODE_WINMAIN);
     if (uses_engine) {
@@ -151,7 +158,7 @@ bool Link(LoadedProgram& program) {
     state.compiler->Bind(program.module());
     Status_Print(". ");
     if (uses_engine) {
-        if (!state.compiler->RunDataChecker(program.module())) return false;
+        if (!state.compiler->RunDataChecker(program.module(), PlaceDefinitionErrors)) return false;
         Def_ApplyToVars();
     }
     Status_Print(" .");

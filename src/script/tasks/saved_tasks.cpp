@@ -50,9 +50,7 @@ struct SavedEntities {
     ObjectHandle me, you;
 };
 
-ENTITY* EntityFor(ObjectHandle handle) {
-    return static_cast<ENTITY*>(Obj_FromTypedHandle(WdlType::kEntity, handle));
-}
+ENTITY* EntityFor(ObjectHandle handle) { return static_cast<ENTITY*>(Obj_FromTypedHandle(WdlType::kEntity, handle)); }
 
 /// Gives the size of the locals that follow.
 std::optional<size_t> ReadWdlHeader(ByteReader& in, TaskRecord& task, SavedEntities& entities) {
@@ -97,8 +95,8 @@ bool ReadTask(ByteReader& in, const EntityTest& comes_back, bool restore) {
     header.function = Func_FromHandle(in.I32());
     header.flags = in.U32();
     SavedEntities entities{};
-    const auto size = header.flags & kTaskNative ? ReadNativeHeader(in, header, entities)
-                                                 : ReadWdlHeader(in, header, entities);
+    const auto size =
+        header.flags & kTaskNative ? ReadNativeHeader(in, header, entities) : ReadWdlHeader(in, header, entities);
     if (!size || (header.flags & ~kSavedFlags)) return false;
     const ByteSpan payload = in.Take(*size);
     if (!in.Ok()) return false;

@@ -53,10 +53,12 @@ MouseState mouse;
 
 bool IsListedPanel(const PANEL* panel) { return panel && Layer_IsListed(panel); }
 
+/// A press since the last pass is a click even where the button was held in that pass: the input update hands a burst
+/// of clicks over one a frame, and keeps the button down in between.
 Click ClickOf(var held, var& was_held, bool pressed) {
-    const Click click = was_held != 0 && held == 0                ? Click::kReleased
-                        : was_held == 0 && (pressed || held != 0) ? Click::kPressed
-                                                                  : Click::kNone;
+    const Click click = pressed || (was_held == 0 && held != 0) ? Click::kPressed
+                        : was_held != 0 && held == 0            ? Click::kReleased
+                                                                : Click::kNone;
     was_held = held;
     return click;
 }
@@ -209,7 +211,8 @@ void TouchEntities() {
     ENTITY* previous = mouse.previous_entity;
     mouse.previous_entity = entity;
     CallEntity(previous, EntEvent::ENABLE_RELEASE, kEventRelease);
-    CallEntity(entity, EntEvent::ENABLE_TOUCH, kEventTouch);
+    // A release event that removes the touched entity, or loads a level or a game, takes it off `mouse_ent`.
+    if (engine.mouse_ent == entity) CallEntity(entity, EntEvent::ENABLE_TOUCH, kEventTouch);
 }
 
 void Click(PANEL* panel) {

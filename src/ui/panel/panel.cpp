@@ -17,6 +17,9 @@
 namespace tesmar {
 namespace {
 
+/// The format of a number display that was given none, or whose format string has been removed.
+constexpr char kDefaultDigitsFormat[] = "%6.3f";
+
 constexpr int32_t kUnsizedMin = 999999;
 constexpr int32_t kUnsizedMax = -999999;
 
@@ -141,7 +144,7 @@ PanelDigits* Pan_AddDigits(PANEL* panel, int number, int x, int y, const void* f
     digits->owns_format = 0;
     digits->x = x;
     digits->y = y;
-    digits->format = format ? format : "%6.3f";
+    digits->format = format ? format : kDefaultDigitsFormat;
     digits->font = font ? font : Font_Default();
     digits->factor = factor;
     VarRef_Set(digits->value, value);
@@ -444,6 +447,22 @@ void Pans_ForgetFont(const FONT* font) {
         if (head->kind != kLayerKindPanel) continue;
         ForEach(reinterpret_cast<PANEL*>(head)->digits, [&](PanelDigits& digits) {
             if (digits.font == font) digits.font = nullptr;
+        });
+    }
+}
+
+void Pans_ForgetString(const STRING* string) {
+    for (LayerHead* head : Layer_List()) {
+        if (head->kind != kLayerKindPanel) continue;
+        ForEach(reinterpret_cast<PANEL*>(head)->digits, [&](PanelDigits& digits) {
+            if (digits.format == string) {
+                digits.format = kDefaultDigitsFormat;
+                digits.owns_format = 0;
+            }
+            if ((digits.value.flags & kRefString) && !(digits.value.flags & kRefIndirect) &&
+                digits.value.address == string) {
+                digits.value.address = nullptr;
+            }
         });
     }
 }

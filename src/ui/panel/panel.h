@@ -249,6 +249,9 @@ void Pans_ForgetBitmap(const BMAP* bitmap);
 /// Takes a removed font out of every number display.
 void Pans_ForgetFont(const FONT* font);
 
+/// Takes a STRING that is about to be removed out of every number display, as its format or as its value.
+void Pans_ForgetString(const STRING* string);
+
 /// Sorts the panel into the layer list by its layer, after computing its size.
 void Pan_Insert(PANEL& panel);
 

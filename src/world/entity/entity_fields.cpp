@@ -74,4 +74,10 @@ constexpr WdlFieldDesc kEntityFields[] = {
 
 std::span<const WdlFieldDesc> Ent_WdlFields() { return kEntityFields; }
 
+void Ent_ForgetString(ENTITY& entity, const STRING* string) {
+    for (const void** field : {&entity.string1, &entity.string2}) {
+        if (*field == string) *field = nullptr;
+    }
+}
+
 }  // namespace tesmar

@@ -225,7 +225,6 @@ bool CheckLevel() {
     return true;
 }
 
-
 /// The paths of another level can be compared with the file's only once that level is there.
 bool CheckPaths() {
     ByteReader& in = SaveBuf_Reader();

@@ -129,6 +129,9 @@ void View_Remove(VIEW* view);
 
 void Views_FreeAll();
 
+/// Has `listener` called with every view that is about to be removed, so that what names it lets go.
+void View_AddRemoveListener(void (*listener)(VIEW* view));
+
 /// While one of these lives, a removed view leaves the list but stays readable, so scripts may run while views are
 /// being drawn.
 class ViewHold {

@@ -19,6 +19,7 @@ struct ViewListState {
     ObjectList<VIEW> list;
     int holds = 0;
     std::vector<VIEW*> doomed;  // Removed under a hold; freed when the last hold ends.
+    std::vector<void (*)(VIEW*)> remove_listeners;
 };
 ViewListState views;
 
@@ -40,8 +41,9 @@ void SetDefaults(VIEW& view) {
     view.portal_normal.z = Raw(1);
 }
 
-/// Drops every pointer of the engine and of the other views to a view that is going away.
-void ForgetView(const VIEW* view) {
+/// Drops every pointer of the engine, of the other views and of the listeners to a view that is going away.
+void ForgetView(VIEW* view) {
+    for (const auto listener : views.remove_listeners) listener(view);
     for (VIEW* other : views.list) {
         if (other->portal == view) other->portal = nullptr;
         if (other->stage == view) other->stage = nullptr;
@@ -108,7 +110,12 @@ void Views_FreeAll() {
     for (VIEW* view : views.list) ReleaseBitmap(*view);
     views.list.FreeAll();
     views.doomed.clear();
+    views.remove_listeners.clear();
     engine.camera = engine.light_view = engine.render_view = nullptr;
+}
+
+void View_AddRemoveListener(void (*listener)(VIEW* view)) {
+    if (std::ranges::count(views.remove_listeners, listener) == 0) views.remove_listeners.push_back(listener);
 }
 
 ViewHold::ViewHold() { ++views.holds; }

@@ -70,9 +70,7 @@ protected:
     }
 
     /// A reset of the entity's samples, as an update sent at once brings it.
-    static void Reset() {
-        Net_ApplyEntityGroup(G{.kind = kLookGroup | G::kReset, .id = kId});
-    }
+    static void Reset() { Net_ApplyEntityGroup(G{.kind = kLookGroup | G::kReset, .id = kId}); }
 
     /// The end of a frame at that time on the client's clock, and the placement at the start of the next.
     static void Frame(double clock) {

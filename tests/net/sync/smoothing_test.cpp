@@ -50,19 +50,21 @@ TEST_F(ClientCopy, UpdatesOfOneFrameMakeOneSample) {
 }
 
 TEST_F(ClientCopy, AJumpIsJudgedByTheTimeBetweenTheSamplesAndATurnGoesTheShortWay) {
-    // 60 units and 350 to 10 degrees, which is 20 on, not 340 back. In a quarter second the move is a jump and is taken
-    // as it came; in four seconds it is a walk, carried on as any other.
+    // From 10 units and 350 degrees. 60 units and 350 to 10 degrees, which is 20 on, not 340 back: in a quarter second
+    // the move is a jump and is taken as it came; in four seconds it is a walk, carried on as any other. 10 units and
+    // 10 degrees in the 1/32 second of the default update rate is a run, however fast, since it is no jump's length.
     ENTITY& entity = Arrive();
     struct Case {
-        float later;
+        float later, later_x, later_pan;
         double clock;
         float x, pan;
     };
-    for (const Case& c : {Case{1.25f, 1.375, 70, 20}, Case{5.0f, 6.0, 85, 15}}) {
+    for (const Case& c : {Case{1.25f, 70, 10, 1.375, 70, 20}, Case{5.0f, 70, 10, 6.0, 85, 15},
+                          Case{1.03125f, 20, 0, 1.046875, 25, 5}}) {
         Update(1.0f, 10, 350);
         Reset();
         Frame(1.0);
-        Update(c.later, 70, 10);
+        Update(c.later, c.later_x, c.later_pan);
         Frame(c.clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, c.x) << "at " << c.clock;
         EXPECT_NEAR(entity.float_angle.pan, c.pan, 0.05) << "at " << c.clock;

@@ -40,16 +40,20 @@ TEST_F(Listings, FoldedIntegers) {
     }
 }
 
-TEST_F(Listings, FloatingConstantsKeepSinglePrecision) {
-    Compile("double a = -1234567.0, b = 1 / 3.0, c = 1e38 * 10, d = 12.e2 + .5, e = 0.5e39, f = -.5e40, g = 7e-50;");
-    const float infinity = std::numeric_limits<float>::infinity();
+TEST_F(Listings, FloatingConstantsKeepDoublePrecision) {
+    Compile(
+        "double a = -1234567.0, b = 1 / 3.0, c = 1e38 * 10, d = 12.e2 + .5, e = 0.1, f = -.5e309, g = 7e-50,"
+        " h = 1e-400, i = 0.1 + 0.2;");
+    const double infinity = std::numeric_limits<double>::infinity();
     EXPECT_EQ(Initial("a"), Constant::Real(-1234567));
-    EXPECT_EQ(Initial("b"), Constant::Real(1.0f / 3));
-    EXPECT_EQ(Initial("c"), Constant::Real(infinity));
+    EXPECT_EQ(Initial("b"), Constant::Real(1.0 / 3));
+    EXPECT_EQ(Initial("c"), Constant::Real(1e39));
     EXPECT_EQ(Initial("d"), Constant::Real(1200.5));
-    EXPECT_EQ(Initial("e"), Constant::Real(infinity));
+    EXPECT_EQ(Initial("e"), Constant::Real(0.1));
     EXPECT_EQ(Initial("f"), Constant::Real(-infinity));
-    EXPECT_EQ(Initial("g"), Constant::Real(0));
+    EXPECT_EQ(Initial("g"), Constant::Real(7e-50));
+    EXPECT_EQ(Initial("h"), Constant::Real(0));
+    EXPECT_EQ(Initial("i"), Constant::Real(0.1 + 0.2));
 }
 
 TEST_F(Listings, DeclaratorsStartFromTheBaseType) {
@@ -123,14 +127,15 @@ TEST_F(Listings, FramesDoNotGrowWithTheNumberOfStatements) {
 
 TEST_F(Listings, AListingCompilesToItself) {
     Compile(
-        "struct S { int m[2]; } s; char* t = \"a;b\"; double big = -1e39;"
+        "struct S { int m[2]; } s; char* t = \"a;b\"; double big = -1e309, tenth = 0.1;"
         "int f(int n) { while (n) s.m[1] += f(n - 1); return 2.5; }");
     const std::string text = PrintListing(listing);
     const size_t lines = listing.code.size();
     Compile(text);
     EXPECT_EQ(listing.code.size(), lines);
     EXPECT_EQ(listing[Initial("t").symbol].initial.at(0).value.text, "a;b");
-    EXPECT_EQ(Initial("big"), Constant::Real(-std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(Initial("big"), Constant::Real(-std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(Initial("tenth"), Constant::Real(0.1));
     EXPECT_NE(Errors(text.substr(0, text.size() / 2)).find("syntax error"), std::string::npos);
 }
 

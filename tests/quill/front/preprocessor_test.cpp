@@ -140,9 +140,10 @@ TEST_F(Preprocessing, RunawayInputEnds) {
     }
     EXPECT_NE(Errors(doubling + "M59").find("Macro expansion too large"), std::string::npos);
 
+    // Every folder holds every file, as a folder that links to itself does.
     struct Mirror : MemoryHost {
         std::optional<std::string> LoadSourceFile(const std::string& path) override {
-            return path.size() < 260 ? std::optional("#include \"a\\..\\x\"\n#include \"b\\..\\x\"") : std::nullopt;
+            return path.size() < 260 ? std::optional("#include \"a\\x\"\n#include \"b\\x\"") : std::nullopt;
         }
     } mirror;
     EXPECT_FALSE(CompileFile("x", mirror));

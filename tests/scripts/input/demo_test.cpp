@@ -108,5 +108,42 @@ TEST(Demo, AScriptRecordsAndReplaysATapeOfItsOwn) {
     ExpectTheSameMoves(test);
 }
 
+// Presses that begin and end between two frames, a burst of them among them, reach the replay in the same frames.
+TEST(Demo, AReplaySeesTheShortPressesThatTheRecordingSaw) {
+    ScriptTest test("main.c", R"(
+        //@ desktop
+        //@ video
+        //@ options -REC
+        //@ again
+        //@ options -RPL
+        var w_presses = 0, left_presses = 0;
+        void count_w() { w_presses++; }
+        void count_left() { left_presses++; }
+        void main() {
+            mouse_mode = 4;
+            on_w = count_w;
+            on_mouse_left = count_left;
+            var file;
+            if (record_mode == 2) file = file_open_write("replayed.txt"); else file = file_open_write("recorded.txt");
+            int frame;
+            for (frame = 0; frame < 30; frame++) {
+                if (record_mode == 1 && frame == 3) sys_message("wwwx");
+                if (record_mode == 1 && frame == 10) sys_message("[Click 2]");
+                file_var_write(file, w_presses);
+                file_var_write(file, key_w);
+                file_var_write(file, left_presses);
+                file_var_write(file, mouse_left);
+                wait(1);
+            }
+            file_close(file);
+            sys_exit(NULL);
+        })");
+    test.Run();
+    const auto recorded = test.folder.Read("recorded.txt");
+    ASSERT_TRUE(recorded);
+    EXPECT_TRUE(recorded->ends_with("3 0 2 0 ")) << *recorded;
+    EXPECT_EQ(test.folder.Read("replayed.txt"), recorded);
+}
+
 }  // namespace
 }  // namespace tesmar

@@ -69,5 +69,14 @@ TEST(Language, DialectProgramsHoldTheirChecks) {
     }
 }
 
+TEST(Language, EveryEngineHeaderCompilesWhenItComesFirst) {
+    for (const fs::path& header : fs::directory_iterator(StageFolder() / "include")) {
+        if (header.extension() != ".h") continue;
+        SCOPED_TRACE(header.filename().string());
+        const std::string includes = "#include <" + header.filename().string() + ">\n#include <engine.h>\n";
+        ScriptTest("main.c", includes + "void main() { sys_exit(NULL); }\n").Run();
+    }
+}
+
 }  // namespace
 }  // namespace tesmar

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
                          testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
                                          Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0},
                                          Rates{"entrate16_pingrate32", 16, 32}, Rates{"entrate4_pingrate1", 4, 1},
-                                         Rates{"sent_at_once", 8, 0, 0, 100, false},
-                                         Rates{"spinning", 8, 0, 1.25}),
+                                         Rates{"sent_at_once", 8, 0, 0, 100, false}, Rates{"spinning", 8, 0, 1.25}),
                          [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace

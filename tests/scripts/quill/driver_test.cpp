@@ -46,6 +46,29 @@ TEST(QuillDriver, ATokenBeyondTheScannersLimitFailsTheStartWithItsFileAndLine) {
     test.With("file tsmerr.txt lacks line 3:").Run();
 }
 
+// The engine reads these definitions as it makes their objects, after the compile, and names the line that begins each.
+TEST(QuillDriver, AnErrorInADefinitionNamesItsFileAndLine) {
+    const struct {
+        const char* definition;
+        const char* error;
+        const char* without = nullptr;  // a sound file is looked for only with a sound device
+    } cases[] = {
+        {"TEXT* greeting = {\n  pos_x = 10;\n  bogus_keyword = 3;\n}", "Keyword unknown greeting bogus_keyword"},
+        {"PANEL* board = {\n  layer = 2;\n  bogus_keyword = 3;\n}", "Keyword unknown board bogus_keyword"},
+        {"SOUND* beep = \"nothere.wav\";", "Sound/Music nothere.wav not found", "without -NS"},
+        {"BMAP* picture = \"nothere.bmp\";", "Can't open nothere.bmp"},
+    };
+    for (const auto& [definition, error, without] : cases) {
+        SCOPED_TRACE(definition);
+        ScriptTest test("main.c",
+                        std::string("#include <engine.h>\n\n") + definition + "\n\nvoid main() { sys_exit(NULL); }");
+        if (without) test.With(without);
+        test.With("status 1").With("no-log Main started");
+        test.With(std::string("file tsmerr.txt has Error in  'MAIN' line 3: ") + error);
+        test.With("file tsmerr.txt has < " + std::string(definition).substr(0, 12)).Run();
+    }
+}
+
 TEST(QuillDriver, AnErrorOfTheBackEndFailsTheStart) {
     ScriptTest test("main.c", "typedef struct { long m; } S; S s;\nvoid main() { if (s) sys_exit(NULL); }");
     test.With("status 1").With("file tsmerr.txt has line 2: Syntax error:Can't go to FALSEGOTO:STRUCT@").Run();

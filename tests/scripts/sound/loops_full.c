@@ -1,5 +1,6 @@
-// With 2D loops on every channel, entity loops of the same sound take channels over and play on the buffers that are
-// there: making a buffer anew, while so many play, waits for most of a second on the system's mixer.
+// With 2D loops on every channel, entity loops of the same sound, or of another of its format and length, take channels
+// over and play on the buffers that are there: making a buffer anew, while so many play, waits for most of a second on
+// the system's mixer.
 //@ without -NS
 //@ fixture room.wmb
 //@ fixture cube.mdl
@@ -10,6 +11,7 @@ void main() {
     level_load("room.wmb");
     wait(1);
     SOUND* tone = snd_create("tone.wav");
+    SOUND* again = snd_create("tone.wav");
     int i;
     for (i = 0; i < 32; i++) snd_loop(tone, 5, 0);
     wait(2);
@@ -20,6 +22,18 @@ void main() {
     for (i = 0; i < 16; i++) crates[i] = ent_create("cube.mdl", vector(100, -80 + 10 * i, 0), NULL);
     wait(1);
     for (i = 0; i < 16; i++) loops[i] = ent_playloop(crates[i], tone, 100);
+    wait(2);
+    expect(num_sounds, 32);
+    for (i = 0; i < 16; i++) expect(snd_playing(loops[i]), 1);
+    expect_true(pdsbs == last_buffer);
+
+    // Another sound of the same file takes the entity loops' channels over.
+    for (i = 0; i < 16; i++) {
+        ent_remove(crates[i]);
+        crates[i] = ent_create("cube.mdl", vector(100, -80 + 10 * i, 0), NULL);
+    }
+    wait(1);
+    for (i = 0; i < 16; i++) loops[i] = ent_playloop(crates[i], again, 100);
     wait(2);
     expect(num_sounds, 32);
     for (i = 0; i < 16; i++) expect(snd_playing(loops[i]), 1);

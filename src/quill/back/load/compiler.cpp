@@ -71,8 +71,8 @@ void* Compiler::ResolveImport(const std::string& name, const std::string& librar
     return hooks_.resolve ? hooks_.resolve(name.c_str()) : reinterpret_cast<void*>(Runtime_FunctionError);
 }
 
-bool Compiler::RunDataChecker(Module& module) {
-    const std::optional<std::string> error = module.RunDataChecker(registry_);
+bool Compiler::RunDataChecker(Module& module, void (*placing)(const Location* place)) {
+    const std::optional<std::string> error = module.RunDataChecker(registry_, placing);
     if (error) OutputString(*error);
     return !error;
 }
@@ -87,6 +87,12 @@ bool Compiler::OutputString(std::string_view text) {
 }
 
 std::optional<std::string> Compiler::LoadSourceFile(const std::string& path) { return ReadWholeFile(path); }
+
+std::string Compiler::FullPath(const std::string& path) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length == 0 || length >= sizeof full ? path : std::string(full, length);
+}
 
 std::string Compiler::GetExeDirectory() {
     const std::string path = HostExecutablePath();

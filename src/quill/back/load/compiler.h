@@ -40,13 +40,15 @@ public:
     void RegisterFunction(std::string_view name, void* address, int overload = 0);
     /// Binds each import to a registered function, a run-time function, an `api.def` export or what the hook supplies.
     void Bind(Module& module);
-    /// Makes the program's engine objects; false after reporting an error.
-    bool RunDataChecker(Module& module);
+    /// Makes the program's engine objects; false after reporting an error. `placing` is told where each definition
+    /// stands, as `Module::RunDataChecker` tells it.
+    bool RunDataChecker(Module& module, void (*placing)(const Location* place) = nullptr);
 
     Registry& registry() { return registry_; }
 
     bool OutputString(std::string_view text) override;
     std::optional<std::string> LoadSourceFile(const std::string& path) override;
+    std::string FullPath(const std::string& path) override;
     std::string GetExeDirectory() override;
     bool Pragma(std::string_view name, std::string_view value) override;
     void ApiDef_AddLine(std::string_view line) override { api_def_.AddLine(line); }

@@ -96,16 +96,22 @@ void Module::Bind(const ImportResolver& resolve) {
     FlushCode(Code());
 }
 
-std::optional<std::string> Module::RunDataChecker(const Registry& registry) {
+std::optional<std::string> Module::RunDataChecker(const Registry& registry, void (*placing)(const Location* place)) {
+    const auto tell = [placing](const Location* place) {
+        if (placing) placing(place);
+    };
     for (int priority = 0; priority < kPriorities; ++priority) {
         for (const CheckerItem& item : metadata_.objects) {
             const ObjectType* type = registry.Find(item.type);
             if (!type || type->priority != priority) continue;
+            tell(&item.location);
             if (const char* error = MakeObject(item, *type)) {
+                tell(nullptr);
                 return "Error in " + item.location.place + error + "\n" + item.location.line_text;
             }
         }
     }
+    tell(nullptr);
     return std::nullopt;
 }
 

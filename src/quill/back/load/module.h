@@ -42,8 +42,10 @@ public:
     void Bind(const ImportResolver& resolve);
 
     /// Makes the engine objects that the program defines, in three passes by the priority of their types and by name
-    /// within each. Stops at the first error and returns its message.
-    std::optional<std::string> RunDataChecker(const Registry& registry);
+    /// within each. Stops at the first error and returns its message. `placing`, if given, learns where each
+    /// definition stands before its object is made, and gets null when the objects are made.
+    std::optional<std::string> RunDataChecker(const Registry& registry,
+                                              void (*placing)(const Location* place) = nullptr);
 
     /// Starts the debugger. A program without debug information offers it no line to stop at.
     void AttachDebugger(CDebugger::BreakHook hook);

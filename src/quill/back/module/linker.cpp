@@ -71,7 +71,7 @@ private:
         for (SymbolId id : map_.globals()) {
             const Symbol& symbol = listing_[id];
             if (symbol.role != Role::Variable) continue;
-            if (symbol.IsFunction()) {
+            if (symbol.IsImport()) {
                 AddImport(symbol, map_.Offset(id));
             } else {
                 variables_.push_back({symbol.name, map_.Offset(id)});

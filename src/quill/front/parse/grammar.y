@@ -348,14 +348,14 @@ object_block
     | object_block IDENTIFIER '=' expression ';'        { $$ = std::move($1); c.declarations.SetMember($$, $2, $4); }
     ;
 
-// Functions. A function pointer is a prototype like any other.
+// Functions. A function pointer is a prototype like any other, but for what it holds at first.
 
 function_header
     : type IDENTIFIER parameter_list
         { $$ = c.functions.DeclareFunction($2, Convention::Cdecl, $1.type, $3); }
     | type calling_convention IDENTIFIER parameter_list { $$ = c.functions.DeclareFunction($3, $2, $1.type, $4); }
     | type '(' '*' optional_convention IDENTIFIER ')' parameter_list
-                                                        { $$ = c.functions.DeclareFunction($5, $4, $1.type, $7); }
+                                                        { $$ = c.functions.DeclarePointer($5, $4, $1.type, $7); }
     ;
 
 function_open

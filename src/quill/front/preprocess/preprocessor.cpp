@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/path.h"
 #include "quill/front/lex/char_lexer.h"
 #include "quill/front/text.h"
 
@@ -10,7 +11,8 @@ namespace tesmar::quill {
 namespace {
 
 constexpr size_t kMaxExpansionDepth = 100;
-/// A file that includes itself through "..\" has a new path each time, so including it only once does not stop it.
+/// A folder may hold a link to itself, and a file that includes itself through it has a new path each time, so
+/// including it only once does not stop it.
 constexpr size_t kMaxIncludedFiles = 4096;
 
 std::string_view LeadingWord(std::string_view text) {
@@ -106,12 +108,14 @@ void Preprocessor::Pragma(std::string_view text) {
 void Preprocessor::Include(std::string_view argument) {
     const IncludeCandidates candidates = search_.Candidates(argument, files_.FileAt(source_.position().file).path);
     for (const std::string& path : candidates.paths) {
-        if (included_.contains(path)) return;
+        // Files are found without regard to case or to how the path is written, so that is how they are told apart.
+        std::string file = Path_Key(host_.FullPath(path));
+        if (included_.contains(file)) return;
         const std::optional<std::string> text = host_.LoadSourceFile(path);
         if (!text) continue;
 
         if (included_.size() == kMaxIncludedFiles) diagnostics_.Fail("Too many include files");
-        included_.insert(path);
+        included_.insert(std::move(file));
         OpenFile(path, *text);
         return;
     }

@@ -59,6 +59,7 @@ private:
 
     std::deque<Macro> definitions_;  ///< never shrinks: tokens point into the bodies of macros since replaced
     std::unordered_map<std::string_view, const Macro*> macros_;
+    /// The full path of each file read, as `Path_Key` spells it.
     std::unordered_set<std::string> included_;
     std::vector<bool> sections_;  ///< whether each open section is on, the innermost last
     int sections_off_ = 0;

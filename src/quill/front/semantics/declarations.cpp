@@ -83,15 +83,16 @@ void Declarations::DeclareFirst(Type type, std::string_view name, const Expr& va
 /// Defines `STRING* name = "text"` and its like. False, with nothing done, for any other declaration.
 bool Declarations::InitStructPointer(Type type, std::string_view name, const Expr& value) {
     if (!PointsToStruct(type) || !value.IsStringLiteral()) return false;
-    AddObject(type, name, {}, EngineSpelling(value.spelling));
+    AddObject(type, name, {}, EngineSpelling(value.spelling), diagnostics_.position());
     return true;
 }
 
 ObjectBlock Declarations::ObjectInitialiser(Type type, std::string_view name) {
     if (!PointsToStruct(type)) diagnostics_.Fail(Quoted(name) + " : Pointer expected");
     const bool captured = types_.IsDefinedByText(type.Element());
-    if (captured) AddObject(type, name, {}, "{" + scanner_.CaptureBlock() + "}");
-    return {type, name, captured};
+    const SourcePosition start = diagnostics_.position();
+    if (captured) AddObject(type, name, {}, "{" + scanner_.CaptureBlock() + "}", start);
+    return {type, name, captured, start};
 }
 
 void Declarations::SetMember(ObjectBlock& block, std::string_view name, const Expr& value) {
@@ -112,18 +113,19 @@ void Declarations::SetMember(ObjectBlock& block, std::string_view name, const Ex
 void Declarations::DefineObject(ObjectBlock block) {
     if (block.captured) return;
     if (block.members.empty()) diagnostics_.Fail("syntax error");
-    AddObject(block.type, block.name, std::move(block.members), "");
+    AddObject(block.type, block.name, std::move(block.members), "", block.start);
 }
 
-void Declarations::AddObject(Type type, std::string_view name, std::vector<Initializer> members, std::string source) {
+void Declarations::AddObject(Type type, std::string_view name, std::vector<Initializer> members, std::string source,
+                             SourcePosition start) {
     if (storage_ == StorageClass::Extern) diagnostics_.Fail(Quoted(name) + " : An extern can not define an object");
 
     const SymbolId storage =
         symbols_.DeclareGenerated("const", {.type = type.Element(), .initial = std::move(members)});
     const Binding pointer =
         symbols_.Declare(name, {.type = type, .initial = {{Constant::AddressOf(storage)}}}, StorageClass::Static);
-    listing_.objects.push_back({pointer.symbol, types_.FindTypeName(type.Element()), std::move(source),
-                                listing_.files.Locate(diagnostics_.position())});
+    listing_.objects.push_back(
+        {pointer.symbol, types_.FindTypeName(type.Element()), std::move(source), listing_.files.Locate(start)});
     object_storage_.push_back(storage);
 }
 

@@ -28,7 +28,8 @@ struct DeclaredType {
 struct ObjectBlock {
     Type type;
     std::string_view name;
-    bool captured = false;  ///< the engine reads the block, and the parser sees it empty
+    bool captured = false;      ///< the engine reads the block, and the parser sees it empty
+    SourcePosition start = {};  ///< of the line that names the object, which its errors give
     std::vector<Initializer> members = {};
 };
 
@@ -69,7 +70,8 @@ public:
 private:
     bool InitStructPointer(Type type, std::string_view name, const Expr& value);
     std::optional<Constant> InitialValue(Type type, std::string_view name, const Expr& value);
-    void AddObject(Type type, std::string_view name, std::vector<Initializer> members, std::string source);
+    void AddObject(Type type, std::string_view name, std::vector<Initializer> members, std::string source,
+                   SourcePosition start);
     /// The storage class of a declarator that cannot live in a frame.
     StorageClass StaticStorage() const { return storage_ == StorageClass::Extern ? storage_ : StorageClass::Static; }
 

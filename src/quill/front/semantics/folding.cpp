@@ -64,9 +64,7 @@ bool FoldsReals(Op op) {
 std::optional<Constant> FoldConstant(Op op, const Constant& a, const Constant& b) {
     if (const auto truth = FoldTruth(op, AsDouble(a), AsDouble(b))) return Constant::Integer(*truth);
     if (IsReal(a) || IsReal(b)) {
-        if (const auto real = FoldArithmetic(op, AsDouble(a), AsDouble(b))) {
-            return Constant::Real(static_cast<float>(*real));
-        }
+        if (const auto real = FoldArithmetic(op, AsDouble(a), AsDouble(b))) return Constant::Real(*real);
     } else if (const auto integer = FoldIntegers(op, a.integer, b.integer)) {
         return Constant::Integer(static_cast<int32_t>(*integer));
     }

@@ -43,6 +43,13 @@ FunctionHeader Functions::DeclareFunction(std::string_view name, Convention conv
     return {binding.symbol, std::move(list.parameters)};
 }
 
+FunctionHeader Functions::DeclarePointer(std::string_view name, Convention convention, Type result,
+                                         ParameterList list) {
+    const FunctionHeader header = DeclareFunction(name, convention, result, std::move(list));
+    if (!symbols_.in_function()) listing_[header.symbol].initial = {{Constant::Integer(0)}};
+    return header;
+}
+
 std::string_view Functions::InternalName(std::string_view name, const Signature& signature) {
     const Binding* earlier = symbols_.ResolveName(name);
     if (!earlier || symbols_.in_function()) return name;

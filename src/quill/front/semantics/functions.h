@@ -48,6 +48,8 @@ public:
     /// Declares a function; as an overload, if the name has other parameter types already. Inside a function body, this
     /// declares a local function pointer.
     FunctionHeader DeclareFunction(std::string_view name, Convention convention, Type result, ParameterList list);
+    /// Declares `result (*name)(list)`. A global one starts out null, and so is no import that the loader must find.
+    FunctionHeader DeclarePointer(std::string_view name, Convention convention, Type result, ParameterList list);
 
     void BeginFunction(const FunctionHeader& header);
     /// A return statement; `value` is loaded, or null. A void function ignores it.

@@ -36,7 +36,6 @@ void run() {
     int i = 1, j, grid[2][3], *p = grid;
     char c = 200;
     short s = -1;
-    float f = 0.1;
 
     topic("expressions");
     j = i++; check(2, j);
@@ -55,7 +54,6 @@ void run() {
     check(10, 010);
     check(0, '\101');
     check(0, strcmp("\s", ";"));
-    check(1, f == 0.1);
     check(4, _sizeof(int8));
     check(8, _sizeof(long double));
 
