@@ -94,7 +94,9 @@ def table(heading, rows):
 
 def function_entry(function):
     notes = []
-    if not function.exported:
+    if function.quill_spelling:
+        notes.append(f"In Quill `{function.quill_spelling}`, declared in `engine.h`.")
+    elif not function.exported:
         notes.append("WDL only.")
     elif not function.in_quill:
         notes.append("For hosts and plugins only.")

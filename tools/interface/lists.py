@@ -113,6 +113,11 @@ class Function:
         return "no-wdl" not in self.row.attributes
 
     @property
+    def quill_spelling(self):
+        """The name under which Quill's compiler knows a function that the table has in its WDL spelling alone."""
+        return next((a.split()[1] for a in self.row.attributes if a.startswith("quill ")), None)
+
+    @property
     def table_names(self):
         return [self.name] * self.in_table + self.aliases
 
@@ -134,7 +139,7 @@ def parse_typed_name(row, text):
 
 def parse_function(row):
     head, arguments = row.match(r"([^(]+)\((.*)\)", "var sinv(var angle) [alias SIN]").groups()
-    row.allow("alias", "export-only", "no-wdl", "unlisted")
+    row.allow("alias", "export-only", "no-wdl", "unlisted", "quill")
     result, name = parse_typed_name(row, head)
     parameters = [parse_typed_name(row, text) for text in arguments.split(",") if arguments.strip()]
     aliases = [word for a in row.attributes if a.startswith("alias ") for word in a.split()[1:]]

@@ -3,9 +3,10 @@
 // comment line <!-- checks: D; D --> just above a block adds directives (the log shows this, a file holds that);
 // <!-- fragment --> marks a block that is not a whole script, and <!-- plugin NAME --> one that the build compiles into
 // a plugin, for a check "plugin NAME" to give to a script; <!-- host NAME --> one that becomes a host program, which a
-// check "host NAME" runs in place of the test's own. The check "session" runs a block as a server and as a client of
-// it, and a check that begins with "server " or "client " is for that end alone. Links between the chapters must lead
-// to a chapter, or to the reference that the build writes beside them.
+// check "host NAME" runs in place of the test's own. A check "sample yard/crate.mdl" puts a file that ships with the
+// samples beside the script, as a reader who copies it would. The check "session" runs a block as a server and as a
+// client of it, and a check that begins with "server " or "client " is for that end alone. Links between the chapters
+// must lead to a chapter, or to the reference that the build writes beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,11 @@ void Apply(const Example& example, ScriptTest& test, std::string_view role) {
             ASSERT_TRUE(host) << "the build made no host " << program;
             test.folder.Write(program, *host);
             test.With("program " + program);
+        } else if (check.starts_with("sample ")) {
+            const fs::path file = check.substr(7);
+            const auto bytes = ReadWholeFile(StageFolder() / "samples" / file);
+            ASSERT_TRUE(bytes) << "no sample ships " << file;
+            test.folder.Write(file.filename().string(), *bytes);
         } else {
             test.With(check);
         }
