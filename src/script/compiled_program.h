@@ -48,7 +48,8 @@ public:
     /// The global that lies at `address`.
     virtual std::optional<CompiledVariable> VariableAt(const void* address) const = 0;
 
-    /// Whether a suspended function can go on at `address`: whether it lies right behind a call that suspends.
+    /// Whether a suspended function can go on at `address`: whether it lies right behind one of the calls that can
+    /// suspend it. A program that cannot tell where those lie says no.
     virtual bool MaySuspendAt(const void* address) const = 0;
 
     /// The loaded code; function handles and saved tasks are offsets into it.

@@ -2,7 +2,6 @@
 #include "script/host/loaded_program.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/text.h"
 #include "core/diag/errors.h"
@@ -25,21 +24,6 @@ CompiledType TypeCode(quill::Type type) {
         case quill::Kind::Double: return CompiledType::kDouble;
         default: return CompiledType::kOther;
     }
-}
-
-/// Compiled code calls the engine through a word of the data area, as `call [ebx + offset]`, with an offset of one
-/// byte or of four: the last bytes of the instruction, and the offset that they give if they are one.
-std::optional<int32_t> DataCallBefore(std::span<const uint8_t> code, size_t end) {
-    constexpr uint8_t kCallIndirect = 0xFF, kByteOffsetToEbx = 0x53, kWordOffsetToEbx = 0x93;
-    if (end >= 3 && code[end - 3] == kCallIndirect && code[end - 2] == kByteOffsetToEbx) {
-        return static_cast<int8_t>(code[end - 1]);
-    }
-    if (end >= 6 && code[end - 6] == kCallIndirect && code[end - 5] == kWordOffsetToEbx) {
-        int32_t offset;
-        std::memcpy(&offset, &code[end - 4], sizeof offset);
-        return offset;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -106,16 +90,7 @@ CompiledVariable LoadedProgram::Describe(const quill::ModuleVariable& variable) 
             variable.name};
 }
 
-bool LoadedProgram::MaySuspendAt(const void* address) const {
-    const std::span<const uint8_t> code = module_->Code(), data = module_->Data();
-    const size_t end = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(code.data());
-    const std::optional<int32_t> offset = end <= code.size() ? DataCallBefore(code, end) : std::nullopt;
-    if (!offset || *offset < 0 || static_cast<size_t>(*offset) + sizeof(uint32_t) > data.size()) return false;
-    uint32_t callee;
-    std::memcpy(&callee, &data[*offset], sizeof callee);
-    const auto entry = [callee](auto* function) { return callee == reinterpret_cast<uintptr_t>(function); };
-    return entry(Quill_Wait) || entry(Quill_Inkey) || entry(Quill_Inchar);
-}
+bool LoadedProgram::MaySuspendAt(const void* address) const { return module_->MayResumeAt(address); }
 
 void LoadedProgram::ResumeFrame(void* resume_address, std::span<const std::byte> frame, int32_t) {
     // A saved game supplies tasks too, so only a frame that fits its function is trusted.

@@ -115,8 +115,10 @@ int32_t Syn_TargetHandle(const POINTER& pointer) {
 }
 
 void* Obj_FromTypedHandle(WdlType type, uint32_t handle) {
-    return KindFits(type, Handle_Kind(handle)) ? Obj_ForHandle(handle) : nullptr;
+    return Obj_HandleFitsType(type, handle) ? Obj_ForHandle(handle) : nullptr;
 }
+
+bool Obj_HandleFitsType(WdlType type, uint32_t handle) { return KindFits(type, Handle_Kind(handle)); }
 
 void Syn_SaveAll() {
     for (const POINTER& pointer : state.pointers) SaveBuf_PutInt(Syn_TargetHandle(pointer));

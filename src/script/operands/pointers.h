@@ -29,6 +29,10 @@ int32_t Syn_TargetHandle(const POINTER& pointer);
 /// The object of `type` for a saved handle, or null.
 void* Obj_FromTypedHandle(WdlType type, uint32_t handle);
 
+/// Whether a saved handle is of a kind that objects of `type` have, whether or not its object still exists: a word
+/// that a pointer of that type can have been saved as.
+bool Obj_HandleFitsType(WdlType type, uint32_t handle);
+
 /// MY_MAP and MY_ACTION, through which a classic particle function sees its particle's bitmap and function.
 void*& Syn_MyMap();
 void*& Syn_MyFunction();

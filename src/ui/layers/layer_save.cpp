@@ -1,6 +1,7 @@
 // Each object is one record of words, and one reader serves both passes of a load: the check reads into scratch
 // copies, the restore into the objects. Pointers are saved as handles, -1 for none, and only handles of the right
-// kind are taken back. Of an entity's block, the pointers that it holds stay those of the running game.
+// kind are taken back; one whose object is gone gives null. Of an entity's block, the pointers that it holds stay those
+// of the running game.
 #include "ui/layers/layer_save.h"
 
 #include <cstring>
@@ -45,11 +46,12 @@ T* ObjectFor(int32_t handle, WdlType type) {
 
 void* FunctionFor(int32_t handle) { return handle == kNone ? nullptr : Func_FromHandle(handle); }
 
-/// A handle that names nothing of its kind fails the check: the record is not the one that this object saved.
-void Expect(Pass pass, bool found) {
-    if (pass == Pass::kCheck && !found) SaveBuf_Reader().Fail();
+/// A word that the field cannot have saved fails the check: the record is not the one that this object saved.
+void Expect(Pass pass, bool fits) {
+    if (pass == Pass::kCheck && !fits) SaveBuf_Reader().Fail();
 }
 
+/// The script's functions cannot go, so a function handle must name one.
 void GetFunction(Pass pass, void*& target) {
     const int32_t handle = SaveBuf_GetInt();
     void* function = FunctionFor(handle);
@@ -64,12 +66,13 @@ void Get(Pass pass, T& target) {
     if (pass == Pass::kRestore) std::memcpy(&target, &word, sizeof word);
 }
 
+/// An object may have been removed since the game was saved, and its handle then gives null; a handle of another kind
+/// fails the check.
 template <class T>
 void GetObject(Pass pass, T*& target, WdlType type) {
     const int32_t handle = SaveBuf_GetInt();
-    T* object = ObjectFor<T>(handle, type);
-    Expect(pass, handle == kNone || object);
-    if (pass == Pass::kRestore) target = object;
+    Expect(pass, handle == kNone || Obj_HandleFitsType(type, static_cast<uint32_t>(handle)));
+    if (pass == Pass::kRestore) target = ObjectFor<T>(handle, type);
 }
 
 void SaveText(TEXT& text) {

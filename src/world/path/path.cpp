@@ -156,18 +156,14 @@ void Path_Save(ByteWriter& out) {
     }
 }
 
-bool Path_Check(ByteReader& in) {
+bool Path_Read(ByteReader& in, PathPass pass) {
     const uint32_t size = in.U32();
     if (size == 0) return in.Ok();
-    if (Paths().empty() || size != SavedSize() || !HasValidEdges(in)) return false;
-    in.Skip(size - sizeof size);
-    return in.Ok();
-}
-
-bool Path_Load(ByteReader& in) {
-    const uint32_t size = in.U32();
-    if (size == 0) return in.Ok();
-    if (Paths().empty() || size != SavedSize() || !HasValidEdges(in)) return false;
+    if (pass != PathPass::kSkip && (Paths().empty() || size != SavedSize() || !HasValidEdges(in))) return false;
+    if (pass != PathPass::kRestore) {
+        in.Skip(size - sizeof size);
+        return in.Ok();
+    }
     for (const LevelPath& path : Paths()) {
         in.ReadInto(path.nodes.data(), path.nodes.size_bytes());
         in.ReadInto(path.skills.data(), path.skills.size_bytes());

@@ -59,10 +59,14 @@ int Path_ScanNode(ENTITY& entity, int n);
 /// Writes the path section of a saved game: nothing but a size of 0 unless the paths were changed.
 void Path_Save(ByteWriter& out);
 
-/// Reads that section. False, and no change, if it does not fit the level's paths.
-bool Path_Load(ByteReader& in);
+/// What Path_Read does with the path section of a saved game.
+enum class PathPass {
+    kSkip,   ///< reads past it unchecked: the level that it belongs to is not there yet
+    kCheck,  ///< reads it as a restore would, changing nothing
+    kRestore,
+};
 
-/// Reads past that section as Path_Load would, changing nothing.
-bool Path_Check(ByteReader& in);
+/// Reads that section. False, and no change, if it is too short or, unless skipped, does not fit the level's paths.
+bool Path_Read(ByteReader& in, PathPass pass);
 
 }  // namespace tesmar

@@ -59,12 +59,6 @@ struct SavedLevel {
     std::vector<SavedEntity> entities;
 };
 
-/// What the check of a file's level section found, for the sections behind it.
-struct CheckedLevel {
-    std::unordered_set<ObjectHandle> entities;
-    bool stays = true;  ///< the file's level is the one that runs
-} checked;
-
 /// Texts of level entities lie in the level's records. Any other cannot be saved.
 const char* TextAt(uint32_t offset) {
     const std::span<const LevelEntityRecord> records = Level_State().record->entities;
@@ -220,6 +214,7 @@ void RestoreFields(ENTITY& entity, const SavedEntity& saved) {
 bool CheckLevel() {
     const std::optional<SavedLevel> level = ReadLevel();
     if (!level) return false;
+    CheckedLevel& checked = Save_CheckedLevel();
     checked = {{}, IsCurrentLevel(level->name)};
     for (const SavedEntity& entity : level->entities) checked.entities.insert(entity.handle);
     return true;
@@ -227,11 +222,8 @@ bool CheckLevel() {
 
 /// The paths of another level can be compared with the file's only once that level is there.
 bool CheckPaths() {
-    ByteReader& in = SaveBuf_Reader();
-    if (!(Save_LoadingSections() & SV_LEVEL) || checked.stays) return Path_Check(in);
-    const uint32_t size = in.U32();
-    if (size != 0) in.Skip(size - sizeof size);
-    return in.Ok();
+    const bool level_known = !(Save_LoadingSections() & SV_LEVEL) || Save_CheckedLevel().stays;
+    return Path_Read(SaveBuf_Reader(), level_known ? PathPass::kCheck : PathPass::kSkip);
 }
 
 bool RestoreLevel() {
@@ -257,13 +249,15 @@ bool RestoreLevel() {
 SaveSection Save_LevelSection() { return {SV_LEVEL, SaveLevel, RestoreLevel, CheckLevel}; }
 
 SaveSection Save_PathSection() {
-    return {SV_PATH, [] { Path_Save(SaveBuf_Writer()); }, [] { return Path_Load(SaveBuf_Reader()); }, CheckPaths};
+    return {SV_PATH, [] { Path_Save(SaveBuf_Writer()); },
+            [] { return Path_Read(SaveBuf_Reader(), PathPass::kRestore); }, CheckPaths};
 }
 
 bool Save_EntityComesBack(ObjectHandle handle) {
     const void* present = Obj_FromTypedHandle(WdlType::kEntity, handle);
     // No load removes a layer entity.
     if (!(Save_LoadingSections() & SV_LEVEL) || Handle_Kind(handle) == ObjectKind::kLayerEntity) return present;
+    const CheckedLevel& checked = Save_CheckedLevel();
     if (checked.entities.contains(handle)) return true;
     // The level's own entities, which the file does not hold, stay if the level does; those of another level can be
     // known only once it is there.

@@ -28,6 +28,7 @@ struct SavedGames {
     std::string path;
     bool loading = false;
     uint32_t loading_mode = 0;  ///< of the file being loaded
+    CheckedLevel checked_level;
 } saves;
 
 /// Tasks and functions are saved as places in the script's code, so a file fits only the script that wrote it.
@@ -80,6 +81,8 @@ void Save_SetSections(std::vector<SaveSection> sections) { saves = {std::move(se
 
 uint32_t Save_LoadingSections() { return saves.loading ? saves.loading_mode : 0; }
 
+CheckedLevel& Save_CheckedLevel() { return saves.checked_level; }
+
 void Save_ReportFailure() { Err_Raise(kErrCantLoad, saves.path); }
 
 bool Game_Save(std::string_view name, int number, uint32_t mode) {
@@ -111,6 +114,7 @@ bool Game_Load(std::string_view name, int number) {
     saves.loading = true;
     const std::optional<uint32_t> restored = status == SaveFileStatus::kOk ? Restore() : std::nullopt;
     saves.loading = false;
+    saves.checked_level = {};
     SaveBuf_Free();
     if (!restored) {
         Save_ReportFailure();

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "core/objects/handle.h"
 
 namespace tesmar {
 
@@ -40,6 +43,15 @@ bool Game_Load(std::string_view name, int number);
 
 /// While a game is loaded, the sections that its file holds; 0 otherwise.
 uint32_t Save_LoadingSections();
+
+/// What the check of a file's level section found, for the checks of the sections behind it.
+struct CheckedLevel {
+    std::unordered_set<ObjectHandle> entities;  ///< those that the file holds
+    bool stays = true;                          ///< the file's level is the one that runs
+};
+
+/// While a game is loaded, what the check of its level section found; empty between loads.
+CheckedLevel& Save_CheckedLevel();
 
 /// Reports "Can't load" with the file that was last saved or loaded.
 void Save_ReportFailure();

@@ -32,12 +32,14 @@ static_assert(sizeof(SavedView) == 132);
 
 int32_t HandleOf(const void* object) { return object ? static_cast<int32_t>(Obj_Handle(object)) : -1; }
 
-/// Handles that a view could not have saved tell of records that are not the views' own: those of another list of
-/// views, or bytes of the section behind.
+/// A handle of a kind that its field could not have saved tells of records that are not the views' own: those of
+/// another list of views, or bytes of the section behind. One of the right kind whose object has gone since gives null.
 bool Fits(const SavedView& saved) {
-    const auto names = [](int32_t handle, auto find) { return handle == -1 || find(handle) != nullptr; };
-    return names(saved.portal, View_ForHandle) && names(saved.stage, View_ForHandle) &&
-           names(saved.bmap, Bmap_FromHandle) && names(saved.material, Mtl_ForHandle);
+    const auto fits = [](int32_t handle, WdlType type) {
+        return handle == -1 || Obj_HandleFitsType(type, static_cast<uint32_t>(handle));
+    };
+    return fits(saved.portal, WdlType::kView) && fits(saved.stage, WdlType::kView) &&
+           fits(saved.bmap, WdlType::kBmap) && fits(saved.material, WdlType::kMaterial);
 }
 
 /// A record for every view of the list, or nothing if the section holds fewer or others.

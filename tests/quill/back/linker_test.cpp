@@ -156,6 +156,11 @@ TEST(Linker, MetadataComesBackFromTheXml) {
     const StructInfo& entity = metadata.structures.at(metadata.variables.at("hero").type.structure());
     EXPECT_EQ(entity.name, "ENTITY");
     EXPECT_EQ(entity.members.at("hp").offset, 3u);
+    // Without code there is nowhere to resume, which is not the same as a module that does not say.
+    EXPECT_EQ(metadata.resume_points, std::vector<uint32_t>());
+    XmlDoc older;
+    ASSERT_TRUE(older.Load("<Root><VarInfo_Map></VarInfo_Map></Root>"));
+    EXPECT_FALSE(ModuleMetadata::ReadXml(older.Root()).resume_points);
 }
 
 TEST(ListingText, ReadsBackAsTheSameProgram) {

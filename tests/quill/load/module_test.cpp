@@ -84,6 +84,31 @@ TEST(Module, FindsFunctionsAndVariables) {
     EXPECT_EQ(module.VariableAt(last + 6), nullptr);
 }
 
+std::vector<const void*> returns;
+void __attribute__((noinline)) NoteReturn() { returns.push_back(__builtin_return_address(0)); }
+
+// A function that waits has called out of the program, directly or through a pointer; a call of one of its own
+// functions returns to it at once, so no saved task can have stopped there.
+TEST(Module, ResumesOnlyBehindCallsThatLeaveTheProgram) {
+    RunningProgram program;
+    program.compiler.RegisterFunction("note", reinterpret_cast<void*>(NoteReturn));
+    ASSERT_TRUE(
+        program.Load("void note(); void inner() {} long noted;"
+                     "void run() { void (*later)(); later = note; note(); inner(); noted = 1; later(); inner(); }"))
+        << program.output;
+    returns.clear();
+    program.Find<void()>("run")();
+    ASSERT_EQ(returns.size(), 2u);
+
+    const ModuleFunction* run = program.module->FindFunctionByName("run");
+    std::vector<const void*> resume_points;
+    for (const uint8_t* at = run->start; at <= run->start + run->info.code_length; ++at) {
+        if (program.module->MayResumeAt(at)) resume_points.push_back(at);
+    }
+    EXPECT_EQ(resume_points, returns);
+    EXPECT_FALSE(program.module->MayResumeAt(program.module->Data().data()));
+}
+
 struct Thing {
     int a = -1, b = -1;
 };

@@ -144,7 +144,8 @@ TEST(BadSavedGame, IsRefusedBeforeAnythingChanges) {
 }
 
 // The first run saves the level alone and then the level with the tasks, in one frame, so that the two files differ by
-// the task section and its marker. The second run loads every damaged file in turn and lets its tasks run.
+// the task section and its marker. The second run loads every damaged file in turn, each over the tasks of the
+// undamaged one, and lets its tasks run.
 constexpr char kWaitingTasks[] = R"(
     //@ fixture room.wmb
     //@ fixture cube.mdl
@@ -183,10 +184,18 @@ constexpr char kWaitingTasks[] = R"(
             var file = file_open_read(name);
             if (!file) break;
             file_close(file);
-            score = -1;
+            // Each damaged file meets the tasks of the undamaged one, running.
+            expect(game_load("good.SAV", -1), 1);
+            wait(2);
+            var counted = score, stepped = steps;
             if (game_load(name, -1) == 0) {
                 refused_n += 1;
-                expect(score, -1);
+                // A refused load leaves those tasks as they were, and they go on.
+                expect(proc_status(ticker), 1);
+                expect(proc_status(walker), 1);
+                wait(3);
+                expect_true(score > counted);
+                expect_true(steps > stepped);
             }
             wait(3);
             slot_n += 1;
@@ -196,6 +205,7 @@ constexpr char kWaitingTasks[] = R"(
         var before = steps;
         wait(2);
         expect_true(steps > before);
+        expect_true(refused_n > 0);
         diag("\nswept");
         diag_var("%.0f refused", refused_n);
         sys_exit(NULL);
@@ -224,6 +234,7 @@ TEST(BadSavedGame, TasksMovedByOneByteLoadSafelyOrNotAtAll) {
     }
     files.push_back(Pack(good));
     ScriptTest loading("main.c", kWaitingTasks);
+    loading.folder.Write("good.SAV", files.back());
     for (size_t slot = 0; slot < files.size(); ++slot) loading.folder.Write(Str_Format("%zu.SAV", slot), files[slot]);
     loading.folder.Write("broken", "not a saved game");
     loading.With("box ok W1508").With("log swept").PlaysOneRole().Run();

@@ -161,6 +161,7 @@ bool CMachineCode::EmitCall(const Instruction& in) {
     } else {
         if (!in.a.IsSymbol()) return false;
         x86_.Call(ValueOf(in.a).place);
+        result_.resume_points.push_back(x86_.position());
         EmitRecordCurrentFunction();
     }
     // Whatever the callee removed of its arguments, even against its prototype, this removes the rest.

@@ -43,6 +43,9 @@ struct MachineCode {
     std::unordered_map<SymbolId, CompiledFunction> functions;
     std::optional<uint32_t> entry;  ///< where `WinMain` starts, or else `main`
     DebugInfo debug;                ///< empty unless asked for
+    /// Right behind each call that leaves the program's own functions, through a slot or a pointer, in code order:
+    /// the only places where a call can have suspended a function, and so where a saved one may go on.
+    std::vector<uint32_t> resume_points;
 };
 
 struct BuildError {

@@ -48,6 +48,13 @@ const Item* LastAtOrBefore(const std::vector<Item>& items, uint8_t* Item::*start
 
 uint8_t* ModuleFunction::SuspensionExit() const { return start + info.code_length - kSuspensionExitSize; }
 
+bool Module::MayResumeAt(const void* address) const {
+    const std::span<const uint8_t> code = Code();
+    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(code.data());
+    return metadata_.resume_points && offset < code.size() &&
+           std::ranges::binary_search(*metadata_.resume_points, static_cast<uint32_t>(offset));
+}
+
 std::unique_ptr<Module> Module::Load(ByteSpan bytes) {
     ExecutablePages pages(bytes.size());
     if (!pages) return nullptr;

@@ -60,6 +60,10 @@ public:
     const ModuleFunction* FindFunctionByName(std::string_view name) const;
     const ModuleFunction* FindFunctionByAddress(const void* address) const;
 
+    /// Whether a function that a call suspended can go on at `address`: whether it lies right behind one of the calls
+    /// that leave the program. False for every address in a module that was written without its resume points.
+    bool MayResumeAt(const void* address) const;
+
     /// Every named global, in address order.
     const std::vector<ModuleVariable>& variables() const { return variables_; }
     /// A global, or what members joined to its name by "." or "->" lead to. Nothing on the way through a null pointer.

@@ -92,7 +92,9 @@ private:
     std::string MetadataText() {
         XmlWriter xml;
         xml.AddParent("Root", [&] {
-            ModuleMetadata::Describe(listing_, map_).WriteXml(xml);
+            ModuleMetadata metadata = ModuleMetadata::Describe(listing_, map_);
+            metadata.resume_points = code_.resume_points;
+            metadata.WriteXml(xml);
             if (code_.debug.lines.empty()) return;
             for (const FileInfo& file : listing_.files.files()) code_.debug.files.push_back(file.path);
             code_.debug.WriteXml(xml);

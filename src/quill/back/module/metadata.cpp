@@ -3,6 +3,7 @@
 #include "quill/back/module/metadata.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "quill/listing/listing_text.h"
 
@@ -111,6 +112,26 @@ void WritePairs(XmlWriter& xml, const std::map<uint32_t, StructInfo>& structures
 
 uint32_t StructureOfPair(XmlElement pair) { return Type::Parse(pair.ChildText("F")).value_or(Type()).structure(); }
 
+// A long program has a resume point for every few instructions, so they share one element, as words apart.
+std::string ResumePointsText(const std::vector<uint32_t>& points) {
+    std::string text;
+    for (uint32_t point : points) text += (text.empty() ? "" : " ") + HexWord(point);
+    return text;
+}
+
+std::vector<uint32_t> ReadResumePoints(std::string_view text) {
+    std::vector<uint32_t> points;
+    for (const char* next = text.data(); next < text.data() + text.size(); ++next) {
+        uint32_t point;
+        const auto [end, error] = std::from_chars(next, text.data() + text.size(), point, 16);
+        if (error != std::errc()) break;
+        points.push_back(point);
+        next = end;
+    }
+    std::ranges::sort(points);
+    return points;
+}
+
 }  // namespace
 
 ModuleMetadata ModuleMetadata::Describe(const Listing& listing, const CMachineSymbolMap& map) {
@@ -155,6 +176,7 @@ void ModuleMetadata::WriteXml(XmlWriter& xml) const {
         xml.AddElement("CallMarks", marks_calls ? 1u : 0u);
     });
     WriteVariables(xml, variables);
+    if (resume_points) xml.AddElement("ResumePoints", ResumePointsText(*resume_points));
 }
 
 ModuleMetadata ModuleMetadata::ReadXml(XmlElement root) {
@@ -171,6 +193,7 @@ ModuleMetadata ModuleMetadata::ReadXml(XmlElement root) {
     }
     metadata.marks_calls = info.ChildNumber("CallMarks") != 0;
     metadata.variables = ReadVariables(root);
+    if (root.FindChild("ResumePoints")) metadata.resume_points = ReadResumePoints(root.ChildText("ResumePoints"));
     return metadata;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,13 @@ struct ModuleMetadata {
     /// Whether the members that hold a function carry their mark. A module written before there was a mark does not
     /// say which of its `long` members hold one.
     bool marks_calls = true;
+    /// Code offsets where a suspended function can go on (MachineCode::resume_points). A module written before there
+    /// was this list has none, and cannot tell where its functions may have stopped.
+    std::optional<std::vector<uint32_t>> resume_points;
 
     static ModuleMetadata Describe(const Listing& listing, const CMachineSymbolMap& map);
 
-    /// Adds the elements "DataChecker", "StructInfo" and "VarInfo_Map".
+    /// Adds the elements "DataChecker", "StructInfo" and "VarInfo_Map", and "ResumePoints" if there is a list.
     void WriteXml(XmlWriter& xml) const;
     /// Reads those children of `root`; a missing one is empty.
     static ModuleMetadata ReadXml(XmlElement root);
