@@ -75,10 +75,10 @@ void Layer_DrawObject(LayerHead& object) {
 }
 
 void Layers_Draw(bool behind) {
+    Layer_PurgeRemovedEntities();  // without a device too, or nothing would free them
     if (!engine_state.video || !D3D_HasDevice()) return;
     engine.me = engine.you = nullptr;
     Mouse_Update();
-    Layer_PurgeRemovedEntities();
     Ent_ForgetLayer();
     const QuadBatch batch;
     bool video_drawn = false;

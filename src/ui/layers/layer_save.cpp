@@ -29,9 +29,12 @@ static_assert(kEntityBlockSize == 564);
 
 enum class Selection { kScreen, kViewEntities, kSkyEntities };
 
+/// Whether a saved game holds the object in that section. A removed layer entity that waits to be freed holds none.
 bool Selected(const LayerHead& head, Selection selection) {
     if (head.kind != kLayerKindEntity) return selection == Selection::kScreen;
-    const bool sky = reinterpret_cast<const LayerEntity&>(head).body.flags2 & EntFlag2::SKY;
+    const ENTITY& entity = reinterpret_cast<const LayerEntity&>(head).body;
+    if (!Layer_IsLiveEntity(&entity)) return false;
+    const bool sky = entity.flags2 & EntFlag2::SKY;
     return selection == (sky ? Selection::kSkyEntities : Selection::kViewEntities);
 }
 
