@@ -1,6 +1,7 @@
 // A red lamp above a lightmapped floor adds to the floor's red alone, on a level of meshes without a tree and on a
 // level of faces, in the light pool and through the device's slots, near and with a range far beyond the level; and
-// to the top of a map entity of faces or of meshes standing on the floor.
+// to the top of a map entity of faces or of meshes standing on the floor. Unlit, the floor of meshes and the floor of
+// faces show the same lightmap alike.
 //@ video
 //@ fixture tinted.wmb
 //@ fixture tinted_faces.wmb
@@ -25,6 +26,7 @@ var cases[] = {
 };
 
 BMAP* shot;
+COLOR unlit_floor[2];
 COLOR before, after;
 
 // The colour at the pixel (x, y) of the screen that bmap_for_screen took at the end of the last frame.
@@ -61,6 +63,7 @@ void main() {
         bmap_for_screen(shot, 0, 0);
         wait(2);
         read_shot(&before, x, y);
+        if (i == 0 || i == 3) vec_set(&unlit_floor[i / 3], &before);
         ENTITY* lamp = ent_create(NULL, vector(-60, 0, 24), NULL);
         lamp.red = 255;
         lamp.green = 0;
@@ -86,6 +89,10 @@ void main() {
         expect_near(after.blue, before.blue, 6);
         wait(1);
     }
+    // The lightmap of red 16, green 32 and blue 48, with the surface's ambient 10 added, doubles a texture of red 192,
+    // green 128 and blue 64.
+    expect_vec((VECTOR*)&unlit_floor[0], vector(29, 42, 39), 4);
+    expect_vec((VECTOR*)&unlit_floor[1], (VECTOR*)&unlit_floor[0], 4);
     diag("\ndone");
     wait(1);
     sys_exit(NULL);
