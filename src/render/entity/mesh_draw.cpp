@@ -410,6 +410,8 @@ void Mesh_DrawEntity(DrawContext& object) {
 
 void LevelMesh_Draw(DrawContext& object) {
     ModelRecord& model = *object.model;
+    // Whatever walk drew the piece, the light pool meets only pieces drawn in this frame.
+    model.render_stamp = object.view.stamp;
     MeshData* data = Model_Mesh(&model);
     if (!data || data->triangle_counts[0] == 0) return;
     ID3DXMesh* mesh = Mesh_UpdateVertices(model, nullptr, 0, false).mesh;

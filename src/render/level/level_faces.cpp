@@ -288,6 +288,9 @@ void SetFaceStates(DrawContext& object, const LevelFace& face, BMAP* texture, fl
         colors.diffuse = engine.mtl->colors.diffuse;
     }
     view_passes.surface_sun(engine.mtl ? engine.mtl->albedo : 0);
+    // The lightmap's stage counts an ambient grey of 128 as no change. Scaled by the material's ambient colour that
+    // grey would darken the lightmap, so a lightmapped face takes it whole, as a lightmapped mesh does.
+    if (lightmapped && !engine.render_d3dxeffect) colors.ambient = {1, 1, 1, colors.ambient.a};
     colors.diffuse.a = alpha;
     D3D_SetMaterial(colors);
     const bool overlay = (surface.flags & SurfaceFlag::kOverlay) || (texture->flags & kBmapAlpha);
