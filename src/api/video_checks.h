@@ -6,7 +6,8 @@
 
 namespace tesmar::api {
 
-/// "Video functions not available before first frame in" the running function if video is on and the device does not exist yet.
+/// "Video functions not available before first frame in" the running function if video is on and the device does not
+/// exist yet.
 inline bool ValidVideo() {
     if (!engine_state.video || D3D_HasDevice()) return true;
     Err_RaiseInScript(kErrNoVideoYet);

@@ -21,9 +21,9 @@ function main() { diag_var("\nthe sum is %.0f", sum3(three)); sys_exit(NULL); })
 
 struct Placement {
     const char* name;
-    const char* main;       // the game's main file, below the engine's folder
-    const char* plugin;     // where the plugin lies
-    const char* settings;   // a WDL file beside a Quill game, or nothing
+    const char* main;      // the game's main file, below the engine's folder
+    const char* plugin;    // where the plugin lies
+    const char* settings;  // a WDL file beside a Quill game, or nothing
     bool found;
 };
 
@@ -44,13 +44,15 @@ TEST_P(PluginFolder, IsSearchedOrNot) {
     test.Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Manual, PluginFolder, testing::Values(
-    Placement{"BesideTheEngine", "game/main.c", "tesmar_plugins/speed.dll", "", true},
-    Placement{"BesideAQuillGame", "game/main.c", "game/speed.dll", "", true},
-    Placement{"InTheQuillGamesOwnPluginFolder", "game/main.c", "game/tesmar_plugins/speed.dll", "", false},
-    Placement{"WhereWdlsPlugindirSays", "game/main.wdl", "game/extra/speed.dll", "", true},
-    Placement{"WhereTheQuillGamesWdlFileSays", "game/main.c", "game/extra/speed.dll", "plugindir \"extra\";", true},
-    Placement{"BesideAQuillGameWithAPlugindir", "game/main.c", "game/speed.dll", "plugindir \"extra\";", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Manual, PluginFolder,
+    testing::Values(
+        Placement{"BesideTheEngine", "game/main.c", "tesmar_plugins/speed.dll", "", true},
+        Placement{"BesideAQuillGame", "game/main.c", "game/speed.dll", "", true},
+        Placement{"InTheQuillGamesOwnPluginFolder", "game/main.c", "game/tesmar_plugins/speed.dll", "", false},
+        Placement{"WhereWdlsPlugindirSays", "game/main.wdl", "game/extra/speed.dll", "", true},
+        Placement{"WhereTheQuillGamesWdlFileSays", "game/main.c", "game/extra/speed.dll", "plugindir \"extra\";", true},
+        Placement{"BesideAQuillGameWithAPlugindir", "game/main.c", "game/speed.dll", "plugindir \"extra\";", false}),
     [](const testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 }  // namespace

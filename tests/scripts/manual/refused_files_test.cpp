@@ -70,20 +70,22 @@ TEST_P(BmpFile, LoadsOnlyInItsOneLayout) {
     test.With(GetParam().loads ? "log loaded 4 wide" : "log refused").Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(Manual, BmpFile, testing::Values(
-    Picture{"FortyByteHeader", Picture24, true},
-    Picture{"HeaderOf108", [] { return WithHeaderOf(108); }, false},
-    Picture{"HeaderOf124", [] { return WithHeaderOf(124); }, false},
-    Picture{"TopRowFirst", TopDown, false},
-    Picture{"Compressed", Compressed, false},
-    Picture{"ThirtyTwoBits", ThirtyTwoBits, false}),
-    [](const testing::TestParamInfo<Picture>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Manual, BmpFile,
+                         testing::Values(Picture{"FortyByteHeader", Picture24, true},
+                                         Picture{"HeaderOf108", [] { return WithHeaderOf(108); }, false},
+                                         Picture{"HeaderOf124", [] { return WithHeaderOf(124); }, false},
+                                         Picture{"TopRowFirst", TopDown, false},
+                                         Picture{"Compressed", Compressed, false},
+                                         Picture{"ThirtyTwoBits", ThirtyTwoBits, false}),
+                         [](const testing::TestParamInfo<Picture>& info) { return std::string(info.param.name); });
 
 /// A mono 16-bit WAV of a few samples, with `before` between "WAVE" and its "fmt " chunk.
 Bytes Wav(std::string_view before) {
     Bytes file;
     auto text = [&](std::string_view s) { file.insert(file.end(), s.begin(), s.end()); };
-    auto u32 = [&](uint32_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    auto u32 = [&](uint32_t v) {
+        file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
     auto u16 = [&](uint16_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
     const uint32_t samples = 2205;
     text("RIFF");
