@@ -87,17 +87,26 @@ bool WindowFocused() { return engine.hWnd && GetForegroundWindow() == engine.hWn
 
 bool FullScreen() { return ev::video_screen == kVarOne; }
 
-/// Takes one press of every key that has any, and tells which is the last pressed of them.
+/// Takes one press of every key that has any: the earliest of its presses. The last pressed of the keys is the one
+/// whose taken press came latest, so that a burst gives each update the key of its own presses, and the last update
+/// of the burst the key pressed last.
 void TakeKeyPresses(KeyTables& tables) {
-    input.last_taken = 0;
+    std::array<bool, kScanCodeCount> taking{};
     for (int code = 0; code < kScanCodeCount; ++code) {
-        const bool taken = tables.pressed[code] > 0;
-        Input_State().pressed.keys[code] = taken;
-        if (!taken) continue;
-        --tables.pressed[code];
-        if (code == tables.last_pressed || input.last_taken == 0) input.last_taken = code;
+        taking[code] = tables.pressed[code] > 0;
+        Input_State().pressed.keys[code] = taking[code];
+        if (taking[code]) --tables.pressed[code];
     }
-    if (input.last_taken == tables.last_pressed) tables.last_pressed = 0;
+    input.last_taken = 0;
+    size_t kept = 0;
+    for (const uint8_t code : tables.press_order) {
+        if (std::exchange(taking[code], false)) {
+            input.last_taken = code;
+        } else if (tables.pressed[code] > 0) {
+            tables.press_order[kept++] = code;
+        }
+    }
+    tables.press_order.resize(kept);
 }
 
 void CopyMessageKeys() {
@@ -107,8 +116,9 @@ void CopyMessageKeys() {
         TakeKeyPresses(tables);
     } else {
         // Typing presses no game keys, but key_lastpressed still follows it.
+        input.last_taken = tables.press_order.empty() ? 0 : tables.press_order.back();
         tables.pressed = {};
-        input.last_taken = std::exchange(tables.last_pressed, 0);
+        tables.press_order.clear();
     }
 }
 
@@ -357,6 +367,7 @@ void Key_ClearTables() {
     KeyTables& tables = Key_Tables();
     tables.held = {};
     tables.pressed = {};
+    tables.press_order.clear();
     tables.button_presses = {};
     input.frame_held = {};
     Input_State().pressed.keys = {};
