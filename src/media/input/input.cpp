@@ -73,6 +73,9 @@ struct Input {
     IDirectInputDevice8A* mouse = nullptr;
     MouseReading reading{};
     uint32_t buttons = 0, previous_buttons = 0, replayed_buttons = 0;
+    /// The buttons whose press the device reported before a message counted it, so that the message still to come is
+    /// that same press. Kept while the button is held and for one update after, by which time the message is in.
+    uint32_t unmatched_buttons = 0;
     float previous_x_term = 0, previous_y_term = 0;
     std::array<Movement, kMovementRing> ring{};
     int ring_index = 0;
@@ -174,8 +177,8 @@ bool CursorInside(const MouseReading& reading) {
     return reading.x >= 0 && reading.x < client.right && reading.y >= 0 && reading.y < client.bottom;
 }
 
-/// One press of each mouse button that its messages counted. A press while the device holds the button since the last
-/// update is the device's own press seen late, not a new one.
+/// One press of each mouse button that its messages counted. A message of a press that the device has reported
+/// already is that press seen late, not a new one.
 uint32_t TakeButtonPresses() {
     constexpr uint32_t kBits[kMouseButtonCount] = {kLeftButton, kRightButton, kMiddleButton};
     uint32_t taken = 0;
@@ -183,14 +186,30 @@ uint32_t TakeButtonPresses() {
         uint8_t& presses = Key_Tables().button_presses[button];
         if (presses == 0) continue;
         --presses;
-        if (!(input.buttons & input.previous_buttons & kBits[button])) taken |= kBits[button];
+        if (input.unmatched_buttons & kBits[button]) {
+            input.unmatched_buttons &= ~kBits[button];
+        } else {
+            taken |= kBits[button];
+        }
     }
     return taken;
+}
+
+/// Notes the presses that the device reports before their messages, and forgets those whose message never came.
+void MatchDevicePresses(bool focused, uint32_t taken) {
+    if (!focused) {
+        input.unmatched_buttons = 0;
+        return;
+    }
+    const uint32_t device_presses = input.buttons & ~input.previous_buttons;
+    input.unmatched_buttons &= input.buttons | input.previous_buttons;
+    input.unmatched_buttons |= device_presses & ~taken;
 }
 
 void WriteButtons(bool focused) {
     InputState& state = Input_State();
     const uint32_t taken = TakeButtonPresses();
+    MatchDevicePresses(focused, taken);
     const uint32_t buttons = focused ? input.buttons | taken : 0;
     state.held.mouse_left = buttons & kLeftButton ? kVarOne : 0;
     state.held.mouse_right = buttons & kRightButton ? kVarOne : 0;
