@@ -59,10 +59,12 @@ var NextTimeStep() {
     step = std::min(step, longest_frame);
     step = std::max(Var_Mul(step, ev::time_factor), kShortestStep);
     if (frame_clock.number <= kFramesBeforeSmoothing) return step;
-    // A weight outside 0 to 1 carries the step beyond both frames, which would soon make it negative or too long.
-    const var longest_step = std::max(Var_Mul(longest_frame, ev::time_factor), kShortestStep);
-    const var smoothed = Var_Add(step, Var_Mul(Var_Sub(ev::time_step, step), ev::time_smooth));
-    return std::clamp(smoothed, kShortestStep, longest_step);
+    // A weight outside 0 to 1 would carry the step beyond both it and the last one, and soon make it negative or too
+    // long. Within that range the step lies between the two, even where the last one is longer than a new fps_min or
+    // time_factor allows now; only a script that wrote time_step itself can take it below the shortest.
+    const var weight = std::clamp(ev::time_smooth, var{0}, kVarOne);
+    const var smoothed = Var_Add(step, Var_Mul(Var_Sub(ev::time_step, step), weight));
+    return std::max(smoothed, kShortestStep);
 }
 
 void UpdateTimeVariables() {

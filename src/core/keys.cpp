@@ -44,8 +44,10 @@ uint8_t ConsoleCode(uint32_t virtual_key) {
 }
 
 /// More presses than an update can take in a few seconds are not kept.
-void CountPress(uint8_t& presses) {
-    if (presses < UINT8_MAX) ++presses;
+bool CountPress(uint8_t& presses) {
+    if (presses == UINT8_MAX) return false;
+    ++presses;
+    return true;
 }
 
 }  // namespace
@@ -56,9 +58,8 @@ void Key_Reset() { keyboard = {}; }
 
 void Key_OnDown(uint32_t virtual_key, int scan_code) {
     KeyTables& tables = keyboard.tables;
-    if (!tables.held[scan_code]) {
-        CountPress(tables.pressed[scan_code]);
-        tables.last_pressed = scan_code;
+    if (!tables.held[scan_code] && CountPress(tables.pressed[scan_code])) {
+        tables.press_order.push_back(static_cast<uint8_t>(scan_code));
     }
     tables.held[scan_code] = 1;
     if (uint8_t code = ConsoleCode(virtual_key); code && keyboard.ring_on) PutIntoRing(code << 8);

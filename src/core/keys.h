@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tesmar {
 
@@ -18,7 +19,8 @@ enum MouseButton : int { kButtonLeft, kButtonRight, kButtonMiddle, kMouseButtonC
 struct KeyTables {
     std::array<uint8_t, kScanCodeCount> held{};     ///< 1 from key-down to key-up.
     std::array<uint8_t, kScanCodeCount> pressed{};  ///< How often the key went down; auto-repeat does not count.
-    int last_pressed = 0;                           ///< The scan code of the latest such key.
+    /// The scan codes of the presses counted in `pressed`, in the order the keys went down.
+    std::vector<uint8_t> press_order;
     std::array<uint8_t, kMouseButtonCount> button_presses{};  ///< How often each mouse button went down.
 };
 

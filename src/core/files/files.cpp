@@ -138,8 +138,24 @@ FileData File_Load(std::string_view name, uint32_t flags) {
     return location ? File_Load(*location, flags) : FileData();
 }
 
+namespace {
+
+/// Where a file is written before it replaces `path`: beside it, under a name no longer than a folder entry may be.
+std::string DraftPath(const std::string& path) {
+    constexpr size_t kLongestEntry = 255;
+    constexpr std::string_view kDraftEnding = ".new";
+    const size_t entry = path.find_last_of("\\/") + 1;
+    std::string draft = path;
+    if (draft.size() - entry + kDraftEnding.size() > kLongestEntry) {
+        draft.resize(entry + kLongestEntry - kDraftEnding.size());
+    }
+    return draft.append(kDraftEnding);
+}
+
+}  // namespace
+
 bool File_Replace(const std::string& path, ByteSpan data) {
-    const std::string draft = path + ".new";
+    const std::string draft = DraftPath(path);
     Stream file = Stream_Open(draft, "wb");
     if (!file) return false;
     const bool written = std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();

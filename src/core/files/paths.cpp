@@ -1,6 +1,8 @@
 // Folder variables, and the paths of files in the save folder.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/path.h"
 #include "base/text.h"
 #include "core/files/files.h"
@@ -51,33 +53,52 @@ bool EnsureFolder(const std::string& folder) {
     return attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY;
 }
 
-std::string NumberedName(std::string_view name, int number, std::string_view extension) {
-    if (number < 0) return std::string(name);
+/// A name with its folder variable replaced, at full length.
+std::string Expanded(std::string_view path) {
+    for (const auto& [name, value] : kFolderVariables) {
+        if (Str_StartsWith(path, name)) return Joined(value(), path.substr(name.size()));
+    }
+    return std::string(path);
+}
+
+/// A file name split where a number goes: `stem` is the name without its extension, and `ending` the number, a point
+/// and the extension; without a number the name is all stem.
+struct NumberedName {
+    std::string stem;
+    std::string ending;
+};
+
+NumberedName SplitNumbered(std::string_view name, int number, std::string_view extension) {
+    if (number < 0) return {std::string(name), {}};
     if (!Path_Ext(name).empty()) extension = Path_Ext(name);
-    return std::string(Path_CutExt(name)) + std::to_string(number) + "." + std::string(extension);
+    return {std::string(Path_CutExt(name)), std::to_string(number) + "." + std::string(extension)};
+}
+
+/// `path` and `ending`, cut to the longest path. What is cut comes out of the path, never out of the ending, so that
+/// the numbered files of one long name stay apart.
+std::string CutBefore(std::string path, std::string_view ending) {
+    path.resize(std::min(path.size(), kLongestPath - std::min(ending.size(), kLongestPath)));
+    return path.append(ending);
 }
 
 }  // namespace
 
-std::string Res_ExpandPath(std::string_view path) {
-    for (const auto& [name, value] : kFolderVariables) {
-        if (Str_StartsWith(path, name)) return Joined(value(), path.substr(name.size())).substr(0, kLongestPath);
-    }
-    return std::string(path.substr(0, kLongestPath));
-}
+std::string Res_ExpandPath(std::string_view path) { return Expanded(path).substr(0, kLongestPath); }
 
 std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
                                          std::string_view extension) {
-    const std::string file = NumberedName(name, number, extension);
+    const NumberedName file = SplitNumbered(name, number, extension);
     if (mode == SavePathMode::kExisting) {
-        const auto found = File_FindOnDisk(Res_ExpandPath(file));
+        const auto found = File_FindOnDisk(CutBefore(Expanded(file.stem), file.ending));
         return found && found->size > 0 ? std::optional(found->path) : std::nullopt;
     }
-    if (mode == SavePathMode::kAsGiven || file.find('\\') != std::string::npos) return Res_ExpandPath(file);
+    if (mode == SavePathMode::kAsGiven || file.stem.find('\\') != std::string::npos) {
+        return CutBefore(Expanded(file.stem), file.ending);
+    }
 
     const std::string folder = SaveFolder();
     if (mode == SavePathMode::kCreateFolder && !folder.empty() && !EnsureFolder(folder)) return std::nullopt;
-    return Joined(folder, file).substr(0, kLongestPath);
+    return CutBefore(Joined(folder, file.stem), file.ending);
 }
 
 std::optional<std::string> File_ScreenshotPath(std::string_view name, int number) {

@@ -73,6 +73,9 @@ struct Input {
     IDirectInputDevice8A* mouse = nullptr;
     MouseReading reading{};
     uint32_t buttons = 0, previous_buttons = 0, replayed_buttons = 0;
+    /// The buttons whose press the device reported before a message counted it, so that the message still to come is
+    /// that same press. Kept while the button is held and for one update after, by which time the message is in.
+    uint32_t unmatched_buttons = 0;
     float previous_x_term = 0, previous_y_term = 0;
     std::array<Movement, kMovementRing> ring{};
     int ring_index = 0;
@@ -87,17 +90,26 @@ bool WindowFocused() { return engine.hWnd && GetForegroundWindow() == engine.hWn
 
 bool FullScreen() { return ev::video_screen == kVarOne; }
 
-/// Takes one press of every key that has any, and tells which is the last pressed of them.
+/// Takes one press of every key that has any: the earliest of its presses. The last pressed of the keys is the one
+/// whose taken press came latest, so that a burst gives each update the key of its own presses, and the last update
+/// of the burst the key pressed last.
 void TakeKeyPresses(KeyTables& tables) {
-    input.last_taken = 0;
+    std::array<bool, kScanCodeCount> taking{};
     for (int code = 0; code < kScanCodeCount; ++code) {
-        const bool taken = tables.pressed[code] > 0;
-        Input_State().pressed.keys[code] = taken;
-        if (!taken) continue;
-        --tables.pressed[code];
-        if (code == tables.last_pressed || input.last_taken == 0) input.last_taken = code;
+        taking[code] = tables.pressed[code] > 0;
+        Input_State().pressed.keys[code] = taking[code];
+        if (taking[code]) --tables.pressed[code];
     }
-    if (input.last_taken == tables.last_pressed) tables.last_pressed = 0;
+    input.last_taken = 0;
+    size_t kept = 0;
+    for (const uint8_t code : tables.press_order) {
+        if (std::exchange(taking[code], false)) {
+            input.last_taken = code;
+        } else if (tables.pressed[code] > 0) {
+            tables.press_order[kept++] = code;
+        }
+    }
+    tables.press_order.resize(kept);
 }
 
 void CopyMessageKeys() {
@@ -107,8 +119,9 @@ void CopyMessageKeys() {
         TakeKeyPresses(tables);
     } else {
         // Typing presses no game keys, but key_lastpressed still follows it.
+        input.last_taken = tables.press_order.empty() ? 0 : tables.press_order.back();
         tables.pressed = {};
-        input.last_taken = std::exchange(tables.last_pressed, 0);
+        tables.press_order.clear();
     }
 }
 
@@ -164,8 +177,8 @@ bool CursorInside(const MouseReading& reading) {
     return reading.x >= 0 && reading.x < client.right && reading.y >= 0 && reading.y < client.bottom;
 }
 
-/// One press of each mouse button that its messages counted. A press while the device holds the button since the last
-/// update is the device's own press seen late, not a new one.
+/// One press of each mouse button that its messages counted. A message of a press that the device has reported
+/// already is that press seen late, not a new one.
 uint32_t TakeButtonPresses() {
     constexpr uint32_t kBits[kMouseButtonCount] = {kLeftButton, kRightButton, kMiddleButton};
     uint32_t taken = 0;
@@ -173,14 +186,30 @@ uint32_t TakeButtonPresses() {
         uint8_t& presses = Key_Tables().button_presses[button];
         if (presses == 0) continue;
         --presses;
-        if (!(input.buttons & input.previous_buttons & kBits[button])) taken |= kBits[button];
+        if (input.unmatched_buttons & kBits[button]) {
+            input.unmatched_buttons &= ~kBits[button];
+        } else {
+            taken |= kBits[button];
+        }
     }
     return taken;
+}
+
+/// Notes the presses that the device reports before their messages, and forgets those whose message never came.
+void MatchDevicePresses(bool focused, uint32_t taken) {
+    if (!focused) {
+        input.unmatched_buttons = 0;
+        return;
+    }
+    const uint32_t device_presses = input.buttons & ~input.previous_buttons;
+    input.unmatched_buttons &= input.buttons | input.previous_buttons;
+    input.unmatched_buttons |= device_presses & ~taken;
 }
 
 void WriteButtons(bool focused) {
     InputState& state = Input_State();
     const uint32_t taken = TakeButtonPresses();
+    MatchDevicePresses(focused, taken);
     const uint32_t buttons = focused ? input.buttons | taken : 0;
     state.held.mouse_left = buttons & kLeftButton ? kVarOne : 0;
     state.held.mouse_right = buttons & kRightButton ? kVarOne : 0;
@@ -357,6 +386,7 @@ void Key_ClearTables() {
     KeyTables& tables = Key_Tables();
     tables.held = {};
     tables.pressed = {};
+    tables.press_order.clear();
     tables.button_presses = {};
     input.frame_held = {};
     Input_State().pressed.keys = {};

@@ -1,6 +1,10 @@
-// The enable word that Input_Init leaves for the devices that are really there.
+// The enable word that Input_Init leaves for the devices that are really there, and how the mouse device and the
+// window's button messages together count each press once.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/keys.h"
 #include "core/objects/engine_vars.h"
 #include "core/options.h"
 #include "media/input/input.h"
@@ -49,6 +53,57 @@ TEST(Joysticks, AButtonSetByAnotherControllerIsHeldAndPressed) {
     Joy_UpdateButtons();
     EXPECT_EQ(*Input_State().held.ByCode(270), 0);
     Joy_Reset();
+}
+
+// What one input update sees of the left button: whether the device holds it, and how many button-down messages the
+// window has handled since the update before.
+struct ButtonUpdate {
+    bool device_down;
+    int messages;
+};
+
+/// The updates, in order, in which the left button counts as newly pressed. A replay's buttons stand in for the
+/// device, whose reading is all a replay replaces.
+int CountLeftPresses(const std::vector<ButtonUpdate>& updates) {
+    constexpr uint32_t kLeftBit = 1;
+    Input_Reset();
+    Key_Reset();
+    Input_State() = {};
+    ev::record_mode = Var_FromInt(2);
+    EXPECT_EQ(Input_Init(kInputMouse), 0);
+    int presses = 0;
+    for (const ButtonUpdate& update : updates) {
+        for (int i = 0; i < update.messages; ++i) Key_OnButtonDown(kButtonLeft);
+        Input_SetReplayedButtons(update.device_down ? kLeftBit : 0);
+        *Input_State().pressed.ByCode(kMouseLeftCode) = false;
+        Input_Update();
+        presses += *Input_State().pressed.ByCode(kMouseLeftCode);
+    }
+    ev::record_mode = 0;
+    Input_Reset();
+    return presses;
+}
+
+TEST(MouseButtons, EachPressCountsOnceWhicheverReportsItFirst) {
+    const struct {
+        const char* name;
+        std::vector<ButtonUpdate> updates;
+        int presses;
+    } cases[] = {
+        {"device first, the message after the release", {{true, 0}, {false, 1}, {false, 0}}, 1},
+        {"device first, the message while still held", {{true, 0}, {true, 1}, {false, 0}}, 1},
+        {"the message first", {{false, 1}, {true, 0}, {false, 0}}, 1},
+        {"both in one update", {{true, 1}, {false, 0}}, 1},
+        {"a message the device missed", {{false, 1}, {false, 0}}, 1},
+        {"two messages, the device saw one", {{true, 0}, {false, 2}, {false, 0}, {false, 0}}, 2},
+        // A press the device saw without a message does not swallow a later quick click.
+        {"the device alone, then a message alone", {{true, 0}, {false, 0}, {false, 0}, {false, 1}, {false, 0}}, 2},
+        {"held across updates", {{true, 1}, {true, 0}, {true, 0}, {false, 0}}, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(CountLeftPresses(test.updates), test.presses);
+    }
 }
 
 }  // namespace

@@ -32,12 +32,23 @@ PANEL* board = {
     flags = SHOW;
 }
 
-// Counts the updates in which the left button reads down.
+// Counts the updates in which the left button reads down, and records key_lastpressed once a frame while asked to.
+var lasts[8];
+int lasts_n = 8;
+#define RECORD_LAST key_lastpressed = 0; lasts_n = 0
 void watch_left() {
     while (1) {
         if (mouse_left) left_seen++;
+        if (lasts_n < 8) lasts[lasts_n++] = key_lastpressed;
         wait(1);
     }
+}
+
+// The first recorded frame after an update that took a press.
+int first_taken() {
+    int i = 0;
+    while (i < 6 && lasts[i] == 0) i++;
+    return i;
 }
 
 // A function that waits lets its caller run on, so these are macros. A burst may take an update a press. On a busy
@@ -67,10 +78,25 @@ void main() {
     sys_message("wwww");
     SETTLE;
     expect(w_presses, 4);
+    // Each update's key_lastpressed is the key of the latest press it takes: b and b, then b and a.
+    RECORD_LAST;
     sys_message("abab");
     SETTLE;
     expect(a_presses, 2);
     expect(b_presses, 2);
+    int taken = first_taken();
+    expect(lasts[taken], 48);
+    expect(lasts[taken + 1], 48);
+    expect(lasts[7], 48);
+    RECORD_LAST;
+    sys_message("abba");
+    SETTLE;
+    expect(a_presses, 4);
+    expect(b_presses, 4);
+    taken = first_taken();
+    expect(lasts[taken], 48);
+    expect(lasts[taken + 1], 30);
+    expect(lasts[7], 30);
     sys_message("w");
     sys_message("w");
     SETTLE;

@@ -1,5 +1,6 @@
 // A number given to a var is truncated toward zero, and one beyond the range becomes the nearest end of it: in start
-// values, in statements, and from a double or float at run time.
+// values, in statements, from an integer, a double or a float at run time, and whether or not the compiler works an
+// integer expression out beforehand.
 #include "expect.h"
 
 var start_high = 3000000;
@@ -42,6 +43,34 @@ void main() {
     v = f;
     expect(steps_below_top(v), 0);
     v = -f;
+    expect(v, -2097152);
+
+    // An integer at run time, written or worked out, and both ends of what still fits.
+    int i = 3000000;
+    v = i;
+    expect(steps_below_top(v), 0);
+    v = -i;
+    expect(v, -2097152);
+    v = 2000000 * 2;
+    expect(steps_below_top(v), 0);
+    i = 2000000;
+    v = i * 2;
+    expect(steps_below_top(v), 0);
+    v = -(i * 2) + 1;
+    expect(v, -2097152);
+    i = 2097151;
+    v = i;
+    expect(v, 2097151);
+    v = i + 1;
+    expect(steps_below_top(v), 0);
+    v = -i - 1;
+    expect(v, -2097152);
+    v = -i - 2;
+    expect(v, -2097152);
+    long big = 0x7FFFFFFF;
+    v = big;
+    expect(steps_below_top(v), 0);
+    v = -big - 1;
     expect(v, -2097152);
 
     expect(steps_below_top(str_to_num("3000000")), 0);

@@ -203,7 +203,7 @@ void Templates::Convert(const MachineInstruction& in) {
     const bool to_fixed = in.c.kind == Kind::Fixed;
 
     if (in.a.immediate && to_fixed && in.a.kind != Kind::Pointer) {
-        // A number written in the program is held to the range, as the engine holds one that a script gives it.
+        // The same number as the code below makes of it at run time, worked out now.
         x86_.Mov(Reg::Eax, static_cast<uint32_t>(Var_FromFloat(static_cast<int32_t>(*in.a.immediate))));
         ForgetAccumulator();
         return Store(in.c);
@@ -212,7 +212,14 @@ void Templates::Convert(const MachineInstruction& in) {
         Load(Reg::Eax, in.a);
         // Between a pointer and a `Fixed` the bits stay as they are, so that a `var` can hold an address.
         if (from_fixed && in.c.kind != Kind::Pointer) x86_.Do(Shift::Right, Reg::Eax, kFixedBits);
-        if (to_fixed && in.a.kind != Kind::Pointer) x86_.Do(Shift::Left, Reg::Eax, kFixedBits);
+        if (to_fixed && in.a.kind != Kind::Pointer) {
+            // Only a 32-bit integer can lie beyond the range; a char or a short always fits.
+            if (WidthOf(in.a) == Width::Dword) {
+                FixedFromLong();
+            } else {
+                x86_.Do(Shift::Left, Reg::Eax, kFixedBits);
+            }
+        }
         return Store(in.c);
     }
 
@@ -238,6 +245,25 @@ void Templates::Convert(const MachineInstruction& in) {
         x86_.Link(x86_.Call(), truncation_);
         Store(in.c);
     }
+}
+
+// Turns the integer in EAX into a `Fixed`, holding one beyond the range to its nearest end as the engine holds a real
+// number, so that a value does not change with the type it was computed in. The shift fits when shifting back gives
+// the integer again; that is the path taken, and it costs one branch that is not taken.
+void Templates::FixedFromLong() {
+    constexpr uint8_t kSignBit = 31;
+    constexpr uint32_t kLargest = 0x7FFFFFFF;
+
+    x86_.Mov(Reg::Edx, Reg::Eax);
+    x86_.Do(Shift::Left, Reg::Eax, kFixedBits);
+    x86_.Mov(Reg::Ecx, Reg::Eax);
+    x86_.Do(Shift::Right, Reg::Ecx, kFixedBits);
+    x86_.Do(Alu::Cmp, Reg::Ecx, Reg::Edx);
+    const uint32_t fits = x86_.Jump(Condition::Equal);
+    x86_.Do(Shift::Right, Reg::Edx, kSignBit);
+    x86_.Mov(Reg::Eax, kLargest);
+    x86_.Do(Alu::Sub, Reg::Eax, Reg::Edx);  // the largest number, or one more: the smallest
+    x86_.Link(fits, x86_.position());
 }
 
 void Templates::TakeAddress(const MachineInstruction& in) {

@@ -50,6 +50,8 @@ private:
 
     void Copy(const MachineInstruction& in);
     void Convert(const MachineInstruction& in);
+    /// EAX, a 32-bit integer, as a `Fixed` in EAX, held to the range; uses ECX and EDX.
+    void FixedFromLong();
     void TakeAddress(const MachineInstruction& in);
     void LoadThrough(const MachineInstruction& in);
     void StoreThrough(const MachineInstruction& in);

@@ -91,7 +91,8 @@ void Module::IndexVariables() {
         if (uint64_t{item.offset} + std::max(item.size, item.type.IsPointer() ? 4u : 0u) > Data().size()) continue;
         const auto record = std::lower_bound(listed.begin(), listed.end(), name,
                                              [](auto& record, auto& name) { return record.name < name; });
-        const bool is_function = record == listed.end() || record->name != name;
+        // A function pointer is listed with the variables, as the program's own, but holds code all the same.
+        const bool is_function = record == listed.end() || record->name != name || item.calls;
         variables_.push_back({name.c_str(), Data().data() + item.offset, item.type, item.size, is_function});
     }
     std::stable_sort(variables_.begin(), variables_.end(), [](auto& a, auto& b) { return a.address < b.address; });

@@ -30,7 +30,7 @@ struct ModuleVariable {
     uint8_t* address;
     Type type;
     uint32_t size;
-    bool is_function = false;  ///< it is the slot of a function or an import
+    bool is_function = false;  ///< it holds the address of code: the slot of a function or an import, or a pointer
 };
 
 class Module {

@@ -75,7 +75,7 @@ void WriteVariable(XmlWriter& xml, const VarInfo_Item& item) {
     xml.AddElement("Pos", item.offset);
     xml.AddElement("Init", item.initial);
     xml.AddElement("Size", item.size);
-    // Only the members that hold a function carry the mark, so a module written without it reads as before.
+    // Only the members and globals that hold a function carry the mark, so a module written without it reads as before.
     if (item.calls) xml.AddElement("Call", 1);
 }
 
@@ -154,9 +154,12 @@ ModuleMetadata ModuleMetadata::Describe(const Listing& listing, const CMachineSy
         for (SymbolId id : *group) {
             const Symbol& symbol = listing[id];
             if (symbol.name.empty() || symbol.name[0] == '@') continue;
-            metadata.variables[symbol.name] = {symbol.name, symbol.type, map.Offset(id),
+            metadata.variables[symbol.name] = {symbol.name,
+                                               symbol.type,
+                                               map.Offset(id),
                                                SizeOf(listing, symbol.type, symbol.count),
-                                               InitialText(listing, symbol)};
+                                               InitialText(listing, symbol),
+                                               symbol.signature.has_value()};
         }
     }
     return metadata;

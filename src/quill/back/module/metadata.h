@@ -20,7 +20,7 @@ struct VarInfo_Item {
     uint32_t offset = 0;  ///< in the data area, or in the structure
     uint32_t size = 0;
     std::string initial = {};
-    bool calls = false;  ///< a member that holds the address of a function, which its type `long` does not tell
+    bool calls = false;  ///< it holds the address of a function, which its type `long` does not tell
 };
 
 using VarInfo_Map = std::map<std::string, VarInfo_Item, std::less<>>;
