@@ -208,6 +208,6 @@ int main() {
     bench::Report(TimeTraces(317, true), TimeTraces(32, true), 3);
     const auto [engine, bare] = TimeRays(317);
     bench::Report(engine, bare, 3);
-    bench::Report(TimeMovers(400), TimeMovers(200), 2.3);
+    bench::ReportInTurns([] { return TimeMovers(400); }, [] { return TimeMovers(200); }, 2.3);
     MeasureSharing();
 }

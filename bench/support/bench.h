@@ -39,6 +39,19 @@ inline void Report(const Timing& workload, const Timing& reference, double targe
                 reference.seconds, target);
 }
 
+/// Reports the faster of each side over a few turns, taken in alternation: a busy moment of the machine then does not
+/// fall on one side alone. `workload` and `reference` give a Timing each.
+template <class Workload, class Reference>
+void ReportInTurns(Workload&& workload, Reference&& reference, double target = 0) {
+    constexpr int kTurns = 3;
+    Timing best_workload = workload(), best_reference = reference();
+    for (int turn = 1; turn < kTurns; ++turn) {
+        best_workload.seconds = std::min(best_workload.seconds, workload().seconds);
+        best_reference.seconds = std::min(best_reference.seconds, reference().seconds);
+    }
+    Report(best_workload, best_reference, target);
+}
+
 /// Adds a figure that is no time, such as a size, below the table.
 inline void ReportFigure(const std::string& what, double value, const char* unit) {
     std::printf("figure\t%s\t%g %s\n", what.c_str(), value, unit);

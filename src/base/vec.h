@@ -122,9 +122,10 @@ inline float Box_Reach(const Box& box) {
     return std::max({-box.min.x, -box.min.y, -box.min.z, box.max.x, box.max.y, box.max.z});
 }
 
-/// How far a box about the origin may reach when it is turned to any angle: its reach times a cube's diagonal, a
-/// little over the root of 3.
-inline float Box_ReachAtAnyAngle(const Box& box) { return Box_Reach(box) * 1.733f; }
+/// How far a box about the origin, whose faces lie no further than `reach` from it, may reach when it is turned to any
+/// angle: the reach times a cube's diagonal, a little over the root of 3.
+inline float Reach_AtAnyAngle(float reach) { return reach * 1.733f; }
+inline float Box_ReachAtAnyAngle(const Box& box) { return Reach_AtAnyAngle(Box_Reach(box)); }
 
 /// A box that holds nothing, to be grown by Box_AddPoint.
 inline constexpr Box kEmptyBox = {{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};

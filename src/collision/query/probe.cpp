@@ -2,6 +2,8 @@
 // hull box, derived from its flags as the mover's is, whether a hull or a ray meets it.
 #include "collision/query/probe.h"
 
+#include <algorithm>
+
 #include "collision/geometry/swept_hull.h"
 #include "collision/shapes/ode.h"
 #include "world/entity/entity.h"
@@ -66,6 +68,20 @@ Box Collide_EntityHull(const ENTITY& entity) {
         if (!(box.max[axis] - box.min[axis] > 0)) box.max[axis] = box.min[axis] + 1;
     }
     return box;
+}
+
+float Collide_HullReachAtAnyAngle(const ENTITY& entity) {
+    const HullCorners hull = Ent_GetHullCorners(entity);
+    int64_t reach = 0;
+    const auto side = [&reach](int64_t low, int64_t high) {
+        // As in the box itself, a side that is not above 0 is one unit.
+        if (!(high > low)) high = low + kVarOne;
+        reach = std::max({reach, -low, high});
+    };
+    side(hull.min.x, hull.max.x);
+    side(hull.min.y, hull.max.y);
+    side(hull.min.z, hull.max.z);
+    return Reach_AtAnyAngle(static_cast<float>(reach) / kVarOne);
 }
 
 OrientedBox Collide_HullBox(const ENTITY& entity) {

@@ -28,6 +28,10 @@ struct Probe {
 /// standard box, else the entity's own. Sides that are not above 0 become 1.
 Box Collide_EntityHull(const ENTITY& entity);
 
+/// How far that hull may reach from the entity's origin at any angle, at least: read from the `var`s that hold it,
+/// without building the box, for a quick look at many entities.
+float Collide_HullReachAtAnyAngle(const ENTITY& entity);
+
 /// That hull where the entity stands, turned with it.
 OrientedBox Collide_HullBox(const ENTITY& entity);
 

@@ -115,14 +115,15 @@ std::vector<EntityRef> QueryRun::ListCandidates() const {
     return candidates;
 }
 
-/// Whether the probe's way may reach the entity's shape, judged from the entity's origin, which is cheap to read.
+/// Whether the probe's way may reach the entity's shape, or the hull box that stands for it, judged from the entity's
+/// origin, which is cheap to read. Most entities in the walk are far from the way: each gets one test.
 bool QueryRun::IsNear(const ENTITY& entity) const {
     const ModelMDL& shape = entity.shape->GetPolygonShape();
     // A body moves its geom, and the entity follows only at the next frame.
     if (shape.IsTiled() || entity.body) return true;
-    const Vec3 origin = Vec_VarToFloat(entity.pos);
-    if (Reaches(origin, shape.GetRadius() + Vec_Length(shape.GetOffset()))) return true;
-    return MeetsAsBox(entity) && Reaches(origin, Box_ReachAtAnyAngle(Collide_EntityHull(entity)));
+    float extent = shape.GetRadius() + Vec_Length(shape.GetOffset());
+    if (MeetsAsBox(entity)) extent = std::max(extent, Collide_HullReachAtAnyAngle(entity));
+    return Reaches(Vec_VarToFloat(entity.pos), extent);
 }
 
 /// Whether the entity is met as its hull box rather than by its triangles.

@@ -51,6 +51,7 @@ SolverThread solver;
 // These outlive a closed world.
 Vec3 gravity = {};
 float accumulator = 0;
+bool use_solver_thread = true;
 
 template <class Visit>
 void ForEachRigid(Visit&& visit) {
@@ -198,7 +199,8 @@ bool Phys_Open() {
         return false;
     }
     // Without a worker the engine thread solves each step itself, which only takes longer.
-    if (!solver.Start()) Diag_Printf("\nPhysics solver thread not started: steps are solved on the engine thread");
+    if (use_solver_thread && !solver.Start())
+        Diag_Printf("\nPhysics solver thread not started: steps are solved on the engine thread");
     Phys_SetWorldCorrections(kDefaultErp, kDefaultCfm);
     Phys_SetContactCorrections(kDefaultErp, kDefaultCfm);
     dWorldSetContactSurfaceLayer(world.world, kContactRestingDepth);
@@ -210,6 +212,8 @@ bool Phys_Open() {
     Phys_SetAutoDisable(0.01f, 0.008f, 10, 0.1f);
     return true;
 }
+
+void Phys_UseSolverThread(bool use) { use_solver_thread = use; }
 
 // An event in the collision pass may load a level or a game, and so close the world under the pass. Then the bodies
 // wait for the end of the pass like removed ones, without their ODE bodies, which went with the ODE world.

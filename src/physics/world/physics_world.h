@@ -24,6 +24,11 @@ bool Phys_Open();
 /// Ends the solver thread and frees the bodies, joints and meshes. Gravity and the carried time stay.
 void Phys_Close();
 
+/// Whether the worlds opened from now on hand their steps' solving to a thread of their own, as they do unless told
+/// otherwise, or solve them on the engine thread. The engine thread leaves out of a step's time how soon the system
+/// runs the other thread, which is what measuring the engine's own work needs.
+void Phys_UseSolverThread(bool use);
+
 bool Phys_IsOpen();
 
 /// Forgets what outlives a closed world (gravity, the carried time, the body numbers): the engine opens anew.

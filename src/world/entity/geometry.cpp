@@ -78,12 +78,17 @@ float Ent_ComputeRadius(ENTITY& entity) {
     return reach;
 }
 
-Box Ent_GetHullBox(const ENTITY& entity) {
+HullCorners Ent_GetHullCorners(const ENTITY& entity) {
     switch (entity.eflags & EntState::kOwnHull) {
-        case EntState::NARROW: return {Vec_VarToFloat(ev::hull_narrowmin), Vec_VarToFloat(ev::hull_narrowmax)};
-        case EntState::FAT: return {Vec_VarToFloat(ev::hull_fatmin), Vec_VarToFloat(ev::hull_fatmax)};
-        default: return {Vec_VarToFloat(entity.hull_min), Vec_VarToFloat(entity.hull_max)};
+        case EntState::NARROW: return {ev::hull_narrowmin, ev::hull_narrowmax};
+        case EntState::FAT: return {ev::hull_fatmin, ev::hull_fatmax};
+        default: return {entity.hull_min, entity.hull_max};
     }
+}
+
+Box Ent_GetHullBox(const ENTITY& entity) {
+    const HullCorners hull = Ent_GetHullCorners(entity);
+    return {Vec_VarToFloat(hull.min), Vec_VarToFloat(hull.max)};
 }
 
 Box Ent_GetWorldBox(const ENTITY& entity) {

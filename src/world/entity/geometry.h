@@ -20,6 +20,13 @@ float Ent_ComputeRadius(ENTITY& entity);
 /// NARROW or FAT alone, else MIN_X..MAX_Z.
 Box Ent_GetHullBox(const ENTITY& entity);
 
+/// The corners of that hull, as the `var`s that hold them.
+struct HullCorners {
+    const VECTOR& min;
+    const VECTOR& max;
+};
+HullCorners Ent_GetHullCorners(const ENTITY& entity);
+
 /// The box in world coordinates that holds both MIN_X..MAX_Z and the hull, one unit wider; for a turned entity, a box
 /// about them that holds them at any angle.
 Box Ent_GetWorldBox(const ENTITY& entity);

@@ -101,8 +101,12 @@ bool Turns(float step, float old_step) {
     return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
 }
 
-/// The way from one angle to another, the shorter way round: a turn past north is no turn back.
-float AngleStep(float from, float to) { return std::remainder(to - from, 360.0f); }
+/// The way from one angle to another, the shorter way round: a turn past north is no turn back. Nearly every step of a
+/// server's entities is shorter than half a turn already, and needs no call of the library.
+float AngleStep(float from, float to) {
+    const float step = to - from;
+    return std::abs(step) <= 180 ? step : std::remainder(step, 360.0f);
+}
 
 /// Clients carry an entity's motion on between updates. Where that guess fails, the next update must not wait.
 void WatchForTurns(ENTITY& entity, const Changes& changes) {
