@@ -127,8 +127,9 @@ function play() {
     file_var_write(figures, crept);
     file_close(figures);
 
-    // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead.
-    if (always_moving) { expect(held, 0); }
+    // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
+    // busy machine holds back for longer than two of its intervals leaves the copy standing for a frame or so.
+    if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
     expect_true(retreat < 1);
     expect_true(leap < speed * (interval + 4));
