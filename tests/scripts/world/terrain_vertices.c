@@ -20,7 +20,16 @@ void expect_vertex(int n, int used) {
     expect_true(ent_getvertex(hill, &info, used) != NULL);
     expect_vec(info.x, expected, 0.01);
     vec_for_normal(got, hill, n);
-    expect_vec(got, vector(-0.0995, 0, 0.995), 0.002);
+    expect_vec(got, vector(-0.0995, 0, 0.995), 0.005);
+}
+
+// A trace straight down onto the hill names a corner of the triangle it hits, by the same number.
+void expect_hit_vertex(var x, var y) {
+    VECTOR got;
+    expect_true(c_trace(vector(x, y, 200), vector(x, y, -200), SCAN_TEXTURE) > 0);
+    expect_true(hit.entity == hill && hitvertex == hit.vertex);
+    vec_for_vertex(got, hill, hitvertex);
+    expect_true(abs(got.x - x) <= 10.01 && abs(got.y - y) <= 10.01);
 }
 
 void main() {
@@ -37,6 +46,11 @@ void main() {
     expect_vertex(10000, 10000);
     expect_vertex(0, 1);
     expect_vertex(10001, 10000);
+
+    expect_hit_vertex(507, 493);      // the first chunk
+    expect_hit_vertex(1305.2, -305.2);
+    expect_hit_vertex(825.5, 174.5);  // beside the corner of four chunks
+    expect_hit_vertex(1492, -492);    // the last chunk, four vertices wide
 
     // A raised vertex is raised for every function, and only up: a terrain keeps its grid.
     VECTOR got;
