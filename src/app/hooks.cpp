@@ -184,6 +184,7 @@ void ConnectShadows() {
     world_hooks.render.release_shadow = Shadow_DecalRelease;
     World_AddLevelListener(LevelEvent::kClosed, Shadow_FreeVolumeBuffer);
     view_passes.shadow_mode = Shadow_SelectMode;
+    view_passes.frame_shadows = Shadow_FollowMode;
     view_passes.shadow_volume = ShadowVolume_RenderObject;
     view_passes.stencil_shade = [](ViewState& view) { Shadow_ShadeStencil(view); };
     view_passes.stencil_overlay = Shadow_StencilPass;

@@ -17,6 +17,7 @@
 #include "world/model/mesh_data.h"
 #include "world/model/mesh_state.h"
 #include "world/model/model_record.h"
+#include "world/terrain/terrain_chunks.h"
 
 namespace tesmar {
 namespace {
@@ -45,6 +46,21 @@ ModelRecord* PartModel(const ENTITY* owner, uint32_t part) {
     if (owner) return Model_Mesh(owner->model) ? Ent_ChainNth(owner->model, static_cast<int>(part)) : nullptr;
     const LevelRecord* level = Level_State().record;
     return level && part < level->meshes.size() ? level->meshes[part] : nullptr;
+}
+
+/// The first record of the chain that holds a part: the entity's model, or the level's first mesh.
+const ModelRecord* FirstPart(const ENTITY* owner) {
+    if (owner) return owner->model;
+    const LevelRecord* level = Level_State().record;
+    return level && !level->meshes.empty() ? level->meshes.front() : nullptr;
+}
+
+/// The number by which the vertex functions know a vertex of a part: over the whole grid of a terrain in chunks, or
+/// over all the meshes of a level.
+int32_t WholeVertexNumber(const ENTITY* owner, ModelRecord& part, int32_t vertex) {
+    const ModelRecord* first = FirstPart(owner);
+    const std::optional<int> whole = first ? Terrain_ChunkToVertex(*first, {&part, vertex}) : std::nullopt;
+    return whole.value_or(vertex);
 }
 
 /// Where p lies between the corners, as the weights of b and c; those of a degenerate triangle put it at a.
@@ -189,7 +205,7 @@ void Collide_NoteMeshSurface(const CollContact& contact) {
     hit.part = Var_FromInt(static_cast<int32_t>(source.part));
     const FrameVertex& first_corner = vertices[triangle[0]];
     const int32_t vertex = first_corner.source >= 0 ? first_corner.source : triangle[0];
-    hit.vertex = ev::hitvertex = Var_FromInt(vertex + 1);
+    hit.vertex = ev::hitvertex = Var_FromInt(WholeVertexNumber(owner, *model, vertex) + 1);
     const MeshSkin skin = SkinOf(*mesh, source.index);
     hit.skin_number = Var_FromInt(static_cast<int32_t>(skin.number));
     hit.skin = skin.first;

@@ -25,8 +25,9 @@ SurfaceDetails Face_LightmapSurface(const LevelRecord& level, const FaceTexel& t
 void Collide_NoteHitTriangle(const CollContact& contact);
 
 /// For SCAN_TEXTURE, after Collide_NoteHitTriangle, on a hit of a mesh: the hit vertex, also in HITVERTEX, counted
-/// from 1, the skin and material, the interpolated vertex, the texel coordinates, the colour and the TEX_ variables.
-/// A contact with a model's box counts as one with its first triangle.
+/// from 1 as the vertex functions count it (over a chunked terrain's whole grid, over all of a level's meshes), the
+/// skin and material, the interpolated vertex, the texel coordinates, the colour and the TEX_ variables. A contact with
+/// a model's box counts as one with its first triangle.
 void Collide_NoteMeshSurface(const CollContact& contact);
 
 }  // namespace tesmar

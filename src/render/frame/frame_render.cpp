@@ -336,6 +336,7 @@ bool Frame_Render() {
         return true;
     }
     view_passes.frame_lights();
+    view_passes.frame_shadows();
     ++frame.number;
     frame.views_drawn = 0;
     const uint32_t first_view_stamp = Render_Stamp() + 1;

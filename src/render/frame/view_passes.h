@@ -19,6 +19,8 @@ struct BMAP;
 struct ViewPasses {
     /// Before the first view of a frame: the sun, the dynamic lights and the level's lights.
     void (*frame_lights)() = [] {};
+    /// Before the first view of a frame: lets the shadows of all entities follow a change of the shadow mode.
+    void (*frame_shadows)() = [] {};
     /// After the last view: gives the device lights of the frame back and fills the light lists for the next one,
     /// within the frustum of `light_view` if that was drawn. The frame's first view had `first_view_stamp`.
     void (*finish_lights)(const Frustum* light_view, uint32_t first_view_stamp) = [](const Frustum*, uint32_t) {};

@@ -13,6 +13,7 @@
 #include "render/particle/particles.h"
 #include "render/shadow/stencil_shadow.h"
 #include "world/entity/entity.h"
+#include "world/entity/entity_pool.h"
 #include "world/level/level.h"
 #include "world/level/level_record.h"
 
@@ -28,6 +29,8 @@ constexpr var kNoFloor = -kVarOne;
 struct FloorState {
     BMAP* texture = nullptr;
     bool reported_without_meshes = false;
+    /// The shadow mode that the decals of all entities last followed.
+    ShadowMode mode = ShadowMode::kDecal;
 };
 
 FloorState floor_state;
@@ -198,6 +201,15 @@ void Shadow_UpdateEntity(DrawContext& object) {
     // Drawing leaves `my` and `you` as the traces did.
     const float reach = Var_ToFloat(ev::shadow_range) * 0.01f * object.view.camera.far_clip;
     Update(*object.entity, object.view.shadow_mode, reach * reach);
+}
+
+void Shadow_FollowMode() {
+    ViewState none{};
+    const ShadowMode mode = Shadow_SelectMode(none);
+    if (mode == floor_state.mode) return;
+    floor_state.mode = mode;
+    // Entities that are not drawn, or drawn hidden as a genius is, see no floor update; their decals go now.
+    for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) DropDecalOutsideItsMode(*entity, mode);
 }
 
 void Shadow_InitEntity(ENTITY& entity) {

@@ -9,6 +9,10 @@ namespace tesmar {
 /// The floor update of an object's entity, before it is drawn in the view.
 void Shadow_UpdateEntity(DrawContext& object);
 
+/// Once a frame, before the first view: when the shadow mode has changed, every entity's decal that the new mode does
+/// not show goes, drawn or not.
+void Shadow_FollowMode();
+
 /// The floor update of a new entity, outside of any view.
 void Shadow_InitEntity(ENTITY& entity);
 

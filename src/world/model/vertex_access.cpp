@@ -10,12 +10,6 @@
 namespace tesmar {
 namespace {
 
-/// -1 for a model without vertices.
-int ClampedSource(const ModelRecord& model, int index) {
-    const MeshData* const mesh = Model_Mesh(&model);
-    return mesh ? std::min(std::max(index, 0), mesh->source_vertex_count - 1) : -1;
-}
-
 /// Moves a vertex and, if it is a source vertex, its copies.
 void MoveVertex(const ENTITY& entity, ModelRecord& model, int index, Vec3 position) {
     const MeshData& mesh = *model.mesh;
@@ -94,9 +88,11 @@ int Ent_SkinCount(const ENTITY& entity) {
 
 std::optional<ChunkVertex> Ent_SourceVertex(const ENTITY& entity, int index) {
     ModelRecord& model = *entity.model;
-    if (!Model_Mesh(&model)) return std::nullopt;
-    if (!(model.flags & kModelChunk)) return ChunkVertex{&model, ClampedSource(model, index)};
-    return Terrain_VertexToChunk(model, std::clamp(index, 0, Ent_VertexCount(entity) - 1));
+    const int count = Ent_VertexCount(entity);
+    if (count <= 0) return std::nullopt;
+    index = std::clamp(index, 0, count - 1);
+    if (!(model.flags & kModelChunk)) return ChunkVertex{&model, index};
+    return Terrain_VertexToChunk(model, index);
 }
 
 const FrameVertex& Mesh_Vertex(const ENTITY& entity, ChunkVertex vertex) {

@@ -35,7 +35,7 @@ int Ent_FrameCount(const ENTITY& entity);
 int Ent_SkinCount(const ENTITY& entity);
 
 /// A source vertex of the entity's model by its index, which counts from 0 over the whole grid of a chunked terrain
-/// as ent_getvertex does; held to the first or the last vertex. Nothing without a mesh.
+/// as ent_getvertex does; held to the first or the last vertex. Nothing without a mesh or without vertices.
 std::optional<ChunkVertex> Ent_SourceVertex(const ENTITY& entity, int index);
 
 /// That vertex in the entity's current frame.

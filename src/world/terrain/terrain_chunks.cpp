@@ -80,6 +80,27 @@ std::optional<ChunkVertex> Terrain_VertexToChunk(ModelRecord& first, int vertex)
     return ChunkVertex{chunk, row * chunk->mesh->grid.columns + column};
 }
 
+std::optional<int> Terrain_ChunkToVertex(const ModelRecord& first, ChunkVertex vertex) {
+    int earlier_vertices = 0, index = 0;
+    const ModelRecord* part = &first;
+    for (; part && part != vertex.chunk; part = part->next_chunk, ++index) {
+        if (!Model_Mesh(part)) return std::nullopt;
+        earlier_vertices += part->mesh->vertex_count;
+    }
+    if (!part || !Model_Mesh(part) || vertex.vertex < 0 || vertex.vertex >= part->mesh->vertex_count) {
+        return std::nullopt;
+    }
+    if (!(first.flags & kModelChunk)) return earlier_vertices + vertex.vertex;
+
+    // All chunks but the last of a row or column are as large as the first, and share one border with the next.
+    const MeshData& mesh = *first.mesh;
+    const int chunk_columns = ChunkCounts(mesh).columns;
+    const int columns = part->mesh->grid.columns;
+    const int column = index % chunk_columns * (mesh.grid.columns - 1) + vertex.vertex % columns;
+    const int row = index / chunk_columns * (mesh.grid.rows - 1) + vertex.vertex / columns;
+    return row * mesh.whole_grid.columns + column;
+}
+
 std::optional<ChunkVertex> Terrain_SharedVertex(ChunkVertex vertex, int columns, int rows) {
     if (!(vertex.chunk->flags & kModelChunk) || (columns == 0 && rows == 0)) return std::nullopt;
     const GridSize grid = vertex.chunk->mesh->grid;

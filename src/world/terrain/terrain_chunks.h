@@ -26,6 +26,10 @@ struct ChunkVertex {
 /// Finds a vertex that is numbered over the whole terrain, or over all the meshes of a level. Nothing if there is none.
 std::optional<ChunkVertex> Terrain_VertexToChunk(ModelRecord& first, int vertex);
 
+/// The number of a vertex of one record of the chain that begins at `first`, over the whole terrain or over all the
+/// meshes of a level, as Terrain_VertexToChunk takes it; both count from 0. Nothing if the record is not in the chain.
+std::optional<int> Terrain_ChunkToVertex(const ModelRecord& first, ChunkVertex vertex);
+
 /// The same place in the neighbour that lies `columns` and `rows` chunks further, each -1, 0 or 1. Nothing if the
 /// vertex is not on that border, the terrain ends there, or both are 0.
 std::optional<ChunkVertex> Terrain_SharedVertex(ChunkVertex vertex, int columns, int rows);

@@ -1,9 +1,11 @@
 // The script functions that find the vertices and bones of a model.
 //@ fixture walker.mdl
 //@ fixture arm.mdl
+//@ fixture hollow.mdl
 include <expect.wdl>;
 
 var point[3];
+entity* hollow;
 
 function check_frames() {
     you = ent_create("walker.mdl", vector(100, 0, 0), NULL);
@@ -38,10 +40,28 @@ function check_bones() {
     expect(vec_for_bone(point, you, "knee"), 0);
 }
 
+// A model without vertices has none to give, whatever number is asked for.
+function check_hollow() {
+    hollow = ent_create("hollow.mdl", nullvector, NULL);
+    expect(ent_vertices(hollow), 0);
+    vec_set(point, vector(1, 2, 3));
+    expect(vec_for_vertex(point, hollow, 1), 0);
+    expect(vec_for_normal(point, hollow, 0), 0);
+    expect(vec_for_mesh(point, hollow, 1), 0);
+    expect(vec_to_mesh(point, hollow, 1), 0);
+    expect(vec_for_uv(point, hollow, 1), 0);
+    expect(vec_to_uv(point, hollow, 1), 0);
+    expect(ent_getvertex(hollow, NULL, 1), 0);
+    expect_vec(point, vector(1, 2, 3), 0);
+}
+
 function main() {
     level_load("");
     wait(3);
     check_frames();
     check_bones();
+    check_hollow();
+    wait(2);  // frames pass with it in the level
+    expect(ent_vertices(hollow), 0);
     sys_exit(NULL);
 }

@@ -10,6 +10,8 @@
 //@ area decal.png 220 330 40 20 none 70 70 70 15
 //@ area stencil.png 160 280 40 40 none 70 70 70 15
 //@ area stencil.png 390 390 20 20 all 70 70 70 15
+//@ area genius.png 330 220 40 40 all 70 70 70 15
+//@ area genius_none.png 330 220 40 40 none 70 70 70 15
 include <expect.wdl>;
 
 entity* caster;
@@ -53,6 +55,20 @@ function main() {
     caster.y = 0;
     wait(3);
     file_for_screen("stencil.png", -1);
+    wait(2);
+
+    // A camera inside the cube hides it and keeps its shadow below; a change of mode takes that shadow too, though
+    // the cube is not drawn.
+    shadow_stencil = 0;
+    wait(3);
+    camera.genius = caster;
+    vec_set(camera.x, caster.x);
+    wait(3);
+    file_for_screen("genius.png", -1);
+    wait(2);
+    shadow_stencil = -1;
+    wait(3);
+    file_for_screen("genius_none.png", -1);
     wait(2);
     diag("\ndone");
     sys_exit(NULL);

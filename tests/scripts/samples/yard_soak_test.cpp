@@ -98,9 +98,10 @@ TEST(Samples, YardLastsRoundAfterRound) {
 }
 
 /// The yard's window resized back and forth a frame apart, which resets the device each time, between two openings of
-/// the yard: whatever a reset makes again must be let go of again, so the private pages before the third opening are
-/// those before the second, 48 resets earlier. Committed memory is printed; it grows as it does for the bare device.
-TEST(Samples, YardKeepsItsPagesThroughSizeChanges) {
+/// the yard: whatever a reset makes again must be let go of again, so the tagged heap, the handles and the private
+/// pages before the third opening are those before the second, 48 resets earlier. The runtime's own mappings lie
+/// outside all three: committed memory is printed, not held.
+TEST(Samples, YardKeepsItsHeapHandlesAndPrivatePagesThroughSizeChanges) {
     constexpr int kChanges = 48;
     const std::string script = R"(
 #define main yard_main

@@ -23,6 +23,15 @@ void expect_vertex(int n, int used) {
     expect_vec(got, vector(-0.0995, 0, 0.995), 0.005);  // a terrain keeps its normals in bytes
 }
 
+// A trace straight down onto the hill names a corner of the triangle it hits, by the same number.
+void expect_hit_vertex(var x, var y) {
+    VECTOR got;
+    expect_true(c_trace(vector(x, y, 200), vector(x, y, -200), SCAN_TEXTURE) > 0);
+    expect_true(hit.entity == hill && hitvertex == hit.vertex);
+    vec_for_vertex(got, hill, hitvertex);
+    expect_true(abs(got.x - x) <= 10.01 && abs(got.y - y) <= 10.01);
+}
+
 void main() {
     level_load(NULL);
     hill = ent_create("slope.hmp", vector(1000, 0, 0), NULL);
@@ -37,6 +46,11 @@ void main() {
     expect_vertex(10000, 10000);
     expect_vertex(0, 1);
     expect_vertex(10001, 10000);
+
+    expect_hit_vertex(507, 493);      // the first chunk
+    expect_hit_vertex(1305.2, -305.2);
+    expect_hit_vertex(825.5, 174.5);  // beside the corner of four chunks
+    expect_hit_vertex(1492, -492);    // the last chunk, four vertices wide
 
     // A raised vertex is raised for every function, and only up: a terrain keeps its grid.
     VECTOR got;

@@ -49,6 +49,26 @@ TEST_F(Terrain, ChunksCoverTheGridAndStandWhereTheirEntityDoes) {
     EXPECT_NE(Create("hill.hmp").model, first);
 }
 
+TEST_F(Terrain, EveryCopyOfAVertexGivesBackItsNumberOverTheGrid) {
+    ENTITY& terrain = Create("field.hmp", TerrainBuilder(50, 40).Build());
+    for (int number = 0; number < 50 * 40; ++number) {
+        const std::optional<ChunkVertex> found = Terrain_VertexToChunk(*terrain.model, number);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(Terrain_ChunkToVertex(*terrain.model, *found), number);
+        for (int rows = -1; rows <= 1; ++rows) {
+            for (int columns = -1; columns <= 1; ++columns) {
+                const std::optional<ChunkVertex> twin = Terrain_SharedVertex(*found, columns, rows);
+                if (!twin) continue;
+                EXPECT_EQ(Terrain_ChunkToVertex(*terrain.model, *twin), number) << columns << ", " << rows;
+            }
+        }
+    }
+    ModelRecord& last = *Ent_ChainNth(terrain.model, 3);
+    EXPECT_EQ(Terrain_ChunkToVertex(*terrain.model, {&last, last.mesh->vertex_count}), std::nullopt);
+    EXPECT_EQ(Terrain_ChunkToVertex(*Create("plain.hmp", TerrainBuilder(50, 40).Build()).model, {&last, 0}),
+              std::nullopt);
+}
+
 TEST_F(Terrain, ACornerVertexIsRaisedInAllFourChunks) {
     const auto by_record = [](ENTITY& terrain, int vertex) {
         VertexInfo info = {};
