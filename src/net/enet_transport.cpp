@@ -153,9 +153,16 @@ private:
     /// ENet narrows a peer's window for reliable data whenever a round trip takes longer than the last ones did. On a
     /// link whose delay varies, that is nearly always, and the window shrinks to one datagram, which a lost packet then
     /// holds for as long as it waits to be sent again: the session stalls while the queue behind it grows.
+    ///
+    /// ENet also drops a peer whose oldest reliable packet has gone unanswered through six sends and five seconds. With
+    /// a fifth of the datagrams lost each way, six sends in a row fail about once in 450, so a peer that is there is
+    /// dropped within minutes: the peer goes only after half a minute in which nothing it was sent is answered.
     static void Tune(ENetPeer& peer) {
+        constexpr enet_uint32 kNoLimitOfSends = ~enet_uint32{0};
+        constexpr enet_uint32 kSilence = 30000;  // milliseconds
         enet_peer_throttle_configure(&peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
                                      0);
+        enet_peer_timeout(&peer, kNoLimitOfSends, kSilence, kSilence);
     }
 
     /// ENet doubles a reliable packet's wait for its acknowledgement after every loss, without end: after four losses
