@@ -143,6 +143,18 @@ float PeakAt(double pitch, const std::vector<Window>& windows) {
     return peak;
 }
 
+/// The median of the windows' peaks where the sound has that pitch: a window in which the mixer has taken a new
+/// frequency but not yet the new volume does not count. 0 where it was not heard.
+float MedianPeakAt(double pitch, const std::vector<Window>& windows) {
+    std::vector<float> peaks;
+    for (const Window& window : windows) {
+        if (std::fabs(window.pitch - pitch) <= 3) peaks.push_back(std::max(window.left, window.right));
+    }
+    if (peaks.empty()) return 0;
+    std::nth_element(peaks.begin(), peaks.begin() + peaks.size() / 2, peaks.end());
+    return peaks[peaks.size() / 2];
+}
+
 TEST(SoundOutput, HalfVolumeIsIndex39) {
     // The half volume is tuned to half the pitch as well, so that the pitch tells the two halves apart.
     ScriptTest test("main.c", kAwait + R"(
@@ -162,7 +174,7 @@ TEST(SoundOutput, HalfVolumeIsIndex39) {
         })");
     const std::vector<Window> windows = HearInTurn(test, {kTonePitch, kHalfPitch});
     // 1000 ln(39 / 63) hundredths of a decibel.
-    EXPECT_NEAR(Decibels(PeakAt(kHalfPitch, windows), PeakAt(kTonePitch, windows)), -4.79, 0.15);
+    EXPECT_NEAR(Decibels(MedianPeakAt(kHalfPitch, windows), MedianPeakAt(kTonePitch, windows)), -4.79, 0.15);
 }
 
 /// A 2D sound's balance is its place at the listener's head, without a level and wherever the camera stands and looks.
