@@ -79,7 +79,7 @@ struct Input {
     /// that same press. Kept while the button is held and for one update after, by which time the message is in.
     uint32_t unmatched_buttons = 0;
     ButtonPress press_place{}, cursor_at_press{};  ///< for PlaceAtPress
-    bool at_press = false;
+    int press_updates = 0;                         ///< how many more updates see the pointer at press_place
     float previous_x_term = 0, previous_y_term = 0;
     std::array<Movement, kMovementRing> ring{};
     int ring_index = 0;
@@ -201,18 +201,21 @@ uint32_t TakeButtonPresses(std::optional<ButtonPress>& where) {
     return taken;
 }
 
-/// A press that a message brought is seen where it was made. The system's cursor may not have followed a simulated
-/// move yet, so the pointer stays at the press until the cursor reports a place other than the one it showed then.
+/// A press that a message brought is seen where it was made: the system's cursor may not have followed a simulated
+/// move yet. The update that takes the press and the next one, which sees the release, have the pointer there, unless
+/// the cursor reports a new place; after that the pointer is the cursor's again, wherever the system keeps it.
 void PlaceAtPress(const std::optional<ButtonPress>& where) {
+    constexpr int kPressUpdates = 2;
     MouseReading& reading = input.reading;
     if (where) {
         input.press_place = *where;
         input.cursor_at_press = {reading.x, reading.y};
-        input.at_press = true;
-    } else if (input.at_press && (reading.x != input.cursor_at_press.x || reading.y != input.cursor_at_press.y)) {
-        input.at_press = false;
+        input.press_updates = kPressUpdates;
+    } else if (reading.x != input.cursor_at_press.x || reading.y != input.cursor_at_press.y) {
+        input.press_updates = 0;
     }
-    if (!input.at_press) return;
+    if (input.press_updates == 0) return;
+    --input.press_updates;
     reading.x = input.press_place.x;
     reading.y = input.press_place.y;
 }
