@@ -67,7 +67,10 @@ void Key_OnDown(uint32_t virtual_key, int scan_code) {
 
 void Key_OnUp(int scan_code) { keyboard.tables.held[scan_code] = 0; }
 
-void Key_OnButtonDown(MouseButton button) { CountPress(keyboard.tables.button_presses[button]); }
+void Key_OnButtonDown(MouseButton button, ButtonPress where) {
+    std::vector<ButtonPress>& presses = keyboard.tables.button_presses[button];
+    if (presses.size() < UINT8_MAX) presses.push_back(where);
+}
 
 void Key_OnChar(uint8_t character) {
     if (character != 0) PutIntoRing(character);

@@ -14,6 +14,11 @@ inline constexpr int kKeyEscape = 27;
 /// KeyTables::button_presses
 enum MouseButton : int { kButtonLeft, kButtonRight, kButtonMiddle, kMouseButtonCount };
 
+/// Where the pointer was when a mouse button went down, in client pixels, as the button's message tells it.
+struct ButtonPress {
+    int x = 0, y = 0;
+};
+
 /// Indexed by the 7-bit scan code. The input update copies `held` once a frame and takes one press of each key, so
 /// that a key that went down and up again between two updates, or several times, is seen once for each time.
 struct KeyTables {
@@ -21,7 +26,8 @@ struct KeyTables {
     std::array<uint8_t, kScanCodeCount> pressed{};  ///< How often the key went down; auto-repeat does not count.
     /// The scan codes of the presses counted in `pressed`, in the order the keys went down.
     std::vector<uint8_t> press_order;
-    std::array<uint8_t, kMouseButtonCount> button_presses{};  ///< How often each mouse button went down.
+    /// The presses of each mouse button, in the order they came.
+    std::array<std::vector<ButtonPress>, kMouseButtonCount> button_presses{};
 };
 
 KeyTables& Key_Tables();
@@ -35,8 +41,8 @@ void Key_OnDown(uint32_t virtual_key, int scan_code);
 /// Notes a key-up message.
 void Key_OnUp(int scan_code);
 
-/// Notes a button-down or double-click message of the mouse.
-void Key_OnButtonDown(MouseButton button);
+/// Notes a button-down or double-click message of the mouse, with the pointer's place that it carries.
+void Key_OnButtonDown(MouseButton button, ButtonPress where);
 
 /// Puts a typed character into the ring, whether it is on or off.
 void Key_OnChar(uint8_t character);

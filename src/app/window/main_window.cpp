@@ -230,6 +230,11 @@ bool OnCommand(int id) {
 
 int ScanCode(LPARAM key_data) { return HIWORD(key_data) % kScanCodeCount; }
 
+/// A button message carries the pointer's client position as two signed 16-bit numbers.
+ButtonPress PressPlace(LPARAM point) {
+    return {static_cast<int16_t>(LOWORD(point)), static_cast<int16_t>(HIWORD(point))};
+}
+
 bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_DESTROY: OnDestroy(); break;
@@ -242,11 +247,11 @@ bool HandleSystemMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_KEYUP:
         case WM_SYSKEYUP: Key_OnUp(ScanCode(lparam)); break;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: Key_OnButtonDown(kButtonLeft); return false;
+        case WM_LBUTTONDBLCLK: Key_OnButtonDown(kButtonLeft, PressPlace(lparam)); return false;
         case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: Key_OnButtonDown(kButtonRight); return false;
+        case WM_RBUTTONDBLCLK: Key_OnButtonDown(kButtonRight, PressPlace(lparam)); return false;
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: Key_OnButtonDown(kButtonMiddle); return false;
+        case WM_MBUTTONDBLCLK: Key_OnButtonDown(kButtonMiddle, PressPlace(lparam)); return false;
         case WM_CHAR:
         case WM_SYSCHAR: OnChar(wparam); break;
         case WM_COMMAND: return OnCommand(LOWORD(wparam));

@@ -13,7 +13,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
@@ -76,6 +78,8 @@ struct Input {
     /// The buttons whose press the device reported before a message counted it, so that the message still to come is
     /// that same press. Kept while the button is held and for one update after, by which time the message is in.
     uint32_t unmatched_buttons = 0;
+    ButtonPress press_place{}, cursor_at_press{};  ///< for PlaceAtPress
+    int press_updates = 0;                         ///< how many more updates see the pointer at press_place
     float previous_x_term = 0, previous_y_term = 0;
     std::array<Movement, kMovementRing> ring{};
     int ring_index = 0;
@@ -178,21 +182,42 @@ bool CursorInside(const MouseReading& reading) {
 }
 
 /// One press of each mouse button that its messages counted. A message of a press that the device has reported
-/// already is that press seen late, not a new one.
-uint32_t TakeButtonPresses() {
+/// already is that press seen late, not a new one. `where` gets the place of the first press taken.
+uint32_t TakeButtonPresses(std::optional<ButtonPress>& where) {
     constexpr uint32_t kBits[kMouseButtonCount] = {kLeftButton, kRightButton, kMiddleButton};
     uint32_t taken = 0;
     for (int button = 0; button < kMouseButtonCount; ++button) {
-        uint8_t& presses = Key_Tables().button_presses[button];
-        if (presses == 0) continue;
-        --presses;
+        std::vector<ButtonPress>& presses = Key_Tables().button_presses[button];
+        if (presses.empty()) continue;
+        const ButtonPress press = presses.front();
+        presses.erase(presses.begin());
         if (input.unmatched_buttons & kBits[button]) {
             input.unmatched_buttons &= ~kBits[button];
-        } else {
-            taken |= kBits[button];
+            continue;
         }
+        taken |= kBits[button];
+        if (!where) where = press;
     }
     return taken;
+}
+
+/// A press that a message brought is seen where it was made: the system's cursor may not have followed a simulated
+/// move yet. The update that takes the press and the next one, which sees the release, have the pointer there, unless
+/// the cursor reports a new place; after that the pointer is the cursor's again, wherever the system keeps it.
+void PlaceAtPress(const std::optional<ButtonPress>& where) {
+    constexpr int kPressUpdates = 2;
+    MouseReading& reading = input.reading;
+    if (where) {
+        input.press_place = *where;
+        input.cursor_at_press = {reading.x, reading.y};
+        input.press_updates = kPressUpdates;
+    } else if (reading.x != input.cursor_at_press.x || reading.y != input.cursor_at_press.y) {
+        input.press_updates = 0;
+    }
+    if (input.press_updates == 0) return;
+    --input.press_updates;
+    reading.x = input.press_place.x;
+    reading.y = input.press_place.y;
 }
 
 /// Notes the presses that the device reports before their messages, and forgets those whose message never came.
@@ -206,9 +231,8 @@ void MatchDevicePresses(bool focused, uint32_t taken) {
     input.unmatched_buttons |= device_presses & ~taken;
 }
 
-void WriteButtons(bool focused) {
+void WriteButtons(bool focused, uint32_t taken) {
     InputState& state = Input_State();
-    const uint32_t taken = TakeButtonPresses();
     MatchDevicePresses(focused, taken);
     const uint32_t buttons = focused ? input.buttons | taken : 0;
     state.held.mouse_left = buttons & kLeftButton ? kVarOne : 0;
@@ -246,11 +270,17 @@ bool MouseMoving() {
 
 void Mouse_Read() {
     if (!input.mouse_present) return;
-    if (ev::record_mode == kReplaying) {
+    // A replay has the buttons that the recorded window heard, whether or not the replaying one has the focus, and
+    // the pointer where the recording saw it.
+    const bool replaying = ev::record_mode == kReplaying;
+    const bool focused = replaying || WindowFocused();
+    std::optional<ButtonPress> where;
+    if (replaying)
         input.buttons = input.replayed_buttons;
-    } else {
+    else
         ReadMouseDevice();
-    }
+    const uint32_t taken = TakeButtonPresses(where);
+    if (!replaying) PlaceAtPress(focused ? where : std::nullopt);
     const MouseReading& reading = input.reading;
     ev::mickey = {Var_FromInt(reading.dx), Var_FromInt(reading.dy), Var_FromInt(reading.dz)};
     ev::mouse_valid = CursorInside(reading) ? kVarOne : 0;
@@ -260,8 +290,7 @@ void Mouse_Read() {
         ev::mouse_pos.x = ev::mouse_cursor.x;
         ev::mouse_pos.y = ev::mouse_cursor.y;
     }
-    // The buttons of a replay are those that the recorded window heard, whether or not the replaying one has the focus.
-    WriteButtons(ev::record_mode == kReplaying || WindowFocused());
+    WriteButtons(focused, taken);
     ev::mouse_moving = MouseMoving() ? kVarOne : 0;
 }
 
@@ -387,7 +416,7 @@ void Key_ClearTables() {
     tables.held = {};
     tables.pressed = {};
     tables.press_order.clear();
-    tables.button_presses = {};
+    for (std::vector<ButtonPress>& presses : tables.button_presses) presses.clear();
     input.frame_held = {};
     Input_State().pressed.keys = {};
 }

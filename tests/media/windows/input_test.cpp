@@ -73,7 +73,7 @@ int CountLeftPresses(const std::vector<ButtonUpdate>& updates) {
     EXPECT_EQ(Input_Init(kInputMouse), 0);
     int presses = 0;
     for (const ButtonUpdate& update : updates) {
-        for (int i = 0; i < update.messages; ++i) Key_OnButtonDown(kButtonLeft);
+        for (int i = 0; i < update.messages; ++i) Key_OnButtonDown(kButtonLeft, {});
         Input_SetReplayedButtons(update.device_down ? kLeftBit : 0);
         *Input_State().pressed.ByCode(kMouseLeftCode) = false;
         Input_Update();

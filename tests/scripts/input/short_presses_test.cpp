@@ -52,13 +52,14 @@ int first_taken() {
 }
 
 // A function that waits lets its caller run on, so these are macros. A burst may take an update a press. On a busy
-// machine the pointer follows a click to a place of its own only some frames later, and now and then not at all, so a
-// move is made again until the pointer lies in the rectangle given, in the window's drawing area; what those clicks
-// hit is not counted: the presses that count are made where the pointer already is.
+// machine the messages of a click may reach the window some frames late, so a click section waits for what it
+// expects, up to a bound, and then a few frames more in which nothing else may come. The system's pointer does not
+// always follow a simulated move, and a click without a place then lands where the pointer stayed, so every click
+// gives its place. Each section first clicks once and waits until that press is in; that click is not counted.
 #define SETTLE wait(12)
-int moves, tries;
-#define INSIDE(left, right, top, bottom) (mouse_pos.x >= left && mouse_pos.x <= right && mouse_pos.y >= top && mouse_pos.y <= bottom)
-#define MOVE_TO(place, left, right, top, bottom) for (moves = 0; moves < 5 && !INSIDE(left, right, top, bottom); moves++) { sys_message(place); for (tries = 0; tries < 40 && !INSIDE(left, right, top, bottom); tries++) wait(1); } expect_true(INSIDE(left, right, top, bottom)); SETTLE
+int tries, lefts_at_move;
+#define WAIT_FOR(done) for (tries = 0; tries < 100 && !(done); tries++) wait(1); expect_true(done); wait(4)
+#define MOVE_TO(place) lefts_at_move = left_presses; sys_message(place); WAIT_FOR(left_presses > lefts_at_move)
 
 var clicks_before, lefts_before, seen_before, buttons_before, toggles_before;
 #define NOTE_COUNTS clicks_before = on_clicks; lefts_before = left_presses; seen_before = left_seen; buttons_before = button_clicks; toggles_before = toggle_clicks
@@ -104,48 +105,48 @@ void main() {
     expect(key_lastpressed, 17);
 
     // Below the elements, on the panel: on_click. A click reads down for one update, two for two.
-    MOVE_TO("[Click 100 330]", 0, 300, 200, 400);
+    MOVE_TO("[Click 100 330]");
     NOTE_COUNTS;
-    sys_message("[Click 1]");
-    SETTLE;
+    sys_message("[Click 100 330]");
+    WAIT_FOR(on_clicks - clicks_before >= 1 && left_seen - seen_before >= 1 && mouse_left == 0);
     expect(on_clicks - clicks_before, 1);
     expect(left_presses - lefts_before, 1);
     expect(left_seen - seen_before, 1);
     expect(mouse_left, 0);
-    sys_message("[Click 2]");
-    SETTLE;
+    sys_message("[Click 100 330][Click 100 330]");
+    WAIT_FOR(on_clicks - clicks_before >= 3 && left_seen - seen_before >= 3 && mouse_left == 0);
     expect(on_clicks - clicks_before, 3);
     expect(left_presses - lefts_before, 3);
     expect(left_seen - seen_before, 3);
 
-    MOVE_TO("[Click 100 150]", 40, 160, 60, 180);
+    MOVE_TO("[Click 100 150]");
     NOTE_COUNTS;
-    sys_message("[Click 1]");
-    SETTLE;
+    sys_message("[Click 100 150]");
+    WAIT_FOR(button_clicks - buttons_before >= 1);
     expect(button_clicks - buttons_before, 1);
-    sys_message("[Click 2]");
-    SETTLE;
+    sys_message("[Click 100 150][Click 100 150]");
+    WAIT_FOR(button_clicks - buttons_before >= 3 && left_presses - lefts_before >= 3);
     expect(button_clicks - buttons_before, 3);
     expect(left_presses - lefts_before, 3);
     expect(on_clicks, clicks_before);
 
-    MOVE_TO("[Click 260 150]", 200, 320, 60, 180);
+    MOVE_TO("[Click 260 150]");
     NOTE_COUNTS;
     var state_before = button_state(board, 2, -1);
-    sys_message("[Click 1]");
-    SETTLE;
+    sys_message("[Click 260 150]");
+    WAIT_FOR(toggle_clicks - toggles_before >= 1);
     expect(toggle_clicks - toggles_before, 1);
     expect(button_state(board, 2, -1), 1 - state_before);
-    sys_message("[Click 2]");
-    SETTLE;
+    sys_message("[Click 260 150][Click 260 150]");
+    WAIT_FOR(toggle_clicks - toggles_before >= 3);
     expect(toggle_clicks - toggles_before, 3);
     expect(button_state(board, 2, -1), 1 - state_before);
 
-    MOVE_TO("[Click 470 150]", 360, 560, 60, 180);
+    MOVE_TO("[Click 470 150]");
     slider_value = 0;
     NOTE_COUNTS;
-    sys_message("[Click 1]");
-    SETTLE;
+    sys_message("[Click 470 150]");
+    WAIT_FOR(slider_value > 10 && left_presses - lefts_before >= 1);
     expect_true(slider_value > 10);
     expect(left_presses - lefts_before, 1);
     expect(on_clicks, clicks_before);
