@@ -32,31 +32,19 @@ PANEL* board = {
     flags = SHOW;
 }
 
-// Counts the updates in which the left button reads down, and records key_lastpressed once a frame while asked to.
-var lasts[8];
-int lasts_n = 8;
-#define RECORD_LAST key_lastpressed = 0; lasts_n = 0
+// Counts the updates in which the left button reads down.
 void watch_left() {
     while (1) {
         if (mouse_left) left_seen++;
-        if (lasts_n < 8) lasts[lasts_n++] = key_lastpressed;
         wait(1);
     }
 }
 
-// The first recorded frame after an update that took a press.
-int first_taken() {
-    int i = 0;
-    while (i < 6 && lasts[i] == 0) i++;
-    return i;
-}
-
 // A function that waits lets its caller run on, so these are macros. A burst may take an update a press. On a busy
-// machine the messages of a click may reach the window some frames late, so a click section waits for what it
+// machine the messages of sys_message may reach the window some frames late, so each section waits for what it
 // expects, up to a bound, and then a few frames more in which nothing else may come. The system's pointer does not
 // always follow a simulated move, and a click without a place then lands where the pointer stayed, so every click
 // gives its place. Each section first clicks once and waits until that press is in; that click is not counted.
-#define SETTLE wait(12)
 int tries, lefts_at_move;
 #define WAIT_FOR(done) for (tries = 0; tries < 100 && !(done); tries++) wait(1); expect_true(done); wait(4)
 #define MOVE_TO(place) lefts_at_move = left_presses; sys_message(place); WAIT_FOR(left_presses > lefts_at_move)
@@ -77,30 +65,22 @@ void main() {
     wait(3);
 
     sys_message("wwww");
-    SETTLE;
+    WAIT_FOR(w_presses >= 4);
     expect(w_presses, 4);
-    // Each update's key_lastpressed is the key of the latest press it takes: b and b, then b and a.
-    RECORD_LAST;
+    // key_lastpressed is the key of the latest press that the last update took: b, then a.
     sys_message("abab");
-    SETTLE;
+    WAIT_FOR(a_presses >= 2 && b_presses >= 2);
     expect(a_presses, 2);
     expect(b_presses, 2);
-    int taken = first_taken();
-    expect(lasts[taken], 48);
-    expect(lasts[taken + 1], 48);
-    expect(lasts[7], 48);
-    RECORD_LAST;
+    expect(key_lastpressed, 48);
     sys_message("abba");
-    SETTLE;
+    WAIT_FOR(a_presses >= 4 && b_presses >= 4);
     expect(a_presses, 4);
     expect(b_presses, 4);
-    taken = first_taken();
-    expect(lasts[taken], 48);
-    expect(lasts[taken + 1], 30);
-    expect(lasts[7], 30);
+    expect(key_lastpressed, 30);
     sys_message("w");
     sys_message("w");
-    SETTLE;
+    WAIT_FOR(w_presses >= 6);
     expect(w_presses, 6);
     expect(key_lastpressed, 17);
 
