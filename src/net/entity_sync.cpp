@@ -195,11 +195,12 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
 /// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
 float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
 
-/// When a sample of the server's arrives: the client's clock in this frame. Samples, their smoothing and the time
-/// since them are all measured on that one clock, whatever the rates of updates and time stamps.
-float SampleTime() { return static_cast<float>(Net().client_clock); }
+/// When the server took the samples that arrive now: the time stamp that it sends before each update with motion.
+/// Arrivals show the server's steady updates only roughly, and an update that came late, and the next one soon after
+/// it, would give speeds far from the true one.
+float SampleTime() { return Net().last_stamp; }
 
-/// Takes a sample into a history. A second sample in the same frame takes the place of the first, so that the two
+/// Takes a sample into a history. A second sample of one time stamp takes the place of the first, so that the two
 /// samples of a history always lie some time apart and the speed between them stays known.
 template <class T>
 void Record(History<T>& history, const T& sample) {
@@ -304,7 +305,7 @@ constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a seco
 /// How many intervals of its samples to carry a history past its last sample; 0 for none.
 template <class T>
 float Extrapolation(const History<T>& history) {
-    return Net_Extrapolation(Net().client_clock, history.time, history.previous_time);
+    return Net_Extrapolation(Net().server_time, history.time, history.previous_time);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time

@@ -10,6 +10,11 @@ namespace tesmar::net {
 /// order, or for a clock that stands before the last of them.
 float Net_Extrapolation(double now, float t1, float t0);
 
+/// The server's time now as a client reckons it, `reckoned`, after it reads a time stamp: never behind a stamp it has
+/// read, and drawn a sixteenth of the way back toward one that shows it ahead, so that a stamp held up on its way sets
+/// it back only a little. A second or more ahead, as of a server that started again, it takes the stamp.
+double Net_ReckonServerTime(double reckoned, double stamp);
+
 /// The client's clock after one frame's correction toward the session time: far off it snaps, somewhat ahead or any
 /// amount behind it moves a hundredth of the way, and up to half a second ahead it stays.
 double Net_CorrectClock(double client_clock, double session_time);

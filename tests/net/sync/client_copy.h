@@ -46,13 +46,13 @@ protected:
         return *entity;
     }
 
-    /// A time stamp, then the entity at that x, turned to that pan, arriving in a frame at that time on the client's
-    /// clock; the server's stamp lags that far behind the client's clock.
-    static void Update(float time, float x, float pan = 0, float stamp_lag = 0) {
+    /// A time stamp of that server time, then the entity at that x, turned to that pan, arriving in a frame in which
+    /// the client reckons the server's time that far later.
+    static void Update(float time, float x, float pan = 0, float late = 0) {
         NetState& net = Net();
         net.previous_stamp = net.last_stamp;
-        net.session_time = net.last_stamp = time - stamp_lag;
-        net.client_clock = time;
+        net.session_time = net.last_stamp = time;
+        net.server_time = time + late;
         G group{.kind = kMotionGroup | G::kPosition | G::kPan, .id = kId};
         group.position = {Wire_Coordinate(Var_FromFloat(x)), 0, 0};
         group.angles = {Wire_Angle(Var_FromFloat(pan)), 0, 0};
@@ -72,9 +72,10 @@ protected:
     /// A reset of the entity's samples, as an update sent at once brings it.
     static void Reset() { Net_ApplyEntityGroup(G{.kind = kLookGroup | G::kReset, .id = kId}); }
 
-    /// The end of a frame at that time on the client's clock, and the placement at the start of the next.
-    static void Frame(double clock) {
-        Net().client_clock = clock;
+    /// The end of a frame in which the client reckons the server's time at that, and the placement at the start of the
+    /// next.
+    static void Frame(double server_time) {
+        Net().server_time = server_time;
         Net_SmoothEntities();
         World_UpdateEntities();
     }

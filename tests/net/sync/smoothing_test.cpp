@@ -1,6 +1,10 @@
 // How the smoothing carries the server's entities on between updates while the frame's own placement runs in
 // between, and what a client makes of an entity whose model first arrives.
+#include <vector>
+
 #include "client_copy.h"
+#include "core/state.h"
+#include "core/timer.h"
 
 namespace tesmar::net {
 namespace {
@@ -24,13 +28,13 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
 }
 
 TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
-    // The reset and the next update are measured on one clock, however the rotations of a whole turn lie. The client's
-    // clock may run up to half a second ahead of the server's stamps: this one is 2 ms after the reset.
+    // The reset and the next update are measured on the server's stamps, however the rotations of a whole turn lie,
+    // and however late the update came in.
     ENTITY& entity = Arrive();
     Update(1.0f, 10, 358);
     Reset();
     Frame(1.0);
-    Update(1.5f, 12, 362, 0.498f);
+    Update(1.5f, 12, 362, 0.0625f);
     for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 16.0f, 370.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
@@ -38,8 +42,8 @@ TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     }
 }
 
-TEST_F(ClientCopy, UpdatesOfOneFrameMakeOneSample) {
-    // The second takes the place of the first, and the speed is the one since the frame before.
+TEST_F(ClientCopy, UpdatesOfOneStampMakeOneSample) {
+    // The second takes the place of the first, and the speed is the one since the stamp before.
     ENTITY& entity = Arrive();
     Update(1.0f, 10);
     Frame(1.0);
@@ -47,6 +51,44 @@ TEST_F(ClientCopy, UpdatesOfOneFrameMakeOneSample) {
     Update(1.5f, 12);
     Frame(1.75);
     EXPECT_FLOAT_EQ(entity.float_pos.x, 13);
+}
+
+TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
+    // The server sends a stamp and the entity, moving half a unit in each, every 0.04 s; the client runs frames of
+    // 0.02 s. Updates are held up on their way, two come in one frame, and one frame of the client's takes 0.1 s.
+    ENTITY& entity = Arrive();
+    constexpr double kSent = 0.04, kSpeed = 12.5;
+    const std::vector<double> delays = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<double> frames;
+    for (double time = 0.01; time < 0.8; time += 0.02) frames.push_back(time);
+    frames.insert(frames.begin() + 20, frames[19] + 0.1);
+    for (size_t i = 21; i < frames.size(); ++i) frames[i] += 0.1;
+
+    size_t next = 0;
+    double last_time = 0, moved_to = 0;
+    for (double time : frames) {
+        frame_clock.duration = time - last_time;
+        last_time = time;
+        MsgWriter packet;
+        for (; next < delays.size() && next * kSent + delays[next] <= time; ++next) {
+            const auto sent = static_cast<float>(next * kSent);
+            G group{.kind = kMotionGroup | G::kPosition, .id = kId};
+            group.position = {Wire_Coordinate(Var_FromFloat(static_cast<float>(100 + kSpeed * sent))), 0, 0};
+            Msg_Encode(packet, TimeStampMsg{sent}, {});
+            Msg_Encode(packet, group, {});
+        }
+        engine_state.net_mode = kNetClient;
+        if (packet.Size()) Net_OnReceive(0, packet.Data());
+        Net_ClientFrame();
+        engine_state.net_mode = 0;
+        World_UpdateEntities();
+        if (time > 0.1 && time < 0.8) {
+            EXPECT_GT(entity.float_pos.x, moved_to) << "at " << time;
+        }
+        moved_to = entity.float_pos.x;
+    }
+    // Two intervals past the last update it stands.
+    EXPECT_FLOAT_EQ(moved_to, 100 + kSpeed * (0.76 + 2 * kSent));
 }
 
 TEST_F(ClientCopy, AJumpIsJudgedByTheTimeBetweenTheSamplesAndATurnGoesTheShortWay) {

@@ -26,6 +26,13 @@ TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {
     EXPECT_EQ(Net_Extrapolation(1.0, 1.25f, 1.0f), 0) << "a clock set back behind the last sample";
 }
 
+TEST(ServerTime, FollowsTheStampsAheadAndDrawsBackSlowlyFromThoseBehind) {
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.0, 10.25), 10.25) << "a stamp ahead is the least the time can be";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.25), 10.25);
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.0), 10.234375) << "a stamp held up a quarter second";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(12.0, 10.0), 10.0) << "a server that started again";
+}
+
 TEST(ClockCorrection, SnapsNudgesOrLeavesTheClock) {
     EXPECT_NEAR(Net_CorrectClock(10.7, 10.0), 10.693, 1e-6);
     EXPECT_DOUBLE_EQ(Net_CorrectClock(11.2, 10.0), 10.0);

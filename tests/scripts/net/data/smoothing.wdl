@@ -1,10 +1,11 @@
 // A server moves an entity at a steady speed and sends it at the update rate `update_rate` (ticks; 0 leaves the
 // default), with time stamps at `ping_rate`. It spins it by `turn_rate` degrees a tick, keeping its pan below 360,
-// and sends it at once every `send_now_frames` frames (0 for never); the test puts these in front of this file. In
-// between the client carries the entity on from its last two updates, so that it moves in every frame (where
-// `always_moving` is set) and at the server's speed, and never leaps. Then the server stops sending where the entity
-// is, while it goes on moving it: the client's copy comes to rest, and stays there. The client writes what it saw,
-// frame by frame, into figures.txt.
+// and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
+// client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
+// together. The test puts these in front of this file. In between the client carries the entity on from its last two
+// updates, so that it moves in every frame (where `always_moving` is set) and at the server's speed, and never leaps
+// or steps back. Then the server stops sending where the entity is, while it goes on moving it: the client's copy
+// comes to rest, and stays there. The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ timeout 120
@@ -77,15 +78,22 @@ function play() {
     var backwards = 0;
     var retreat = 0;  // the longest step back
     var ticks = 0;
-    var path = 0;
+    var start_x;  // the speed is how far the copy got, whatever small steps back it took on the way
     var leap = 0;  // the longest step
     var swing = 0;  // the largest turn
     var step;
     var last_pan;
     vec_set(last_place, you.x);
+    start_x = you.x;
     last_pan = you.pan;
+    var spent;
     while (ticks < maxv(4 * interval, 48)) {
         wait(1);
+        if (stall_frames != 0 && frames == stall_frames * int(frames / stall_frames)) {
+            spent = 0;
+            timer();
+            while (spent < stall_ms * 1000) { spent += timer(); }
+        }
         ticks += time_step;
         frames += 1;
         step = vec_dist(you.x, last_place);
@@ -94,14 +102,13 @@ function play() {
             backwards += 1;
             retreat = maxv(retreat, last_place.x - you.x);
         }
-        path += step;
         leap = maxv(leap, step);
         swing = maxv(swing, abs(ang(you.pan - last_pan)));
         vec_set(last_place, you.x);
         last_pan = you.pan;
     }
     var covered;
-    covered = path / ticks;
+    covered = (you.x - start_x) / ticks;
 
     // The server goes on moving the entity but sends its place no more: after the updates that were on their way and
     // a little longer, the client's copy stands.
