@@ -108,6 +108,7 @@ void HandleTimeStamp(const TimeStampMsg& stamp) {
     net.last_stamp = stamp.seconds;
     net.session_time = stamp.seconds;
     net.server_time = Net_ReckonServerTime(net.server_time, stamp.seconds);
+    net.stamp_in_frame = true;
     Net_Log("(ts%6.3f)", net.session_time);
 }
 
@@ -186,6 +187,7 @@ bool Handle(const Message& message) {
 }
 
 void ParseClient() {
+    Net().stamp_in_frame = false;
     Net_DrainQueue(Receiver::kClient, [](int32_t, const Message& message) { return Handle(message); });
 }
 

@@ -195,16 +195,23 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
 /// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
 float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
 
-/// When the server took the samples that arrive now: the time stamp that it sends before each update with motion.
-/// Arrivals show the server's steady updates only roughly, and an update that came late, and the next one soon after
-/// it, would give speeds far from the true one.
-float SampleTime() { return Net().last_stamp; }
+/// When the server took a sample of a history that arrives now. Arrivals show the server's steady updates only roughly:
+/// an update that came late, and the next one soon after it, would give speeds far from the true one. So a sample takes
+/// the time stamp that the server sends before an update with motion, where one came with it. Where none did, as from
+/// a server that sends stamps only at its ping rate, or when the stamp was lost, it takes the server's time as the
+/// client reckons it on arrival.
+template <class T>
+float SampleTime(const History<T>& history) {
+    const NetState& net = Net();
+    if (net.stamp_in_frame && net.last_stamp > history.time) return net.last_stamp;
+    return std::max(static_cast<float>(net.server_time), history.time);
+}
 
-/// Takes a sample into a history. A second sample of one time stamp takes the place of the first, so that the two
-/// samples of a history always lie some time apart and the speed between them stays known.
+/// Takes a sample into a history. A second sample of one time takes the place of the first, so that the two samples
+/// of a history always lie some time apart and the speed between them stays known.
 template <class T>
 void Record(History<T>& history, const T& sample) {
-    const float now = SampleTime();
+    const float now = SampleTime(history);
     if (history.time == now) {
         history.value = sample;
     } else {
@@ -318,9 +325,9 @@ bool IsJump(float difference, const History<T>& history, float jump, float faste
 void SmoothPosition(ENTITY& entity, bool reset) {
     History<Vec3>& history = entity.pos_history;
     bool moved = false;
+    // A reset comes with the position and angles of an update sent at once, and starts the samples afresh from them.
     if (reset) {
-        const float now = SampleTime();
-        history = {now, now, entity.float_pos, entity.float_pos};
+        history = {history.time, history.time, entity.float_pos, entity.float_pos};
         moved = true;
     } else if (float f = Extrapolation(history); f > 0) {
         float* axes[] = {&entity.float_pos.x, &entity.float_pos.y, &entity.float_pos.z};
@@ -339,11 +346,10 @@ void SmoothPosition(ENTITY& entity, bool reset) {
 }
 
 void SmoothAngles(ENTITY& entity, bool reset) {
-    const float now = SampleTime();
     for (int axis = 0; axis < 3; ++axis) {
         History<float>& history = entity.angle_history[axis];
         if (reset) {
-            history = {now, now, AngleOf(entity, axis), AngleOf(entity, axis)};
+            history = {history.time, history.time, AngleOf(entity, axis), AngleOf(entity, axis)};
             SetAngle(entity, axis, AngleOf(entity, axis));
             continue;
         }

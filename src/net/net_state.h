@@ -59,6 +59,7 @@ struct NetState {
     double client_clock = 0;
     /// Client: the server's time now, reckoned from its time stamps, on which what the server sends is smoothed.
     double server_time = 0;
+    bool stamp_in_frame = false;  ///< Client: a time stamp came in this frame.
     uint32_t frame_count = 0;
     uint32_t flags = 0;
     var update_timer = 0, stamp_timer = 0;

@@ -211,9 +211,8 @@ void Net_ServerFrame() {
     if (!Net_IsServer()) return;
     NetState& net = Net();
     const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
-    // Clients stamp what they read with the last time stamp, and carry motion on from two samples of different times.
-    // They do so only while the entity's samples are among the last two stamps, so the next regular stamp counts from
-    // this one: two stamps between two updates would leave the entity standing until the next update.
+    // Clients date the motion they read by the time stamp that came with it, and measure speeds between those dates, so
+    // an update with motion goes out behind a stamp of its own frame; the regular stamps count on from that one.
     if ((net.flags & kStampDue) || (updating && (net.flags & kMotionNoted))) {
         Net_ToClients().Aim(0, 0, Net_PacketSize());
         net.flags &= ~(kStampDue | kMotionNoted);
@@ -299,6 +298,6 @@ void Net_AdvanceClock(double seconds) {
     Net().session_time += seconds;
 }
 
-float Net_StampClock() { return static_cast<float>(Net().client_clock); }
+float Net_StampClock() { return static_cast<float>(Net_IsClient() ? Net().server_time : Net().client_clock); }
 
 }  // namespace tesmar::net

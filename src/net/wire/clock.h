@@ -4,10 +4,10 @@
 
 namespace tesmar::net {
 
-/// How many sample intervals past the sample at `t1` to carry a value sampled at `t0` and `t1`, with the client's clock
-/// at `now`; all three on that clock, in seconds. The value goes on at the speed between its samples for as long as
-/// they lie apart, and as long again should the next sample be late or lost; then it stands. 0 for samples out of
-/// order, or for a clock that stands before the last of them.
+/// How many sample intervals past the sample at `t1` to carry a value sampled at `t0` and `t1`, at the time `now`; all
+/// three on the server's clock as the client reckons it, in seconds. The value goes on at the speed between its samples
+/// for as long as they lie apart, and as long again should the next sample be late or lost; then it stands. 0 for
+/// samples out of order, or for a time that stands before the last of them.
 float Net_Extrapolation(double now, float t1, float t0);
 
 /// The server's time now as a client reckons it, `reckoned`, after it reads a time stamp: never behind a stamp it has

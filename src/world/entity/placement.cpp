@@ -125,11 +125,10 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
         ++history;
     }
     if (turns) world_hooks.net.send_now(entity);
-    if (changes.motion) world_hooks.net.note_motion();
 }
 
-bool IsSmoothedByClients(const ENTITY& entity) {
-    return (engine_state.net_mode & kNetServer) && ev::dplay_smooth > 0 && !(entity.eflags & EntState::LOCAL) &&
+bool IsSentToClients(const ENTITY& entity) {
+    return (engine_state.net_mode & kNetServer) && !(entity.eflags & EntState::LOCAL) &&
            !(entity.smask & EntSend::NOSEND);
 }
 
@@ -207,7 +206,12 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
 
     if (mode == PlaceMode::kLocal || mode == PlaceMode::kFirst) {
         UpdateLighting(entity, changes);
-        if (IsSmoothedByClients(entity)) WatchForTurns(entity, changes);
+        if (IsSentToClients(entity)) {
+            if (ev::dplay_smooth > 0) WatchForTurns(entity, changes);
+            // Clients date the motion they read by the time stamp that comes with it, whether or not this server
+            // smooths its own entities.
+            if (changes.motion) world_hooks.net.note_motion();
+        }
         UpdateWhereabouts(entity, changes);
         UpdateShape(entity, changes, mode);
     }

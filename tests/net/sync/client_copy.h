@@ -46,13 +46,18 @@ protected:
         return *entity;
     }
 
-    /// A time stamp of that server time, then the entity at that x, turned to that pan, arriving in a frame in which
-    /// the client reckons the server's time that far later.
-    static void Update(float time, float x, float pan = 0, float late = 0) {
+    /// A time stamp read in this frame, which the client reckons the server's time by.
+    static void Stamp(float time) {
         NetState& net = Net();
         net.previous_stamp = net.last_stamp;
         net.session_time = net.last_stamp = time;
-        net.server_time = time + late;
+        net.server_time = std::max(net.server_time, double{time});
+        net.stamp_in_frame = true;
+    }
+
+    /// A time stamp, then the entity at that x, turned to that pan.
+    static void Update(float time, float x, float pan = 0) {
+        Stamp(time);
         G group{.kind = kMotionGroup | G::kPosition | G::kPan, .id = kId};
         group.position = {Wire_Coordinate(Var_FromFloat(x)), 0, 0};
         group.angles = {Wire_Angle(Var_FromFloat(pan)), 0, 0};
@@ -76,6 +81,7 @@ protected:
     /// next.
     static void Frame(double server_time) {
         Net().server_time = server_time;
+        Net().stamp_in_frame = false;
         Net_SmoothEntities();
         World_UpdateEntities();
     }

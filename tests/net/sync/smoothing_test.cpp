@@ -29,12 +29,15 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
 
 TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     // The reset and the next update are measured on the server's stamps, however the rotations of a whole turn lie,
-    // and however late the update came in.
+    // and whatever stamp came after the reset's in its frame.
     ENTITY& entity = Arrive();
+    Update(0.5f, 8, 356);
+    Frame(0.5);
     Update(1.0f, 10, 358);
     Reset();
-    Frame(1.0);
-    Update(1.5f, 12, 362, 0.0625f);
+    Stamp(1.25f);
+    Frame(1.25);
+    Update(1.5f, 12, 362);
     for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 16.0f, 370.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
@@ -54,41 +57,62 @@ TEST_F(ClientCopy, UpdatesOfOneStampMakeOneSample) {
 }
 
 TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
-    // The server sends a stamp and the entity, moving half a unit in each, every 0.04 s; the client runs frames of
-    // 0.02 s. Updates are held up on their way, two come in one frame, and one frame of the client's takes 0.1 s.
-    ENTITY& entity = Arrive();
-    constexpr double kSent = 0.04, kSpeed = 12.5;
-    const std::vector<double> delays = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::vector<double> frames;
-    for (double time = 0.01; time < 0.8; time += 0.02) frames.push_back(time);
-    frames.insert(frames.begin() + 20, frames[19] + 0.1);
-    for (size_t i = 21; i < frames.size(); ++i) frames[i] += 0.1;
+    // The server sends the entity, moving half a unit in each, every 0.04 s, and a stamp before each update or only
+    // before some; the client runs frames of 0.02 s. Updates are held up on their way, two come in one frame, and one
+    // frame of the client's takes 0.1 s. Without a stamp an update is dated on arrival, and the wire's 1/8 unit shows.
+    struct Case {
+        const char* name;
+        std::vector<double> delays;
+        size_t stamp_every;
+        size_t stamp_lost;  ///< An update whose stamp is lost; past the end for none.
+        float allowed_back;
+        int allowed_standing;
+    };
+    const std::vector<double> held_up = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<double> on_time(20, 0.0);
+    int16_t id = kId;
+    for (const Case& c : {Case{"a stamp with each", held_up, 1, 99, 0, 0}, Case{"a stamp lost", held_up, 1, 7, 0, 0},
+                          Case{"stamps at the ping rate", on_time, 6, 99, 0, 0},
+                          Case{"stamps at the ping rate, held up", held_up, 6, 99, 0.125f, 3}}) {
+        Net() = {};
+        ENTITY& entity = Arrive("cube.mdl", ++id);
+        constexpr double kSent = 0.04, kSpeed = 12.5;
+        std::vector<double> frames;
+        for (double time = 0.01; time < 0.8; time += 0.02) frames.push_back(time);
+        frames.insert(frames.begin() + 20, frames[19] + 0.1);
+        for (size_t i = 21; i < frames.size(); ++i) frames[i] += 0.1;
 
-    size_t next = 0;
-    double last_time = 0, moved_to = 0;
-    for (double time : frames) {
-        frame_clock.duration = time - last_time;
-        last_time = time;
-        MsgWriter packet;
-        for (; next < delays.size() && next * kSent + delays[next] <= time; ++next) {
-            const auto sent = static_cast<float>(next * kSent);
-            G group{.kind = kMotionGroup | G::kPosition, .id = kId};
-            group.position = {Wire_Coordinate(Var_FromFloat(static_cast<float>(100 + kSpeed * sent))), 0, 0};
-            Msg_Encode(packet, TimeStampMsg{sent}, {});
-            Msg_Encode(packet, group, {});
+        size_t next = 0;
+        double last_time = 0;
+        float moved_to = 0, back = 0;
+        int standing = 0;
+        for (double time : frames) {
+            frame_clock.duration = time - last_time;
+            last_time = time;
+            MsgWriter packet;
+            for (; next < c.delays.size() && next * kSent + c.delays[next] <= time; ++next) {
+                const auto sent = static_cast<float>(next * kSent);
+                G group{.kind = kMotionGroup | G::kPosition, .id = id};
+                group.position = {Wire_Coordinate(Var_FromFloat(static_cast<float>(100 + kSpeed * sent))), 0, 0};
+                if (next % c.stamp_every == 0 && next != c.stamp_lost) Msg_Encode(packet, TimeStampMsg{sent}, {});
+                Msg_Encode(packet, group, {});
+            }
+            engine_state.net_mode = kNetClient;
+            if (packet.Size()) Net_OnReceive(0, packet.Data());
+            Net_ClientFrame();
+            engine_state.net_mode = 0;
+            World_UpdateEntities();
+            if (time > 0.1 && time < 0.8) {
+                back = std::max(back, moved_to - entity.float_pos.x);
+                standing += entity.float_pos.x == moved_to;
+            }
+            moved_to = entity.float_pos.x;
         }
-        engine_state.net_mode = kNetClient;
-        if (packet.Size()) Net_OnReceive(0, packet.Data());
-        Net_ClientFrame();
-        engine_state.net_mode = 0;
-        World_UpdateEntities();
-        if (time > 0.1 && time < 0.8) {
-            EXPECT_GT(entity.float_pos.x, moved_to) << "at " << time;
-        }
-        moved_to = entity.float_pos.x;
+        EXPECT_LE(back, c.allowed_back) << c.name;
+        EXPECT_LE(standing, c.allowed_standing) << c.name;
+        // Two intervals past the last update it stands.
+        EXPECT_FLOAT_EQ(moved_to, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
     }
-    // Two intervals past the last update it stands.
-    EXPECT_FLOAT_EQ(moved_to, 100 + kSpeed * (0.76 + 2 * kSent));
 }
 
 TEST_F(ClientCopy, AJumpIsJudgedByTheTimeBetweenTheSamplesAndATurnGoesTheShortWay) {
@@ -103,6 +127,8 @@ TEST_F(ClientCopy, AJumpIsJudgedByTheTimeBetweenTheSamplesAndATurnGoesTheShortWa
     };
     for (const Case& c : {Case{1.25f, 70, 10, 1.375, 70, 20}, Case{5.0f, 70, 10, 6.0, 85, 15},
                           Case{1.03125f, 20, 0, 1.046875, 25, 5}}) {
+        entity.pos_history = {};
+        for (History<float>& angle : entity.angle_history) angle = {};
         Update(1.0f, 10, 350);
         Reset();
         Frame(1.0);

@@ -2,10 +2,11 @@
 // default), with time stamps at `ping_rate`. It spins it by `turn_rate` degrees a tick, keeping its pan below 360,
 // and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
 // client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
-// together. The test puts these in front of this file. In between the client carries the entity on from its last two
-// updates, so that it moves in every frame (where `always_moving` is set) and at the server's speed, and never leaps
-// or steps back. Then the server stops sending where the entity is, while it goes on moving it: the client's copy
-// comes to rest, and stays there. The client writes what it saw, frame by frame, into figures.txt.
+// together. Where `server_smooths` is 0 the server's own `dplay_smooth` is 0. The test puts these in front of this
+// file. In between the client carries the entity on from its last two updates, so that it moves in every frame (where
+// `always_moving` is set) and at the server's speed, and never leaps, nor steps back further than the 1/8 unit that
+// positions travel in may make it. Then the server stops sending where the entity is, while it goes on moving it: the
+// client's copy comes to rest, and stays there. The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ timeout 120
@@ -32,6 +33,7 @@ function serve() {
     on_server = server_event;
     if (update_rate != 0) { dplay_entrate = update_rate; }
     if (ping_rate != 0) { dplay_pingrate = ping_rate; }
+    if (server_smooths == 0) { dplay_smooth = 0; }
     level_load("room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
@@ -138,7 +140,7 @@ function play() {
     // busy machine holds back for longer than two of its intervals leaves the copy standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 1);
+    expect_true(retreat < 0.5);
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
