@@ -107,8 +107,8 @@ void HandleTimeStamp(const TimeStampMsg& stamp) {
     net.previous_stamp = net.last_stamp;
     net.last_stamp = stamp.seconds;
     net.session_time = stamp.seconds;
-    net.server_time = Net_ReckonServerTime(net.server_time, stamp.seconds);
-    net.stamp_in_frame = true;
+    net.server_time = Net_ReckonServerTime(net.server_time, stamp.seconds, net.frame_server_time);
+    net.stamp_packet = net.packets_read;
     Net_Log("(ts%6.3f)", net.session_time);
 }
 
@@ -187,7 +187,6 @@ bool Handle(const Message& message) {
 }
 
 void ParseClient() {
-    Net().stamp_in_frame = false;
     Net_DrainQueue(Receiver::kClient, [](int32_t, const Message& message) { return Handle(message); });
 }
 
@@ -229,6 +228,7 @@ void Net_ClientFrame() {
     if (!Net_IsClient()) return;
     // The frame's time first: what arrives now is smoothed to it.
     net.client_clock += frame_clock.duration;
+    net.frame_server_time = net.server_time;
     net.server_time += frame_clock.duration;
     RequestLevel();
     Net_Poll();

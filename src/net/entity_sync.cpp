@@ -1,5 +1,6 @@
 // Entity updates: what a server sends of its entities' changes, what a client makes of them, and the smoothing that
 // carries a client's entities between two updates.
+#include <algorithm>
 #include <cmath>
 
 #include "core/files/files.h"
@@ -195,27 +196,26 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
 /// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
 float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
 
-/// When the server took a sample of a history that arrives now. Arrivals show the server's steady updates only roughly:
-/// an update that came late, and the next one soon after it, would give speeds far from the true one. So a sample takes
-/// the time stamp that the server sends before an update with motion, where one came with it. Where none did, as from
-/// a server that sends stamps only at its ping rate, or when the stamp was lost, it takes the server's time as the
-/// client reckons it on arrival.
-template <class T>
-float SampleTime(const History<T>& history) {
-    const NetState& net = Net();
-    if (net.stamp_in_frame && net.last_stamp > history.time) return net.last_stamp;
-    return std::max(static_cast<float>(net.server_time), history.time);
-}
-
-/// Takes a sample into a history. A second sample of one time takes the place of the first, so that the two samples
-/// of a history always lie some time apart and the speed between them stays known.
+/// Takes a sample into a history, dated by when the server took it. Arrivals show the server's steady updates only
+/// roughly: an update that came late, and the next one soon after it, would give speeds far from the true one. So a
+/// sample takes the time stamp that opens its packet, where one does, and otherwise, as from a server that sends
+/// stamps only at its ping rate, the server's time as the client reckons it on arrival; a stamped sample that follows
+/// one dated so, and lies behind that date, takes its place. A second sample of one time takes the place of the first,
+/// so that the two samples of a history always lie some time apart and the speed between them stays known; a date far
+/// behind the last, from a server whose clock started again, starts the history afresh.
 template <class T>
 void Record(History<T>& history, const T& sample) {
-    const float now = SampleTime(history);
-    if (history.time == now) {
-        history.value = sample;
+    const NetState& net = Net();
+    const bool stamped = net.stamp_packet == net.packets_read;
+    const float date = stamped ? net.last_stamp : static_cast<float>(net.server_time);
+    if (date < history.time - kServerRestart) {
+        history = {date, date, sample, sample};
+    } else if (date > history.time) {
+        history.Push(date, sample);
+    } else if (stamped && date > history.previous_time) {
+        history = {date, history.previous_time, sample, history.previous_value};
     } else {
-        history.Push(now, sample);
+        history.value = sample;
     }
 }
 
@@ -309,10 +309,18 @@ namespace {
 constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
-/// How many intervals of its samples to carry a history past its last sample; 0 for none.
+/// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
+/// holds up sends nothing, not even a time stamp, while its entities go on. An entity whose newest sample came with the
+/// newest stamp is carried on meanwhile for as long as one frame of the server's may move it at the default fps_min;
+/// once a later stamp shows the server going on without it, up to that stamp's time. A sample dated on arrival gives
+/// too rough a speed for that.
 template <class T>
 float Extrapolation(const History<T>& history) {
-    return Net_Extrapolation(Net().server_time, history.time, history.previous_time);
+    constexpr float kLongestServerStep = 0.25f;  // seconds
+    const NetState& net = Net();
+    const float since = net.last_stamp == history.time ? kLongestServerStep : net.last_stamp - history.time;
+    const float held_up = std::clamp(since, 0.0f, kLongestServerStep);
+    return Net_Extrapolation(net.server_time, history.time, history.previous_time, held_up);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time

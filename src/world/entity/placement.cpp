@@ -95,10 +95,10 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
-/// Whether a value that went by `old_step` and then by `step` has stopped or turned back.
+/// Whether a value that went by `old_step` and then by `step` has started, stopped or turned back.
 bool Turns(float step, float old_step) {
     constexpr float kLeastReversal = -0.1f;
-    return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
+    return (step == 0) != (old_step == 0) || step * old_step < kLeastReversal;
 }
 
 /// The way from one angle to another, the shorter way round: a turn past north is no turn back. Nearly every step of a
@@ -209,8 +209,9 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
         if (IsSentToClients(entity)) {
             if (ev::dplay_smooth > 0) WatchForTurns(entity, changes);
             // Clients date the motion they read by the time stamp that comes with it, whether or not this server
-            // smooths its own entities.
-            if (changes.motion) world_hooks.net.note_motion();
+            // smooths its own entities. Only entities with events are sent.
+            const bool smoothed = changes.motion & (Changes::kPosition | Changes::kAngles);
+            if (smoothed && entity.emask != 0) world_hooks.net.note_motion();
         }
         UpdateWhereabouts(entity, changes);
         UpdateShape(entity, changes, mode);

@@ -8,6 +8,7 @@
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
+#include "net/wire/clock.h"
 #include "net/wire/quantise.h"
 #include "support/terrain_builder.h"
 #include "world/entity/entity_pool.h"
@@ -51,8 +52,8 @@ protected:
         NetState& net = Net();
         net.previous_stamp = net.last_stamp;
         net.session_time = net.last_stamp = time;
-        net.server_time = std::max(net.server_time, double{time});
-        net.stamp_in_frame = true;
+        net.server_time = Net_ReckonServerTime(net.server_time, time, net.server_time);
+        net.stamp_packet = ++net.packets_read;
     }
 
     /// A time stamp, then the entity at that x, turned to that pan.
@@ -81,7 +82,6 @@ protected:
     /// next.
     static void Frame(double server_time) {
         Net().server_time = server_time;
-        Net().stamp_in_frame = false;
         Net_SmoothEntities();
         World_UpdateEntities();
     }

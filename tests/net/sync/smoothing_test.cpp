@@ -45,6 +45,19 @@ TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     }
 }
 
+TEST_F(ClientCopy, AServerThatStartedAgainStartsTheSamplesAfresh) {
+    ENTITY& entity = Arrive();
+    Update(500.0f, 10);
+    Frame(500.0);
+    Update(500.25f, 11);
+    Frame(500.3);
+    Update(1.0f, 20);
+    Frame(1.0);
+    Update(1.25f, 21);
+    Frame(1.375);
+    EXPECT_FLOAT_EQ(entity.float_pos.x, 21.5f);
+}
+
 TEST_F(ClientCopy, UpdatesOfOneStampMakeOneSample) {
     // The second takes the place of the first, and the speed is the one since the stamp before.
     ENTITY& entity = Arrive();
@@ -71,7 +84,10 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
     const std::vector<double> held_up = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<double> on_time(20, 0.0);
     int16_t id = kId;
+    // This server opens every packet with motion with a stamp. Another may not, or the stamp's packet may be lost: such
+    // an update is dated on arrival, and the next one with a stamp of its own takes its place.
     for (const Case& c : {Case{"a stamp with each", held_up, 1, 99, 0, 0}, Case{"a stamp lost", held_up, 1, 7, 0, 0},
+                          Case{"the stamp of a held-up update lost", held_up, 1, 11, 0, 0},
                           Case{"stamps at the ping rate", on_time, 6, 99, 0, 0},
                           Case{"stamps at the ping rate, held up", held_up, 6, 99, 0.125f, 3}}) {
         Net() = {};
@@ -110,8 +126,30 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
         }
         EXPECT_LE(back, c.allowed_back) << c.name;
         EXPECT_LE(standing, c.allowed_standing) << c.name;
-        // Two intervals past the last update it stands.
-        EXPECT_FLOAT_EQ(moved_to, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
+        // Nothing more comes, as from a server held up, and the entity goes on, where its last update had a stamp; a
+        // stamp shows the server going on without it, and it stands where the server's time stood then.
+        if (c.stamp_every == 1) {
+            EXPECT_GT(moved_to, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(moved_to, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
+        }
+        MsgWriter stamp;
+        Msg_Encode(stamp, TimeStampMsg{0.92f}, {});
+        for (double time : {last_time + 0.02, last_time + 1}) {
+            frame_clock.duration = time - last_time;
+            last_time = time;
+            engine_state.net_mode = kNetClient;
+            if (stamp.Size()) Net_OnReceive(0, stamp.Data());
+            stamp = {};
+            Net_ClientFrame();
+            engine_state.net_mode = 0;
+            World_UpdateEntities();
+            EXPECT_GE(entity.float_pos.x, moved_to) << c.name;
+            if (c.stamp_every == 1) {
+                EXPECT_NEAR(entity.float_pos.x, 100 + kSpeed * 0.92, 0.001) << c.name;
+            }
+            moved_to = entity.float_pos.x;
+        }
     }
 }
 

@@ -18,6 +18,10 @@ TEST(Extrapolation, GoesOnThroughOneLateUpdateAndNoFurther) {
     EXPECT_FLOAT_EQ(Net_Extrapolation(100.0, 1.25f, 1.0f), 2) << "a history that the server has left";
     // Two samples milliseconds apart may not carry the entity further than those milliseconds twice.
     EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.002f, 1.0f), 2);
+    // Unless the server is held up, when it goes on for as long as it was asked.
+    EXPECT_NEAR(Net_Extrapolation(1.1, 1.0f, 0.98f, 0.25f), 5, 1e-4);
+    EXPECT_NEAR(Net_Extrapolation(3.0, 1.0f, 0.98f, 0.25f), 12.5f, 1e-4);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 0.25f), 2) << "two intervals are longer";
 }
 
 TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {
@@ -27,10 +31,11 @@ TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {
 }
 
 TEST(ServerTime, FollowsTheStampsAheadAndDrawsBackSlowlyFromThoseBehind) {
-    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.0, 10.25), 10.25) << "a stamp ahead is the least the time can be";
-    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.25), 10.25);
-    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.0), 10.234375) << "a stamp held up a quarter second";
-    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(12.0, 10.0), 10.0) << "a server that started again";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.0, 10.25, 9.98), 10.25) << "a stamp ahead is the least the time can be";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.25, 10.23), 10.25);
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.0, 10.2), 10.234375) << "a stamp held up a quarter second";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 9.5, 10.23), 10.23) << "never behind the frame's start";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(12.0, 10.0, 11.98), 10.0) << "a server that started again";
 }
 
 TEST(ClockCorrection, SnapsNudgesOrLeavesTheClock) {

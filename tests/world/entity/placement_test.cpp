@@ -113,16 +113,16 @@ TEST_F(WorldTest, TheHullClassFollowsTheModelsSize) {
     EXPECT_EQ(hull_of("exact.mdl", {60, 20, 10}), std::tuple(EntState::kOwnHull, 60, 60.0f));
 }
 
-TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
+TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStartsStopsOrTurnsBack) {
     engine_state.net_mode = kNetServer;
     world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
     ENTITY& entity = Cube();
-    for (int step : {5, 5, 6, -5, -5, 0, 0}) {
+    for (int step : {5, 5, 6, -5, -5, 0, 0, 3}) {
         entity.pos.x += Var_FromInt(step);
         World_UpdateEntities();
         calls += ". ";
     }
-    EXPECT_EQ(calls, ". . . now . . now . . ");
+    EXPECT_EQ(calls, "now . . . now . . now . . now . ");
 }
 
 TEST_F(WorldTest, AClientAsksTheServerAndKeepsAPlaceholder) {

@@ -2,10 +2,11 @@
 // default), with time stamps at `ping_rate`. It spins it by `turn_rate` degrees a tick, keeping its pan below 360,
 // and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
 // client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
-// together. Where `server_smooths` is 0 the server's own `dplay_smooth` is 0. The test puts these in front of this
+// together; the server likewise every `server_stall_frames` frames for `server_stall_ms`. Where `server_smooths` is 0
+// the server's own `dplay_smooth` is 0. The test puts these in front of this
 // file. In between the client carries the entity on from its last two updates, so that it moves in every frame (where
-// `always_moving` is set) and at the server's speed, and never leaps, nor steps back further than the 1/8 unit that
-// positions travel in may make it. Then the server stops sending where the entity is, while it goes on moving it: the
+// `always_moving` is set) and at the server's speed, and never leaps; it steps back only as far as the 1/8 unit that
+// positions travel in, carried over a long interval, may make it. Then the server stops sending where the entity is, while it goes on moving it: the
 // client's copy comes to rest, and stays there. The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
@@ -41,7 +42,15 @@ function serve() {
     while (reports < 1) { wait(1); }
     var client_done = 0;
     var unsent = 0;
+    var server_frames = 0;
+    var spent;
     while (client_done == 0) {
+        server_frames += 1;
+        if (server_stall_frames != 0 && server_frames == server_stall_frames * int(server_frames / server_stall_frames)) {
+            spent = 0;
+            timer();
+            while (spent < server_stall_ms * 1000) { spent += timer(); }
+        }
         if (reports >= 2) { mover.nosend_origin = on; }
         mover.pan += turn_rate * time_step;
         if (mover.pan >= 360) { mover.pan -= 360; }
@@ -140,7 +149,7 @@ function play() {
     // busy machine holds back for longer than two of its intervals leaves the copy standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 0.5);
+    expect_true(retreat < 1);
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
