@@ -95,10 +95,12 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
-/// Whether a value that went by `old_step` and then by `step` has started, stopped or turned back.
+/// Whether a value that went by `old_step` and then by `step` has stopped or turned back. A start is not sent at once:
+/// the reset that comes with it would leave the clients' copy standing for an update interval, where the samples on
+/// either side of the start give it a speed.
 bool Turns(float step, float old_step) {
     constexpr float kLeastReversal = -0.1f;
-    return (step == 0) != (old_step == 0) || step * old_step < kLeastReversal;
+    return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
 }
 
 /// The way from one angle to another, the shorter way round: a turn past north is no turn back. Nearly every step of a

@@ -113,7 +113,7 @@ TEST_F(WorldTest, TheHullClassFollowsTheModelsSize) {
     EXPECT_EQ(hull_of("exact.mdl", {60, 20, 10}), std::tuple(EntState::kOwnHull, 60, 60.0f));
 }
 
-TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStartsStopsOrTurnsBack) {
+TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
     engine_state.net_mode = kNetServer;
     world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
     ENTITY& entity = Cube();
@@ -122,7 +122,7 @@ TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStartsStopsOrTurnsBack) {
         World_UpdateEntities();
         calls += ". ";
     }
-    EXPECT_EQ(calls, "now . . . now . . now . . now . ");
+    EXPECT_EQ(calls, ". . . now . . now . . . ");
 }
 
 TEST_F(WorldTest, AClientAsksTheServerAndKeepsAPlaceholder) {
