@@ -166,7 +166,7 @@ int main() {
     if (!EngVar_RegisterAll() || !World_Open(64)) return 1;
     ev::max_entities = Var_FromInt(4100);
     ev::time_step = kVarOne;
-    ev::dplay_pingrate = Var_FromInt(1000);  // the stamps of frames without motion would blur the bytes of the entities
+    ev::dplay_pingrate = Var_FromInt(1000);  // time stamps would blur the bytes of the entities
     Bytes cube = ModelBuilder::Cube().Build(), rooms = LevelBuilder::TwoRooms().Build();
     Res_AddBuffer("cube.mdl", cube.data(), cube.size());
     Res_AddBuffer("rooms.wmb", rooms.data(), rooms.size());

@@ -200,7 +200,8 @@ float MeanAngle(float from, float to) { return from + std::remainder(to - from, 
 /// roughly: an update that came late, and the next one soon after it, would give speeds far from the true one. So a
 /// sample takes the time stamp that opens its packet, where one does, and otherwise, as from a server that sends
 /// stamps only at its ping rate, the server's time as the client reckons it on arrival; a stamped sample that follows
-/// one dated so, and lies behind that date, takes its place. A second sample of one time takes the place of the first,
+/// one dated so, and lies behind that date, takes its place (packets keep their order, so only an arrival date can lie
+/// ahead of a stamp). A second sample of one time takes the place of the first,
 /// so that the two samples of a history always lie some time apart and the speed between them stays known; a date far
 /// behind the last, from a server whose clock started again, starts the history afresh.
 template <class T>
@@ -310,17 +311,14 @@ constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
 /// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
-/// holds up sends nothing, not even a time stamp, while its entities go on. An entity whose newest sample came with the
-/// newest stamp is carried on meanwhile for as long as one frame of the server's may move it at the default fps_min;
-/// once a later stamp shows the server going on without it, up to that stamp's time. A sample dated on arrival gives
-/// too rough a speed for that.
+/// holds up sends nothing, not even a time stamp, while its entities go on: while the newest stamp is the one that came
+/// with the newest sample, the entity goes on for twice as long. No further, since its speed comes from positions
+/// rounded to 1/8 unit; and once a later stamp shows the server going on without it, for the usual time again.
 template <class T>
 float Extrapolation(const History<T>& history) {
-    constexpr float kLongestServerStep = 0.25f;  // seconds
     const NetState& net = Net();
-    const float since = net.last_stamp == history.time ? kLongestServerStep : net.last_stamp - history.time;
-    const float held_up = std::clamp(since, 0.0f, kLongestServerStep);
-    return Net_Extrapolation(net.server_time, history.time, history.previous_time, held_up);
+    const float intervals = net.last_stamp == history.time ? 4 : 2;
+    return Net_Extrapolation(net.server_time, history.time, history.previous_time, intervals);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time

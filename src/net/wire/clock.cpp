@@ -4,11 +4,9 @@
 
 namespace tesmar::net {
 
-float Net_Extrapolation(double now, float t1, float t0, float held_up) {
+float Net_Extrapolation(double now, float t1, float t0, float intervals) {
     if (t1 <= t0 || now <= t1) return 0;
-    constexpr double kIntervals = 2;
-    const double interval = t1 - t0;
-    return static_cast<float>(std::min((now - t1) / interval, std::max(kIntervals, held_up / interval)));
+    return std::min(static_cast<float>((now - t1) / (t1 - t0)), intervals);
 }
 
 double Net_ReckonServerTime(double reckoned, double stamp, double least) {

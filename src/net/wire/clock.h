@@ -6,9 +6,9 @@ namespace tesmar::net {
 
 /// How many sample intervals past the sample at `t1` to carry a value sampled at `t0` and `t1`, at the time `now`; all
 /// three on the server's clock as the client reckons it, in seconds. The value goes on at the speed between its samples
-/// for as long as they lie apart, and as long again should the next sample be late or lost, or for `held_up` seconds
-/// where that is longer; then it stands. 0 for samples out of order, or for a time that stands before the last of them.
-float Net_Extrapolation(double now, float t1, float t0, float held_up = 0);
+/// for as long as they lie apart, and as long again should the next sample be late or lost, or for `intervals` of them
+/// in all; then it stands. 0 for samples out of order, or for a time that stands before the last of them.
+float Net_Extrapolation(double now, float t1, float t0, float intervals = 2);
 
 /// How far behind a client's reckoning of the server's time a stamp or sample may lie before it is taken for a server
 /// whose clock started again; seconds.

@@ -129,9 +129,15 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     if (turns) world_hooks.net.send_now(entity);
 }
 
-bool IsSentToClients(const ENTITY& entity) {
-    return (engine_state.net_mode & kNetServer) && !(entity.eflags & EntState::LOCAL) &&
-           !(entity.smask & EntSend::NOSEND);
+/// The motion of an entity that a server sends to its clients: what of its position and angles they hear of.
+uint32_t MotionSentToClients(const ENTITY& entity, const Changes& changes) {
+    const bool sent = (engine_state.net_mode & kNetServer) && entity.emask != 0 && !(entity.eflags & EntState::LOCAL) &&
+                      !(entity.smask & EntSend::NOSEND);
+    if (!sent) return 0;
+    uint32_t motion = changes.motion & (Changes::kPosition | Changes::kAngles);
+    if (entity.smask & EntSend::NOSEND_ORIGIN) motion &= ~Changes::kPosition;
+    if (entity.smask & EntSend::NOSEND_ANGLES) motion &= ~Changes::kAngles;
+    return motion;
 }
 
 /// The flags of what has to follow a move or a turn. The floats are set already.
@@ -208,12 +214,11 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
 
     if (mode == PlaceMode::kLocal || mode == PlaceMode::kFirst) {
         UpdateLighting(entity, changes);
-        if (IsSentToClients(entity)) {
-            if (ev::dplay_smooth > 0) WatchForTurns(entity, changes);
-            // Clients date the motion they read by the time stamp that comes with it, whether or not this server
-            // smooths its own entities. Only entities with events are sent.
-            const bool smoothed = changes.motion & (Changes::kPosition | Changes::kAngles);
-            if (smoothed && entity.emask != 0) world_hooks.net.note_motion();
+        // The clients smooth what they hear whether or not this server smooths its own entities: they date the motion
+        // by the time stamp that comes with it, and must hear at once of a stop or a turn back.
+        if (engine_state.net_mode & kNetServer) {
+            if (!(entity.eflags & EntState::LOCAL) && !(entity.smask & EntSend::NOSEND)) WatchForTurns(entity, changes);
+            if (MotionSentToClients(entity, changes)) world_hooks.net.note_motion();
         }
         UpdateWhereabouts(entity, changes);
         UpdateShape(entity, changes, mode);

@@ -20,11 +20,16 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_EQ(entity.pos.x, Var_FromFloat(x)) << "at " << clock;
     }
-    // An interval more it goes on, for an update that is late or lost; then it stands where that left it.
-    for (double clock : {1.75, 2.5, 60.0}) {
+    // While nothing more comes, not even a stamp, as from a server held up, it goes on for three intervals more; then
+    // it stands where that left it. A stamp shows the server going on without it, and it goes back to where one
+    // interval more, for an update that is late or lost, would have left it.
+    for (auto [clock, x] : {std::pair{1.75, 13.0f}, {2.0, 14.0f}, {2.5, 15.0f}, {60.0, 15.0f}}) {
         Frame(clock);
-        EXPECT_FLOAT_EQ(entity.float_pos.x, 13) << "at " << clock;
+        EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
     }
+    Stamp(60.0f);
+    Frame(60.0);
+    EXPECT_FLOAT_EQ(entity.float_pos.x, 13);
 }
 
 TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
@@ -38,10 +43,10 @@ TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     Stamp(1.25f);
     Frame(1.25);
     Update(1.5f, 12, 362);
-    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 16.0f, 370.0f}}) {
+    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 20.0f, 378.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
-        EXPECT_NEAR(std::remainder(entity.float_angle.pan - pan, 360.0f), 0, 0.05) << "at " << clock;
+        EXPECT_NEAR(std::remainder(entity.float_angle.pan - pan, 360.0f), 0, 0.1) << "at " << clock;
     }
 }
 
@@ -127,7 +132,7 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
         EXPECT_LE(back, c.allowed_back) << c.name;
         EXPECT_LE(standing, c.allowed_standing) << c.name;
         // Nothing more comes, as from a server held up, and the entity goes on, where its last update had a stamp; a
-        // stamp shows the server going on without it, and it stands where the server's time stood then.
+        // stamp shows the server going on without it, and it stands two intervals past its last update.
         if (c.stamp_every == 1) {
             EXPECT_GT(moved_to, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
         } else {
@@ -144,11 +149,7 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
             Net_ClientFrame();
             engine_state.net_mode = 0;
             World_UpdateEntities();
-            EXPECT_GE(entity.float_pos.x, moved_to) << c.name;
-            if (c.stamp_every == 1) {
-                EXPECT_NEAR(entity.float_pos.x, 100 + kSpeed * 0.92, 0.001) << c.name;
-            }
-            moved_to = entity.float_pos.x;
+            EXPECT_FLOAT_EQ(entity.float_pos.x, 100 + kSpeed * (0.76 + 2 * kSent)) << c.name;
         }
     }
 }

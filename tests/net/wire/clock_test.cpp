@@ -18,10 +18,9 @@ TEST(Extrapolation, GoesOnThroughOneLateUpdateAndNoFurther) {
     EXPECT_FLOAT_EQ(Net_Extrapolation(100.0, 1.25f, 1.0f), 2) << "a history that the server has left";
     // Two samples milliseconds apart may not carry the entity further than those milliseconds twice.
     EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.002f, 1.0f), 2);
-    // Unless the server is held up, when it goes on for as long as it was asked.
-    EXPECT_NEAR(Net_Extrapolation(1.1, 1.0f, 0.98f, 0.25f), 5, 1e-4);
-    EXPECT_NEAR(Net_Extrapolation(3.0, 1.0f, 0.98f, 0.25f), 12.5f, 1e-4);
-    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 0.25f), 2) << "two intervals are longer";
+    // Or for as many intervals as it is asked, where the server may be held up.
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.75, 1.25f, 1.0f, 4), 2);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 4), 4);
 }
 
 TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {

@@ -20,6 +20,7 @@ struct Rates {
     /// Whether the server smooths its own entities; a time stamp goes out before each update with motion all the same.
     bool server_smooths = true;
     int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
+    bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.
 };
 
 /// The case goes in front of the script as globals that both ends read.
@@ -28,9 +29,9 @@ std::string WithRates(const Rates& rates) {
     return Str_Format(
                "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
                "var always_moving = %d;\nvar stall_frames = %d;\nvar stall_ms = %d;\nvar server_smooths = %d;\n"
-               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\n",
+               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\n",
                rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving, rates.stall_frames,
-               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms) +
+               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops) +
            script;
 }
 
@@ -63,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
                                          Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
                                          Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
                                          Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
+                                         Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
+                                         Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
                                          Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
                                          Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
                                          Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120}),

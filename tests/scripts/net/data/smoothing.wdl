@@ -3,11 +3,12 @@
 // and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
 // client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
 // together; the server likewise every `server_stall_frames` frames for `server_stall_ms`. Where `server_smooths` is 0
-// the server's own `dplay_smooth` is 0. The test puts these in front of this
-// file. In between the client carries the entity on from its last two updates, so that it moves in every frame (where
-// `always_moving` is set) and at the server's speed, and never leaps; it steps back only as far as the 1/8 unit that
-// positions travel in, carried over a long interval, may make it. Then the server stops sending where the entity is, while it goes on moving it: the
-// client's copy comes to rest, and stays there. The client writes what it saw, frame by frame, into figures.txt.
+// the server's own `dplay_smooth` is 0. The test puts these in front of this file. In between the client carries the
+// entity on from its last two updates, so that it moves in every frame (where `always_moving` is set) and at the
+// server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
+// intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
+// `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
+// The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ timeout 120
@@ -18,6 +19,7 @@ var reports;
 var report;
 entity* mover;
 var last_place[3];
+var rest_x;  // where the server stopped the entity
 
 define speed, 0.5;  // units a tick
 
@@ -46,15 +48,22 @@ function serve() {
     var spent;
     while (client_done == 0) {
         server_frames += 1;
-        if (server_stall_frames != 0 && server_frames == server_stall_frames * int(server_frames / server_stall_frames)) {
+        if (server_stall_frames != 0 && server_frames % server_stall_frames == 0) {
             spent = 0;
             timer();
             while (spent < server_stall_ms * 1000) { spent += timer(); }
         }
-        if (reports >= 2) { mover.nosend_origin = on; }
-        mover.pan += turn_rate * time_step;
-        if (mover.pan >= 360) { mover.pan -= 360; }
-        mover.x += speed * time_step;
+        if (reports >= 2 && stops == 0) { mover.nosend_origin = on; }
+        if (reports >= 2 && stops != 0) {
+            if (rest_x == 0) {
+                rest_x = mover.x;
+                send_var(rest_x);
+            }
+        } else {
+            mover.pan += turn_rate * time_step;
+            if (mover.pan >= 360) { mover.pan -= 360; }
+            mover.x += speed * time_step;
+        }
         unsent += 1;
         if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
         client_done = file_open_read("client_done.txt");
@@ -100,7 +109,7 @@ function play() {
     var spent;
     while (ticks < maxv(4 * interval, 48)) {
         wait(1);
-        if (stall_frames != 0 && frames == stall_frames * int(frames / stall_frames)) {
+        if (stall_frames != 0 && frames % stall_frames == 0) {
             spent = 0;
             timer();
             while (spent < stall_ms * 1000) { spent += timer(); }
@@ -121,8 +130,8 @@ function play() {
     var covered;
     covered = (you.x - start_x) / ticks;
 
-    // The server goes on moving the entity but sends its place no more: after the updates that were on their way and
-    // a little longer, the client's copy stands.
+    // The server goes on moving the entity but sends its place no more, or stops it: after the updates that were on
+    // their way and a little longer, the client's copy stands, where the server's does if that stopped.
     report = 2;
     send_var(report);
     until = total_ticks + 3 * interval + 16;
@@ -146,13 +155,14 @@ function play() {
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
-    // busy machine holds back for longer than two of its intervals leaves the copy standing for a frame or so.
+    // busy machine holds back for longer than four of its intervals leaves the copy standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 1);
+    expect_true(retreat < 0.75);  // four intervals of positions rounded to 1/8 unit, and a stamp held up a little
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
+    if (stops) { expect_near(you.x, rest_x, 0.25); }
     sys_exit(NULL);
 }
 
