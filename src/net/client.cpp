@@ -107,6 +107,8 @@ void HandleTimeStamp(const TimeStampMsg& stamp) {
     net.previous_stamp = net.last_stamp;
     net.last_stamp = stamp.seconds;
     net.session_time = stamp.seconds;
+    net.server_time = Net_ReckonServerTime(net.server_time, stamp.seconds, net.frame_server_time);
+    net.stamp_packet = net.packets_read;
     Net_Log("(ts%6.3f)", net.session_time);
 }
 
@@ -224,8 +226,10 @@ void Net_ClientFrame() {
         return;
     }
     if (!Net_IsClient()) return;
-    // The frame's time first: what arrives now is stamped with it, and smoothed to it.
+    // The frame's time first: what arrives now is smoothed to it.
     net.client_clock += frame_clock.duration;
+    net.frame_server_time = net.server_time;
+    net.server_time += frame_clock.duration;
     RequestLevel();
     Net_Poll();
     ParseClient();

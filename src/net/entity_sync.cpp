@@ -1,5 +1,6 @@
 // Entity updates: what a server sends of its entities' changes, what a client makes of them, and the smoothing that
 // carries a client's entities between two updates.
+#include <algorithm>
 #include <cmath>
 
 #include "core/files/files.h"
@@ -195,19 +196,27 @@ void SetAngle(ENTITY& entity, int axis, float degrees) {
 /// Halfway from one angle to another, the shorter way round: 350 and 10 give 360, not 180.
 float MeanAngle(float from, float to) { return from + std::remainder(to - from, 360.0f) / 2; }
 
-/// When a sample of the server's arrives: the client's clock in this frame. Samples, their smoothing and the time
-/// since them are all measured on that one clock, whatever the rates of updates and time stamps.
-float SampleTime() { return static_cast<float>(Net().client_clock); }
-
-/// Takes a sample into a history. A second sample in the same frame takes the place of the first, so that the two
-/// samples of a history always lie some time apart and the speed between them stays known.
+/// Takes a sample into a history, dated by when the server took it. Arrivals show the server's steady updates only
+/// roughly: an update that came late, and the next one soon after it, would give speeds far from the true one. So a
+/// sample takes the time stamp that opens its packet, where one does, and otherwise, as from a server that sends
+/// stamps only at its ping rate, the server's time as the client reckons it on arrival; a stamped sample that follows
+/// one dated so, and lies behind that date, takes its place (packets keep their order, so only an arrival date can lie
+/// ahead of a stamp). A second sample of one time takes the place of the first,
+/// so that the two samples of a history always lie some time apart and the speed between them stays known; a date far
+/// behind the last, from a server whose clock started again, starts the history afresh.
 template <class T>
 void Record(History<T>& history, const T& sample) {
-    const float now = SampleTime();
-    if (history.time == now) {
-        history.value = sample;
+    const NetState& net = Net();
+    const bool stamped = net.stamp_packet == net.packets_read;
+    const float date = stamped ? net.last_stamp : static_cast<float>(net.server_time);
+    if (date < history.time - kServerRestart) {
+        history = {date, date, sample, sample};
+    } else if (date > history.time) {
+        history.Push(date, sample);
+    } else if (stamped && date > history.previous_time) {
+        history = {date, history.previous_time, sample, history.previous_value};
     } else {
-        history.Push(now, sample);
+        history.value = sample;
     }
 }
 
@@ -301,10 +310,15 @@ namespace {
 constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
-/// How many intervals of its samples to carry a history past its last sample; 0 for none.
+/// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
+/// holds up sends nothing, not even a time stamp, while its entities go on: while the newest stamp is the one that came
+/// with the newest sample, the entity goes on for twice as long. No further, since its speed comes from positions
+/// rounded to 1/8 unit; and once a later stamp shows the server going on without it, for the usual time again.
 template <class T>
 float Extrapolation(const History<T>& history) {
-    return Net_Extrapolation(Net().client_clock, history.time, history.previous_time);
+    const NetState& net = Net();
+    const float intervals = net.last_stamp == history.time ? 4 : 2;
+    return Net_Extrapolation(net.server_time, history.time, history.previous_time, intervals);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time
@@ -317,9 +331,9 @@ bool IsJump(float difference, const History<T>& history, float jump, float faste
 void SmoothPosition(ENTITY& entity, bool reset) {
     History<Vec3>& history = entity.pos_history;
     bool moved = false;
+    // A reset comes with the position and angles of an update sent at once, and starts the samples afresh from them.
     if (reset) {
-        const float now = SampleTime();
-        history = {now, now, entity.float_pos, entity.float_pos};
+        history = {history.time, history.time, entity.float_pos, entity.float_pos};
         moved = true;
     } else if (float f = Extrapolation(history); f > 0) {
         float* axes[] = {&entity.float_pos.x, &entity.float_pos.y, &entity.float_pos.z};
@@ -338,11 +352,10 @@ void SmoothPosition(ENTITY& entity, bool reset) {
 }
 
 void SmoothAngles(ENTITY& entity, bool reset) {
-    const float now = SampleTime();
     for (int axis = 0; axis < 3; ++axis) {
         History<float>& history = entity.angle_history[axis];
         if (reset) {
-            history = {now, now, AngleOf(entity, axis), AngleOf(entity, axis)};
+            history = {history.time, history.time, AngleOf(entity, axis), AngleOf(entity, axis)};
             SetAngle(entity, axis, AngleOf(entity, axis));
             continue;
         }

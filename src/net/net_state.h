@@ -56,7 +56,13 @@ struct NetState {
     std::unordered_set<int32_t> ended;
 
     double session_time = 0;  ///< Seconds, on the server's clock.
+    /// The clock of the trace and of its correction toward the session time; entities are smoothed on `server_time`.
     double client_clock = 0;
+    /// Client: the server's time now, reckoned from its time stamps, on which what the server sends is smoothed.
+    double server_time = 0;
+    double frame_server_time = 0;  ///< Client: `server_time` as the frame began.
+    uint32_t packets_read = 0;     ///< Counts the packets decoded, so that a message can tell whether it shares one.
+    uint32_t stamp_packet = 0;     ///< Client: the packet that brought the last time stamp.
     uint32_t frame_count = 0;
     uint32_t flags = 0;
     var update_timer = 0, stamp_timer = 0;
@@ -96,6 +102,7 @@ void Net_DrainQueue(Receiver receiver, Handler handle) {
         const Packet packet = std::move(net.queue.front());
         net.queue.pop_front();
         net.queued_bytes -= std::min(net.queued_bytes, packet.bytes.size());
+        ++net.packets_read;
         MsgReader reader(packet.bytes);
         const WireOptions options = Net_WireOptions();
         while (reader.Available()) {

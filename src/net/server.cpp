@@ -159,7 +159,9 @@ void AdvanceTimers() {
     if (ev::dplay_entrate < 0 || ev::dplay_entupdate <= kVarOne) net.flags &= ~kUpdateDue;
 }
 
-void BroadcastEntities() {
+/// The entities that are due. Where the frame's time stamp went out (`stamped`), every packet of them opens with it, so
+/// that a client dates what it reads by its own packet's stamp even where another packet is lost.
+void BroadcastEntities(bool stamped) {
     NetState& net = Net();
     const bool due = net.flags & kUpdateDue;
     int32_t last = 0;
@@ -179,6 +181,7 @@ void BroadcastEntities() {
         entity->smask &= ~EntSend::kSendNow;
         if (!last) continue;
         Net_ToClients().Aim(0, last & kReliable, Net_PacketSize());
+        if (stamped && Net_ToClients().Empty()) SendTimeStamp();
         Net_WriteEntityUpdate(*entity, changes);
     }
     if (last) Net_ToClients().Flush();
@@ -211,16 +214,16 @@ void Net_ServerFrame() {
     if (!Net_IsServer()) return;
     NetState& net = Net();
     const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
-    // Clients stamp what they read with the last time stamp, and carry motion on from two samples of different times.
-    // They do so only while the entity's samples are among the last two stamps, so the next regular stamp counts from
-    // this one: two stamps between two updates would leave the entity standing until the next update.
-    if ((net.flags & kStampDue) || (updating && (net.flags & kMotionNoted))) {
+    // Clients date the motion they read by the time stamp that came with it, and measure speeds between those dates, so
+    // an update with motion goes out behind a stamp of its own frame; the regular stamps count on from that one.
+    const bool stamped = (net.flags & kStampDue) || (updating && (net.flags & kMotionNoted));
+    if (stamped) {
         Net_ToClients().Aim(0, 0, Net_PacketSize());
         net.flags &= ~(kStampDue | kMotionNoted);
         net.stamp_timer = 0;
         SendTimeStamp();
     }
-    if (updating) BroadcastEntities();
+    if (updating) BroadcastEntities(stamped);
     Net_ToClients().Aim(0, kKeepTarget, Net_PacketSize());
     Net_FlushNow();
 }
@@ -299,6 +302,6 @@ void Net_AdvanceClock(double seconds) {
     Net().session_time += seconds;
 }
 
-float Net_StampClock() { return static_cast<float>(Net().client_clock); }
+float Net_StampClock() { return static_cast<float>(Net_IsClient() ? Net().server_time : Net().client_clock); }
 
 }  // namespace tesmar::net

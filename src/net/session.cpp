@@ -105,6 +105,7 @@ bool StartClient(NetTransport& transport) {
     ev::connection = Var_FromInt(CONNECT_CLIENT);
     ev::dplay_status = kVarOne;
     state.last_stamp = static_cast<float>(state.session_time);
+    state.server_time = state.frame_server_time = 0;
     return true;
 }
 

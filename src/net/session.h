@@ -40,7 +40,8 @@ void Net_AdvanceClock(double seconds);
 void Net_Poll();
 /// Refreshes the DPLAY_ statistics, twice a second.
 void Net_UpdateStats();
-/// The clock that entity histories are stamped with.
+/// The clock that entity histories are stamped with: the session's, or on a pure client the server's time as the client
+/// reckons it, on which the server's own samples lie.
 float Net_StampClock();
 /// A level has finished loading: its content is to be asked for.
 void Net_OnLevelLoaded();

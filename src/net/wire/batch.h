@@ -29,6 +29,8 @@ public:
     void Flush();
 
     MsgWriter& Writer() { return pending_; }
+    /// Whether nothing is pending: the next message opens a packet.
+    bool Empty() const { return pending_.Empty(); }
     int32_t Target() const { return target_; }
     int32_t Flags() const { return flags_; }
 

@@ -4,10 +4,16 @@
 
 namespace tesmar::net {
 
-float Net_Extrapolation(double now, float t1, float t0) {
+float Net_Extrapolation(double now, float t1, float t0, float intervals) {
     if (t1 <= t0 || now <= t1) return 0;
-    constexpr double kIntervals = 2;
-    return static_cast<float>(std::min((now - t1) / (t1 - t0), kIntervals));
+    return std::min(static_cast<float>((now - t1) / (t1 - t0)), intervals);
+}
+
+double Net_ReckonServerTime(double reckoned, double stamp, double least) {
+    const double ahead = reckoned - stamp;
+    if (ahead <= 0 || ahead >= kServerRestart) return stamp;
+    constexpr double kPull = 1.0 / 16;
+    return std::max(reckoned - kPull * ahead, least);
 }
 
 double Net_CorrectClock(double client_clock, double session_time) {

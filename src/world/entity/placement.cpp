@@ -95,7 +95,9 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
-/// Whether a value that went by `old_step` and then by `step` has stopped or turned back.
+/// Whether a value that went by `old_step` and then by `step` has stopped or turned back. A start is not sent at once:
+/// the reset that comes with it would leave the clients' copy standing for an update interval, where the samples on
+/// either side of the start give it a speed.
 bool Turns(float step, float old_step) {
     constexpr float kLeastReversal = -0.1f;
     return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
@@ -125,12 +127,17 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
         ++history;
     }
     if (turns) world_hooks.net.send_now(entity);
-    if (changes.motion) world_hooks.net.note_motion();
 }
 
-bool IsSmoothedByClients(const ENTITY& entity) {
-    return (engine_state.net_mode & kNetServer) && ev::dplay_smooth > 0 && !(entity.eflags & EntState::LOCAL) &&
-           !(entity.smask & EntSend::NOSEND);
+/// The motion of an entity that a server sends to its clients: what of its position and angles they hear of.
+uint32_t MotionSentToClients(const ENTITY& entity, const Changes& changes) {
+    const bool sent = (engine_state.net_mode & kNetServer) && entity.emask != 0 && !(entity.eflags & EntState::LOCAL) &&
+                      !(entity.smask & EntSend::NOSEND);
+    if (!sent) return 0;
+    uint32_t motion = changes.motion & (Changes::kPosition | Changes::kAngles);
+    if (entity.smask & EntSend::NOSEND_ORIGIN) motion &= ~Changes::kPosition;
+    if (entity.smask & EntSend::NOSEND_ANGLES) motion &= ~Changes::kAngles;
+    return motion;
 }
 
 /// The flags of what has to follow a move or a turn. The floats are set already.
@@ -207,7 +214,12 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
 
     if (mode == PlaceMode::kLocal || mode == PlaceMode::kFirst) {
         UpdateLighting(entity, changes);
-        if (IsSmoothedByClients(entity)) WatchForTurns(entity, changes);
+        // The clients smooth what they hear whether or not this server smooths its own entities: they date the motion
+        // by the time stamp that comes with it, and must hear at once of a stop or a turn back.
+        if (engine_state.net_mode & kNetServer) {
+            if (!(entity.eflags & EntState::LOCAL) && !(entity.smask & EntSend::NOSEND)) WatchForTurns(entity, changes);
+            if (MotionSentToClients(entity, changes)) world_hooks.net.note_motion();
+        }
         UpdateWhereabouts(entity, changes);
         UpdateShape(entity, changes, mode);
     }

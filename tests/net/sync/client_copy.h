@@ -8,6 +8,7 @@
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
+#include "net/wire/clock.h"
 #include "net/wire/quantise.h"
 #include "support/terrain_builder.h"
 #include "world/entity/entity_pool.h"
@@ -46,13 +47,18 @@ protected:
         return *entity;
     }
 
-    /// A time stamp, then the entity at that x, turned to that pan, arriving in a frame at that time on the client's
-    /// clock; the server's stamp lags that far behind the client's clock.
-    static void Update(float time, float x, float pan = 0, float stamp_lag = 0) {
+    /// A time stamp read in this frame, which the client reckons the server's time by.
+    static void Stamp(float time) {
         NetState& net = Net();
         net.previous_stamp = net.last_stamp;
-        net.session_time = net.last_stamp = time - stamp_lag;
-        net.client_clock = time;
+        net.session_time = net.last_stamp = time;
+        net.server_time = Net_ReckonServerTime(net.server_time, time, net.server_time);
+        net.stamp_packet = ++net.packets_read;
+    }
+
+    /// A time stamp, then the entity at that x, turned to that pan.
+    static void Update(float time, float x, float pan = 0) {
+        Stamp(time);
         G group{.kind = kMotionGroup | G::kPosition | G::kPan, .id = kId};
         group.position = {Wire_Coordinate(Var_FromFloat(x)), 0, 0};
         group.angles = {Wire_Angle(Var_FromFloat(pan)), 0, 0};
@@ -72,9 +78,10 @@ protected:
     /// A reset of the entity's samples, as an update sent at once brings it.
     static void Reset() { Net_ApplyEntityGroup(G{.kind = kLookGroup | G::kReset, .id = kId}); }
 
-    /// The end of a frame at that time on the client's clock, and the placement at the start of the next.
-    static void Frame(double clock) {
-        Net().client_clock = clock;
+    /// The end of a frame in which the client reckons the server's time at that, and the placement at the start of the
+    /// next.
+    static void Frame(double server_time) {
+        Net().server_time = server_time;
         Net_SmoothEntities();
         World_UpdateEntities();
     }

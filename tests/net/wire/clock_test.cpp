@@ -18,12 +18,23 @@ TEST(Extrapolation, GoesOnThroughOneLateUpdateAndNoFurther) {
     EXPECT_FLOAT_EQ(Net_Extrapolation(100.0, 1.25f, 1.0f), 2) << "a history that the server has left";
     // Two samples milliseconds apart may not carry the entity further than those milliseconds twice.
     EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.002f, 1.0f), 2);
+    // Or for as many intervals as it is asked, where the server may be held up.
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.75, 1.25f, 1.0f, 4), 2);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 4), 4);
 }
 
 TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {
     EXPECT_EQ(Net_Extrapolation(1.375, 1.0f, 1.25f), 0) << "out of order";
     EXPECT_EQ(Net_Extrapolation(1.375, 1.25f, 1.25f), 0) << "one time";
     EXPECT_EQ(Net_Extrapolation(1.0, 1.25f, 1.0f), 0) << "a clock set back behind the last sample";
+}
+
+TEST(ServerTime, FollowsTheStampsAheadAndDrawsBackSlowlyFromThoseBehind) {
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.0, 10.25, 9.98), 10.25) << "a stamp ahead is the least the time can be";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.25, 10.23), 10.25);
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 10.0, 10.2), 10.234375) << "a stamp held up a quarter second";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(10.25, 9.5, 10.23), 10.23) << "never behind the frame's start";
+    EXPECT_DOUBLE_EQ(Net_ReckonServerTime(12.0, 10.0, 11.98), 10.0) << "a server that started again";
 }
 
 TEST(ClockCorrection, SnapsNudgesOrLeavesTheClock) {

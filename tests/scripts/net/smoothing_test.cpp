@@ -16,6 +16,11 @@ struct Rates {
     int send_now = 0;     ///< Frames between two updates sent at once; 0 for none.
     /// Whether the copy moves in every frame. One sent at once starts its samples afresh, and stands until the next.
     bool always_moving = true;
+    int stall_frames = 0, stall_ms = 0;  ///< How often and how long the client is held up; 0 for never.
+    /// Whether the server smooths its own entities; a time stamp goes out before each update with motion all the same.
+    bool server_smooths = true;
+    int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
+    bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.
 };
 
 /// The case goes in front of the script as globals that both ends read.
@@ -23,8 +28,10 @@ std::string WithRates(const Rates& rates) {
     const std::string script = ReadWholeFile(ScriptsFolder() / "net" / "data" / "smoothing.wdl").value();
     return Str_Format(
                "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
-               "var always_moving = %d;\n",
-               rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving) +
+               "var always_moving = %d;\nvar stall_frames = %d;\nvar stall_ms = %d;\nvar server_smooths = %d;\n"
+               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\n",
+               rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving, rates.stall_frames,
+               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops) +
            script;
 }
 
@@ -51,7 +58,17 @@ INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
                          testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
                                          Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0},
                                          Rates{"entrate16_pingrate32", 16, 32}, Rates{"entrate4_pingrate1", 4, 1},
-                                         Rates{"sent_at_once", 8, 0, 0, 100, false}, Rates{"spinning", 8, 0, 1.25}),
+                                         Rates{"sent_at_once", 8, 0, 0, 100, false}, Rates{"spinning", 8, 0, 1.25},
+                                         Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
+                                         Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
+                                         Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
+                                         Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
+                                         Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
+                                         Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
+                                         Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
+                                         Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
+                                         Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
+                                         Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120}),
                          [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -114,15 +114,22 @@ TEST_F(WorldTest, TheHullClassFollowsTheModelsSize) {
 }
 
 TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
+    // Whether or not the server smooths its own entities: its clients do.
     engine_state.net_mode = kNetServer;
     world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
-    ENTITY& entity = Cube();
-    for (int step : {5, 5, 6, -5, -5, 0, 0}) {
-        entity.pos.x += Var_FromInt(step);
+    for (var smooth : {Var_FromInt(2), var{0}}) {
+        ev::dplay_smooth = smooth;
+        calls.clear();
+        ENTITY& entity = Cube();
+        for (int step : {5, 5, 6, -5, -5, 0, 0, 3}) {
+            entity.pos.x += Var_FromInt(step);
+            World_UpdateEntities();
+            calls += ". ";
+        }
+        EXPECT_EQ(calls, ". . . now . . now . . . ") << "dplay_smooth " << smooth;
+        Ent_Remove(entity);
         World_UpdateEntities();
-        calls += ". ";
     }
-    EXPECT_EQ(calls, ". . . now . . now . . ");
 }
 
 TEST_F(WorldTest, AClientAsksTheServerAndKeepsAPlaceholder) {

@@ -1,10 +1,14 @@
 // A server moves an entity at a steady speed and sends it at the update rate `update_rate` (ticks; 0 leaves the
 // default), with time stamps at `ping_rate`. It spins it by `turn_rate` degrees a tick, keeping its pan below 360,
-// and sends it at once every `send_now_frames` frames (0 for never); the test puts these in front of this file. In
-// between the client carries the entity on from its last two updates, so that it moves in every frame (where
-// `always_moving` is set) and at the server's speed, and never leaps. Then the server stops sending where the entity
-// is, while it goes on moving it: the client's copy comes to rest, and stays there. The client writes what it saw,
-// frame by frame, into figures.txt.
+// and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
+// client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
+// together; the server likewise every `server_stall_frames` frames for `server_stall_ms`. Where `server_smooths` is 0
+// the server's own `dplay_smooth` is 0. The test puts these in front of this file. In between the client carries the
+// entity on from its last two updates, so that it moves in every frame (where `always_moving` is set) and at the
+// server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
+// intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
+// `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
+// The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ timeout 120
@@ -15,6 +19,7 @@ var reports;
 var report;
 entity* mover;
 var last_place[3];
+var rest_x;  // where the server stopped the entity
 
 define speed, 0.5;  // units a tick
 
@@ -31,6 +36,7 @@ function serve() {
     on_server = server_event;
     if (update_rate != 0) { dplay_entrate = update_rate; }
     if (ping_rate != 0) { dplay_pingrate = ping_rate; }
+    if (server_smooths == 0) { dplay_smooth = 0; }
     level_load("room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
@@ -38,11 +44,26 @@ function serve() {
     while (reports < 1) { wait(1); }
     var client_done = 0;
     var unsent = 0;
+    var server_frames = 0;
+    var spent;
     while (client_done == 0) {
-        if (reports >= 2) { mover.nosend_origin = on; }
-        mover.pan += turn_rate * time_step;
-        if (mover.pan >= 360) { mover.pan -= 360; }
-        mover.x += speed * time_step;
+        server_frames += 1;
+        if (server_stall_frames != 0 && server_frames % server_stall_frames == 0) {
+            spent = 0;
+            timer();
+            while (spent < server_stall_ms * 1000) { spent += timer(); }
+        }
+        if (reports >= 2 && stops == 0) { mover.nosend_origin = on; }
+        if (reports >= 2 && stops != 0) {
+            if (rest_x == 0) {
+                rest_x = mover.x;
+                send_var(rest_x);
+            }
+        } else {
+            mover.pan += turn_rate * time_step;
+            if (mover.pan >= 360) { mover.pan -= 360; }
+            mover.x += speed * time_step;
+        }
         unsent += 1;
         if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
         client_done = file_open_read("client_done.txt");
@@ -77,15 +98,22 @@ function play() {
     var backwards = 0;
     var retreat = 0;  // the longest step back
     var ticks = 0;
-    var path = 0;
+    var start_x;  // the speed is how far the copy got, whatever small steps back it took on the way
     var leap = 0;  // the longest step
     var swing = 0;  // the largest turn
     var step;
     var last_pan;
     vec_set(last_place, you.x);
+    start_x = you.x;
     last_pan = you.pan;
+    var spent;
     while (ticks < maxv(4 * interval, 48)) {
         wait(1);
+        if (stall_frames != 0 && frames % stall_frames == 0) {
+            spent = 0;
+            timer();
+            while (spent < stall_ms * 1000) { spent += timer(); }
+        }
         ticks += time_step;
         frames += 1;
         step = vec_dist(you.x, last_place);
@@ -94,17 +122,16 @@ function play() {
             backwards += 1;
             retreat = maxv(retreat, last_place.x - you.x);
         }
-        path += step;
         leap = maxv(leap, step);
         swing = maxv(swing, abs(ang(you.pan - last_pan)));
         vec_set(last_place, you.x);
         last_pan = you.pan;
     }
     var covered;
-    covered = path / ticks;
+    covered = (you.x - start_x) / ticks;
 
-    // The server goes on moving the entity but sends its place no more: after the updates that were on their way and
-    // a little longer, the client's copy stands.
+    // The server goes on moving the entity but sends its place no more, or stops it: after the updates that were on
+    // their way and a little longer, the client's copy stands, where the server's does if that stopped.
     report = 2;
     send_var(report);
     until = total_ticks + 3 * interval + 16;
@@ -128,13 +155,14 @@ function play() {
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
-    // busy machine holds back for longer than two of its intervals leaves the copy standing for a frame or so.
+    // busy machine holds back for longer than four of its intervals leaves the copy standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 1);
+    expect_true(retreat < 0.75);  // four intervals of positions rounded to 1/8 unit, and a stamp held up a little
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
+    if (stops) { expect_near(you.x, rest_x, 0.25); }
     sys_exit(NULL);
 }
 
