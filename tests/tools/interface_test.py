@@ -1,4 +1,5 @@
-"""The generator of tools/interface/, on small lists of its own, and the particle list against the engine's sources."""
+"""The generator of tools/interface/, on small lists of its own, and the particle and event lists against the engine's
+sources."""
 
 import re
 import sys
@@ -14,8 +15,8 @@ from generate import generate
 from lists import ListError, read_interface
 
 
-def generated(functions, errors="", keys="", particles=""):
-    """The generated files, by name, for one family with these rows, and error, key and particle lists with those."""
+def generated(functions, errors="", keys="", particles="", events=""):
+    """The generated files, by name, for one family with these rows, and error, key, particle and event lists."""
     with tempfile.TemporaryDirectory() as folder:
         lists, output = Path(folder, "lists"), Path(folder, "output")
         (lists / "functions").mkdir(parents=True)
@@ -23,6 +24,7 @@ def generated(functions, errors="", keys="", particles=""):
         (lists / "errors.txt").write_text("= Errors\n" + errors)
         (lists / "keys.txt").write_text("= Keys\n" + keys)
         (lists / "particles.txt").write_text("= Particles\n" + particles)
+        (lists / "events.txt").write_text("= Events\n" + events)
         generate(lists, output)
         return {path.name: path.read_text() for path in output.rglob("*.*")}
 
@@ -108,6 +110,33 @@ class InterfaceTest(unittest.TestCase):
         in_struct = {name.strip("* ").split("[")[0] for line in declarations for name in line.split(",")}
         fields_listed = {name for word in words if not word.flag for name in word.names}
         self.assertEqual({name for name in in_struct if not name.startswith("engine_")}, fields_listed)
+
+    def test_an_event_slot_gets_a_row_with_its_arguments_and_who_names_it(self):
+        slots = "on_level(percent)\n  Loading.\non_frame() [quill]\n  Frame.\non_join() [wdl]\n  Joined.\n"
+        reference = generated("var f()\n  Doc.\n", events=slots)["reference.md"]
+        for row in ("| `on_level(percent)` |  | Loading. |", "| `on_frame()` | Quill only | Frame. |",
+                    "| `on_join()` | named in WDL only; in Quill a function called `on_join_event` fills it | Joined. |"):
+            self.assertIn(row, reference)
+        for slots, mistake in (("on_level\n  Doc.\n", "events.txt:2: expected a row such as: on_level(percent)"),
+                               ("key_a()\n  Doc.\n", "events.txt:2: expected a row such as"),
+                               ("on_load() [c]\n  Doc.\n", "events.txt:2: unknown attribute 'c'"),
+                               ("on_load() [wdl, quill]\n  Doc.\n", "events.txt:2: a slot that both languages"),
+                               ("on_load()\n", "events.txt:2: on_load has no documentation"),
+                               ("on_load()\n  Doc.\nON_LOAD()\n  Doc.\n", "events.txt:4: expected a row such as"),
+                               ("on_load()\n  Doc.\non_load(x)\n  Doc.\n", "events.txt:4: on_load is already listed")):
+            with self.subTest(slots=slots), self.assertRaisesRegex(ListError, re.escape(mistake)):
+                generated("var f()\n  Doc.\n", events=slots)
+
+    def test_the_event_list_names_the_slots_of_the_engine_and_of_the_quill_header(self):
+        listed = {slot.name: slot.language for slot in read_interface(ROOT / "interface").events}
+        table = (ROOT / "src/script/events/event_slots.cpp").read_text()
+        rows = re.findall(r'\{"(\w+)", &slots\.\w+(?:, SeenBy::k(\w+))?\}', table)
+        self.assertEqual({name: None if seen_by in ("", "Both") else seen_by.lower() for name, seen_by in rows}, listed)
+        header = (ROOT / "data/include/engine_inputs.h").read_text()
+        declared = {name for line in re.findall(r"extern EVENT_SLOT ([^;]+);", header) for name in re.split(r",\s*", line)}
+        buttons = re.compile(r"on_(mouse_(left|right|middle)|joy\d+|joy2_\d+)")
+        in_quill = {name for name, language in listed.items() if language != "wdl"}
+        self.assertEqual({name for name in declared if not buttons.fullmatch(name)}, in_quill)
 
     def test_a_mistake_is_reported_with_its_line(self):
         mistakes = {

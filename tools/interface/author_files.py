@@ -125,7 +125,7 @@ def contents(interface):
     """A line for each part of the reference, with the sections of its functions."""
     function_sections = [section for section, _ in sections(interface.functions)]
     lines = ["[Functions](#functions): " + ", ".join(f"[{s}]({anchor(s)})" for s in function_sections)]
-    lines += [f"- [{part}]({anchor(part)})" for part in ("Variables", "Particles", "Constants", "Errors")]
+    lines += [f"- [{part}]({anchor(part)})" for part in ("Variables", "Events", "Particles", "Constants", "Errors")]
     return ["- " + lines[0], *lines[1:], ""]
 
 
@@ -152,6 +152,25 @@ def error_kind(letters):
     return f"{kind}, Cancel ends the game" if "B" in letters else kind
 
 
+EVENTS_INTRO = [
+    "An event slot holds a function that the engine calls when the event happens, at once, in the middle of its own"
+    " work; an empty slot does nothing. A script assigns it, `on_close = ask;`, and a Quill program may instead name"
+    " the function after the slot with `_event` behind it, `void on_close_event()`, which fills the slot before `main`"
+    " starts. The slots of keys and buttons are with [their variables](#key-variables-and-events).",
+    "",
+]
+
+
+def event_row(slot):
+    if slot.language == "quill":
+        note = "Quill only"
+    elif slot.language == "wdl":
+        note = f"named in WDL only; in Quill a function called `{slot.name}_event` fills it"
+    else:
+        note = ""
+    return [f"`{slot.name}({', '.join(slot.arguments)})`", note, slot.row.doc]
+
+
 def particle_row(word):
     note = "Quill only" if word.quill_only else "particle only" if word.particle_only else ""
     return [", ".join(f"`{name}`" for name in word.names), note, word.row.doc]
@@ -172,6 +191,9 @@ def manual(interface):
     for section, keys in sections(interface.keys):
         rows = [[f"`key_{key.name}`", f"`on_{key.name}`", str(key.scan_code), key.row.doc] for key in keys]
         lines += [*heading(section), *table(["variable", "event", "scan code", ""], rows)]
+    lines += ["## Events", "", *EVENTS_INTRO]
+    for section, slots in sections(interface.events):
+        lines += [*heading(section), *table(["slot", "", ""], map(event_row, slots))]
     lines += ["## Particles", ""]
     for section, words in sections(interface.particle_words):
         lines += [*heading(section), *table(["name", "", ""], map(particle_row, words))]

@@ -1,6 +1,7 @@
-"""Reads the lists in interface/: script functions, constants, engine variables, errors, key names and particle words.
+"""Reads the lists in interface/: script functions, constants, engine variables, errors, key names, event slots and
+particle words.
 
-All six share one layout. "= Title" opens a section, a line at the left margin is a row with optional
+All seven share one layout. "= Title" opens a section, a line at the left margin is a row with optional
 "[attributes]" at its end, the indented lines under a row document it, and "#" starts a comment line.
 """
 
@@ -249,6 +250,32 @@ def parse_key(row):
     return Key(row, name, int(code))
 
 
+# Event slots
+
+
+@dataclass
+class EventSlot:
+    row: Row
+    name: str
+    arguments: list[str]
+
+    @property
+    def language(self):
+        """The one language that names the slot, 'wdl' or 'quill'; None when both do."""
+        return self.row.attributes[0] if self.row.attributes else None
+
+
+def parse_event_slot(row):
+    pattern = r"((?:on|render)_[a-z0-9_]+)\(([a-z_]+(?:, [a-z_]+)*)?\)"
+    name, arguments = row.match(pattern, "on_level(percent)").groups("")
+    row.allow("wdl", "quill")
+    if len(row.attributes) > 1:
+        row.fail("a slot that both languages name has no attribute")
+    if not row.doc:
+        row.fail(f"{name} has no documentation")
+    return EventSlot(row, name, arguments.split(", ") if arguments else [])
+
+
 # Particle words
 
 
@@ -287,6 +314,7 @@ class Interface:
     variables: list[Variable] = field(default_factory=list)
     errors: list[Error] = field(default_factory=list)
     keys: list[Key] = field(default_factory=list)
+    events: list[EventSlot] = field(default_factory=list)
     particle_words: list[ParticleWord] = field(default_factory=list)
     section_docs: dict[str, str] = field(default_factory=dict)  # The text under a section's title, by title.
 
@@ -330,6 +358,7 @@ def read_interface(folder: Path):
         read(folder / "variables.txt", parse_variable),
         read(folder / "errors.txt", parse_error),
         read(folder / "keys.txt", parse_key),
+        read(folder / "events.txt", parse_event_slot),
         read(folder / "particles.txt", parse_particle_word),
         section_docs,
     )
@@ -338,5 +367,6 @@ def read_interface(folder: Path):
     require_unique(interface.variables, lambda variable: [variable.name])
     require_unique(interface.errors, lambda error: [error.name, error.code])
     require_unique(interface.keys, lambda key: [key.name])
+    require_unique(interface.events, lambda event: [event.name])
     require_unique(interface.particle_words, lambda word: word.names)
     return interface

@@ -25,6 +25,7 @@ struct NamedSlot {
 };
 
 /// The first of these follow the slots of the keys and buttons in the engine variable block, in this order.
+/// interface/events.txt says when each is called and with what; the interface test holds it to this table.
 constexpr NamedSlot kEngineEvents[] = {
     {"on_anykey", &slots.on_anykey},
     {"on_click", &slots.on_click},

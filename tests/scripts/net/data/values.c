@@ -1,6 +1,7 @@
 // One program for both ends of a session, as a game has it: the server's and the client's halves trade a variable, a
 // string, a block of data and a skill, and the client creates an entity whose action runs on the server. The client
-// joins from its script, so that it can set the session's key first.
+// joins from its script, so that it can set the session's key first. The server's session events come in their order,
+// WDL's own among them: Quill fills those only through the names of its functions.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 #include "expect.h"
@@ -9,6 +10,7 @@ var joined, left, received;
 var score;
 var events_var, events_string, events_data;
 var data_ok;
+var trail;  // the server's events of joins, strings and leaves in their order, a digit each
 STRING* greeting = "#32";
 char block[40000];
 
@@ -40,11 +42,28 @@ void got_skill() {
     if (event_type == EVENT_RECEIVE) received = my.skill1;
 }
 
+void note(var step) { trail = trail * 10 + step; }
+
+void on_join_event() { note(2); }
+
+void on_string_event() { note(3); }
+
+void on_leave_event() { note(6); }
+
 void server_event(void* object, long id) {
-    if (event_type == EVENT_JOIN) joined = 1;
-    if (event_type == EVENT_LEAVE) left = 1;
+    if (event_type == EVENT_JOIN) {
+        joined = 1;
+        note(1);
+    }
+    if (event_type == EVENT_LEAVE) {
+        left = 1;
+        note(5);
+    }
     if (event_type == EVENT_VAR) events_var++;
-    if (event_type == EVENT_STRING) events_string++;
+    if (event_type == EVENT_STRING) {
+        events_string++;
+        note(4);
+    }
     if (event_type == EVENT_DATA) {
         events_data++;
         data_ok = block_matches(object);
@@ -67,6 +86,7 @@ void serve() {
     expect(events_string, 1);
     expect(events_data, 1);
     expect(data_ok, 1);
+    expect(trail, 123456);
     made = ent_for_file("cube.mdl");
     expect_true(made != NULL);
     expect(made.skill1, 5);
