@@ -19,6 +19,7 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/hit_info.h"
+#include "core/objects/strings.h"
 #include "generated/constants/scan_modes.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/capture.h"
@@ -207,6 +208,7 @@ void ConnectNet() {
     World_AddLevelListener(LevelEvent::kReady, net::Net_OnLevelLoaded);
     World_AddLevelListener(LevelEvent::kCleared, net::Net_ClearBuffers);
     World_AddRemoveListener(net::Net_ForgetEntity);
+    Str_AddRemoveListener(net::Net_ForgetString);
 }
 
 }  // namespace

@@ -154,7 +154,12 @@ STRING* Net_ReadString(const StringMsg& message, bool from_client) {
     String_SetText(string, message.text);
     Net().last_string = string;
     if (Events().on_string) Script_Run(Events().on_string);
-    return string;
+    // on_string may have removed it.
+    return Net().last_string;
+}
+
+void Net_ForgetString(STRING* string) {
+    if (Net().last_string == string) Net().last_string = nullptr;
 }
 
 void Net_ReadSkill(ENTITY* entity, const SkillMsg& message) {

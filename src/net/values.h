@@ -15,7 +15,8 @@ bool Net_ReadVar(const VariableMsg& message);
 /// Copies the bytes into one global of the compiled script that is neither a pointer nor a function; the address, or
 /// null when they fit no such global or the script is WDL.
 void* Net_ReadScriptVariable(const ScriptVariableMsg& message);
-/// Sets a STRING's text, then runs on_string; null for an unknown string or one that a peer may not set.
+/// Sets a STRING's text, then runs on_string; the string, or null for an unknown string, one that a peer may not set
+/// or one that on_string removed.
 STRING* Net_ReadString(const StringMsg& message, bool from_client);
 /// Writes a skill or another plain field of the entity, then raises its EVENT_RECEIVE.
 void Net_ReadSkill(ENTITY* entity, const SkillMsg& message);

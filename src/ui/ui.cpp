@@ -1,6 +1,7 @@
 // Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, a removed
 // STRING the texts, number displays and layer entities, a removed material or view the layer entities, and a removed
-// panel the mouse.
+// panel the mouse. Panel elements also let go of the variables inside any removed panel, text, view, material or
+// entity.
 #include "ui/ui.h"
 
 #include "core/objects/strings.h"
@@ -22,8 +23,13 @@ namespace tesmar {
 namespace {
 
 void OnLayerObjectRemoved(LayerHead& object) {
-    if (object.kind == kLayerKindPanel) Mouse_ForgetPanel(reinterpret_cast<PANEL*>(&object));
+    if (object.kind == kLayerKindPanel) {
+        Mouse_ForgetPanel(reinterpret_cast<PANEL*>(&object));
+        Pans_ForgetMemory(&object, sizeof(PANEL));
+    }
+    if (object.kind == kLayerKindText) Pans_ForgetMemory(&object, sizeof(TEXT));
     if (object.kind == kLayerKindEntity) {
+        Pans_ForgetMemory(&object, sizeof(LayerEntity));
         ENTITY& entity = reinterpret_cast<LayerEntity&>(object).body;
         Mouse_ForgetEntity(&entity);
         Ent_FreeBones(entity);
@@ -37,7 +43,10 @@ void OnFontRemoved(FONT* font) {
     Txts_ForgetFont(font);
 }
 
-void OnEntityRemoved(ENTITY& entity) { Mouse_ForgetEntity(&entity); }
+void OnEntityRemoved(ENTITY& entity) {
+    Mouse_ForgetEntity(&entity);
+    Pans_ForgetMemory(&entity, sizeof(ENTITY));
+}
 
 template <class Visit>
 void ForEachLayerEntity(Visit visit) {
@@ -54,12 +63,14 @@ void OnStringRemoved(STRING* string) {
 
 // The world's entities forget their own; layer entities are the layers'.
 void OnMaterialRemoved(MATERIAL* material) {
+    Pans_ForgetMemory(material, sizeof(MATERIAL));
     ForEachLayerEntity([&](ENTITY& entity) {
         if (entity.material == material) entity.material = nullptr;
     });
 }
 
 void OnViewRemoved(VIEW* view) {
+    Pans_ForgetMemory(view, sizeof(VIEW));
     ForEachLayerEntity([&](ENTITY& entity) {
         if (entity.view == view) entity.view = nullptr;
     });

@@ -143,6 +143,15 @@ void Mtl_ForgetBitmap(BMAP* bitmap) {
     for (MATERIAL* material : materials.list) std::ranges::replace(material->skin, bitmap, nullptr);
 }
 
+void Mtl_ForgetString(const STRING* string) {
+    for (MATERIAL* material : materials.list) {
+        if (material->effect_source != reinterpret_cast<const char*>(string)) continue;
+        material->effect_source = nullptr;
+        material->flags &= ~kMtlOwnsSource;
+        material->effect_file_time = 0;
+    }
+}
+
 void Mtl_FreeAll() {
     for (MATERIAL* material : materials.list) Mtl_ReleaseEffect(material, true);
     materials.list.FreeAll();

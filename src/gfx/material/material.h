@@ -16,6 +16,7 @@ struct ID3DXEffect;
 namespace tesmar {
 
 struct BMAP;
+struct STRING;
 struct ENTITY;
 
 enum MaterialFlag : uint32_t {
@@ -106,6 +107,10 @@ void Mtl_AddRemoveListener(void (*listener)(MATERIAL* material));
 
 /// Takes a bitmap that is about to be removed out of all materials' skins.
 void Mtl_ForgetBitmap(BMAP* bitmap);
+
+/// Takes a STRING that is about to be removed out of the materials that a script gave it as their effect. An effect
+/// compiled from it stays; one that was not compiled yet never is.
+void Mtl_ForgetString(const STRING* string);
 
 void Mtl_FreeAll();
 

@@ -467,6 +467,27 @@ void Pans_ForgetString(const STRING* string) {
     }
 }
 
+void Pans_ForgetMemory(const void* object, size_t size) {
+    const auto* begin = static_cast<const std::byte*>(object);
+    const auto forget = [&](VarRef& ref) {
+        if (ref.flags & (kRefIndirect | kRefConstant)) return;
+        const auto* address = static_cast<const std::byte*>(ref.address);
+        if (address >= begin && address < begin + size) VarRef_Set(ref, nullptr);
+    };
+    for (LayerHead* head : Layer_List()) {
+        if (head->kind != kLayerKindPanel) continue;
+        auto& panel = *reinterpret_cast<PANEL*>(head);
+        ForEach(panel.digits, [&](PanelDigits& digits) { forget(digits.value); });
+        ForEach(panel.bars, [&](PanelBar& bar) { forget(bar.value); });
+        ForEach(panel.sliders, [&](PanelSlider& slider) { forget(slider.value); });
+        ForEach(panel.needles, [&](PanelNeedle& needle) { forget(needle.value); });
+        ForEach(panel.windows, [&](PanelWindow& window) {
+            forget(window.offset_x);
+            forget(window.offset_y);
+        });
+    }
+}
+
 void Pan_Insert(PANEL& panel) {
     Pan_ComputeSize(panel);
     Layer_Insert(panel.head);

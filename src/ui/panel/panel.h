@@ -252,6 +252,10 @@ void Pans_ForgetFont(const FONT* font);
 /// Takes a STRING that is about to be removed out of every number display, as its format or as its value.
 void Pans_ForgetString(const STRING* string);
 
+/// Lets every element that reads or writes a variable inside an object of `size` bytes at `object`, which is about to
+/// be removed, read 0 from then on and write nothing.
+void Pans_ForgetMemory(const void* object, size_t size);
+
 /// Sorts the panel into the layer list by its layer, after computing its size.
 void Pan_Insert(PANEL& panel);
 

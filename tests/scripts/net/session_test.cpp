@@ -128,6 +128,10 @@ TEST(Session, AnAnswerForARemovedPlaceholderTakesNoOtherEntity) {
 
 TEST(Session, AnEntityHearsThatItsClientHasGone) { RunBoth("departures.wdl", "-SN duel", "-CL -SN duel"); }
 
+TEST(Session, AStringThatOnStringRemovesRaisesNoStringEvent) {
+    RunBoth("removed_string.wdl", "-SN duel", "-CL -SN duel");
+}
+
 TEST(Session, ASilentServerIsReportedEveryFrame) {
     ScriptTest server("server.wdl", R"(
         function main() { level_load("room.wmb"); diag("\nready"); })");
