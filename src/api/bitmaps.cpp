@@ -195,10 +195,9 @@ BMAP* bmap_for_screen(BMAP* bitmap, var mode, var now) {
 char* file_for_screen(const void* name, var number) {
     static std::string path;  // outlives the call, for the script to read
     const char* text = Str_Arg(name);
-    const auto built = text ? File_ScreenshotPath(text, Var_ToInt(number)) : std::nullopt;
-    if (!built) return nullptr;
-    path = *built;
-    Screenshot_Request(path);
+    const auto requested = text ? Screenshot_Request(text, Var_ToInt(number)) : std::nullopt;
+    if (!requested) return nullptr;
+    path = *requested;
     return path.data();
 }
 

@@ -98,7 +98,7 @@ void ConnectWorld() {
 
 void ConnectGraphics() {
     core_hooks.message_box = D3D_MessageBox;
-    Script_Hooks().screenshot = [](const char* path) { Screenshot_Request(path); };
+    Script_Hooks().screenshot = [](const char* name, int number) { Screenshot_Request(name, number); };
     Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
     world_hooks.layers.remove_entity = Layer_RemoveEntity;
     world_hooks.layers.is_live_entity = Layer_IsLiveEntity;

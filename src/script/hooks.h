@@ -34,8 +34,8 @@ struct ScriptHooks {
     void (*move)(const var* relative, const var* absolute) = nullptr;
     /// The instruction EMIT.
     void (*emit)(void* function, int32_t count, const var* position) = nullptr;
-    /// Has the next frame saved as an image at this path.
-    void (*screenshot)(const char* path) = nullptr;
+    /// Has this frame saved as an image in the save folder, under the name and number as `file_for_screen` takes them.
+    void (*screenshot)(const char* name, int number) = nullptr;
     /// The string slots of a TEXT, for `text.string[i]`.
     std::span<STRING*> (*text_strings)(void* text) = nullptr;
 };

@@ -110,6 +110,7 @@ std::optional<std::string> File_SavePath(std::string_view name, int number, Save
 
 /// The path of a screenshot in the save folder, as `File_SavePath` gives it, but a name without an extension of its own
 /// is a JPEG with a number and without one.
-std::optional<std::string> File_ScreenshotPath(std::string_view name, int number);
+std::optional<std::string> File_ScreenshotPath(std::string_view name, int number,
+                                               SavePathMode mode = SavePathMode::kCreateFolder);
 
 }  // namespace tesmar

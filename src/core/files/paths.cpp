@@ -101,11 +101,11 @@ std::optional<std::string> File_SavePath(std::string_view name, int number, Save
     return CutBefore(Joined(folder, file.stem), file.ending);
 }
 
-std::optional<std::string> File_ScreenshotPath(std::string_view name, int number) {
+std::optional<std::string> File_ScreenshotPath(std::string_view name, int number, SavePathMode mode) {
     constexpr std::string_view kExtension = "jpg";
     const std::string file =
         number < 0 && Path_Ext(name).empty() ? std::string(name) + '.' + std::string(kExtension) : std::string(name);
-    return File_SavePath(file, number, SavePathMode::kCreateFolder, kExtension);
+    return File_SavePath(file, number, mode, kExtension);
 }
 
 }  // namespace tesmar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/diag/errors.h"
+#include "core/files/files.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/surface.h"
 #include "gfx/bitmap/texture.h"
@@ -76,7 +77,15 @@ void Screen_CancelCapture(const BMAP* bitmap) {
     if (requests.bitmap == bitmap) requests.bitmap = nullptr;
 }
 
-void Screenshot_Request(std::string_view path) { requests.screenshot_paths.emplace_back(path); }
+std::optional<std::string> Screenshot_Request(std::string_view name, int number) {
+    const auto path = File_ScreenshotPath(name, number);
+    if (!path) {
+        Err_Raise(kErrFailed, File_ScreenshotPath(name, number, SavePathMode::kSaveFolder).value_or(std::string(name)));
+        return std::nullopt;
+    }
+    requests.screenshot_paths.push_back(*path);
+    return path;
+}
 
 void Screenshot_CancelAll() { requests.screenshot_paths.clear(); }
 

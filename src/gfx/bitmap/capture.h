@@ -1,6 +1,8 @@
 // Copies of the screen, into a bitmap or into a file. Requests wait for the end of the frame, when it is complete.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tesmar {
@@ -19,9 +21,10 @@ void Screen_Capture();
 /// Drops the request if it is for this bitmap.
 void Screen_CancelCapture(const BMAP* bitmap);
 
-/// Asks for a screenshot of this frame in a file, in the format of its extension. Every file asked for gets the same
-/// picture, taken when the frame is complete.
-void Screenshot_Request(std::string_view path);
+/// Asks for a screenshot of this frame in the save folder, under the name and number as `File_ScreenshotPath` joins
+/// them, and gives the path. Every file asked for gets the same picture, taken when the frame is complete, in the
+/// format of its extension. A save folder that cannot be made raises "Failed" with the path, and nothing is asked for.
+std::optional<std::string> Screenshot_Request(std::string_view name, int number);
 
 /// Forgets the screenshots asked for.
 void Screenshot_CancelAll();

@@ -6,7 +6,6 @@
 
 #include "base/text.h"
 #include "core/diag/errors.h"
-#include "core/files/files.h"
 #include "core/objects/engine_block.h"
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
@@ -83,8 +82,7 @@ void Screenshot(const Instruction& node) {
     const char* name = FetchText(node);
     const var* number = name ? Fetch(node.operands[1]) : nullptr;
     if (!number) return;
-    const auto path = File_ScreenshotPath(name, Var_ToInt(*number));
-    if (path && Script_Hooks().screenshot) Script_Hooks().screenshot(path->c_str());
+    if (Script_Hooks().screenshot) Script_Hooks().screenshot(name, Var_ToInt(*number));
 }
 
 void Move(const Instruction& node) {

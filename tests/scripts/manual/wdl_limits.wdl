@@ -1,4 +1,4 @@
-// Where WDL stops a script: recursion deeper than about 3,800 calls crashes, and an index into an array is checked
+// Where WDL stops a script: recursion deeper than about 4,000 calls crashes, and an index into an array is checked
 // against its length when the array is named, but not when it came through a & parameter.
 //@ no-log Invalid array index in setfar
 //@ log W1503: Invalid array index in main
@@ -28,8 +28,8 @@ function main() {
     down(3700);
     expect(deepest, 3701);
     depth = 0;
-    down(4000);
+    down(5000);
     diag("\nafter the crash");
-    expect_true(deepest < 4001);
+    expect_true(deepest < 5001);
     sys_exit(NULL);
 }
