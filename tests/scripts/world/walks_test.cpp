@@ -7,36 +7,53 @@
 namespace tesmar {
 namespace {
 
+enum class Language { kQuill, kWdl };
+
 struct Walk {
     const char* name;
+    Language language;
+    bool video;              ///< the walk is part of the drawing
     const char* start;       ///< begins the walk's records; `fires` is the callback, called by each record
     const char* after_game;  ///< holds once a game is loaded and three frames have run
+    const char* after_level = "expect(hits, 3);";  ///< the same once a level is loaded
 };
 
 struct Act {
     const char* name;
     const char* call;
-    const char* after;  ///< holds once the act is done and three frames have run; empty for an exit
+    bool level;  ///< the act changes the level; otherwise it asks for the exit
+    bool game;   ///< which is the saved game's
 };
 
-// Five records, whose third callback acts. The entities stand where the level has nothing else. The saved game holds
-// the level as it was before the walk began, so that no entity of the walk comes back; particles are no part of it,
-// and live on.
+// Five records, whose third callback acts. The entities stand where the level has nothing else, in view of the
+// camera. The saved game holds the level and the layer entities as they were before the walk began, so that no entity
+// of the walk comes back and the layer entities have no material; particles and materials are no part of it, and live
+// on, as they do through a level load.
 const Walk kWalks[] = {
-    {"particle", "effect(fires_particle, 5, vector(0, 0, 50), vector(0, 0, 0));", "expect_true(hits > 5);"},
-    {"entity_frame", "make_five(ENABLE_FRAME, fires_on);", "expect(hits, 3);"},
-    {"trigger", "make_five(ENABLE_TRIGGER, fires_on); move_past();", "expect(hits, 3);"},
-    {"contact", "make_five(ENABLE_BLOCK, fires_on); drop();", "expect(hits, 3);"},
+    {"particle", Language::kQuill, false, "effect(fires_particle, 5, vector(0, 0, 50), vector(0, 0, 0));",
+     "expect_true(hits > 5);"},
+    {"entity_frame", Language::kQuill, false, "make_five(ENABLE_FRAME, fires_on);", "expect(hits, 3);"},
+    {"trigger", Language::kQuill, false, "make_five(ENABLE_TRIGGER, fires_on); move_past();", "expect(hits, 3);"},
+    {"push", Language::kQuill, false, "make_five(ENABLE_PUSH, fires_on); push_through();", "expect(hits, 3);"},
+    {"scan", Language::kQuill, false, "make_five(ENABLE_SCAN, fires_on); scan_five(0);", "expect(hits, 3);"},
+    {"detect", Language::kQuill, false, "make_five(ENABLE_SCAN, NULL); scan_five(ENABLE_DETECT);", "expect(hits, 3);"},
+    {"contact", Language::kQuill, false, "make_five(ENABLE_BLOCK, fires_on); drop();", "expect(hits, 3);"},
+    {"draw_event", Language::kQuill, true, "make_five(0, NULL); dress_five(ENABLE_RENDER);", "expect(hits, 3);"},
+    {"view_event", Language::kQuill, true, "five_materials();", "expect_true(hits > 5);", "expect_true(hits > 5);"},
+    {"layer_entity", Language::kQuill, true, "dress_layer_entities();", "expect(hits, 3);", "expect_true(hits > 5);"},
+    {"particle", Language::kWdl, false, "effect(fires_particle, 5, vector(0, 0, 50), vector(0, 0, 0));",
+     "expect_true(hits > 5);"},
+    {"entity_frame", Language::kWdl, false, "make_five(on);", "expect(hits, 3);"},
+    {"scan", Language::kWdl, false, "make_five(off); scan_five();", "expect(hits, 3);"},
 };
 
-// A level change leaves no record to call again.
 const Act kActs[] = {
-    {"level_load", "level_load(\"room.wmb\");", "expect(hits, 3);"},
-    {"game_load", "game_load(\"walk\", 1);", nullptr},
-    {"sys_exit", "sys_exit(NULL);", ""},
+    {"level_load", "level_load(\"room.wmb\");", true, false},
+    {"game_load", "game_load(\"walk\", 1);", true, true},
+    {"sys_exit", "sys_exit(NULL);", false, false},
 };
 
-constexpr char kScript[] = R"(
+constexpr char kQuill[] = R"(
 #include "expect.h"
 int hits = 0;
 int acted = 0;
@@ -45,7 +62,11 @@ ENTITY* made[5];
 void act() { acted = 1; @ACT@ }
 void fires() { hits++; if (hits == 3) act(); }
 void fires_particle(PARTICLE* p) { p.lifespan = 100; fires(); }
-void fires_on() { if (event_type == EVENT_FRAME || event_type == EVENT_TRIGGER || event_type == EVENT_BLOCK) fires(); }
+void fires_on() {
+    if (event_type == EVENT_FRAME || event_type == EVENT_TRIGGER || event_type == EVENT_BLOCK ||
+        event_type == EVENT_PUSH || event_type == EVENT_SCAN || event_type == EVENT_DETECT) fires();
+}
+var fires_material() { fires(); return 0; }
 
 void make_five(long enable, void* event) {
     int i;
@@ -59,6 +80,19 @@ void make_five(long enable, void* event) {
 
 void move_past() { c_move(ent_create("cube.mdl", vector(200, 100, 30), NULL), vector(10, 0, 0), NULL, ACTIVATE_TRIGGER); }
 
+void push_through() {
+    ENTITY* mover = ent_create("cube.mdl", vector(100, 0, 30), NULL);
+    mover.push = 10;
+    c_move(mover, NULL, vector(450, 0, 0), IGNORE_PUSH);
+}
+
+void scan_five(long enable) {
+    me = ent_create("cube.mdl", vector(0, 0, 30), NULL);
+    me.emask |= enable;
+    me.event = fires_on;
+    c_scan(vector(0, 0, 30), vector(0, 0, 0), vector(360, 0, 1000), IGNORE_ME);
+}
+
 void drop() {
     ph_setgravity(vector(0, 0, -386));
     wait(1);
@@ -66,12 +100,92 @@ void drop() {
     for (i = 0; i < 5; i++) phent_settype(made[i], PH_RIGID, PH_BOX);
 }
 
+MATERIAL* with_event(long enable) {
+    MATERIAL* material = mtl_create();
+    material.event = fires_material;
+    material.flags |= enable;
+    return material;
+}
+
+void dress_five(long enable) {
+    int i;
+    for (i = 0; i < 5; i++) made[i].material = with_event(enable);
+}
+
+void five_materials() {
+    int i;
+    for (i = 0; i < 5; i++) with_event(ENABLE_VIEW);
+}
+
+// Made before the first level, so that their model stays when the level changes.
+ENTITY* layer_entities[5];
+void make_layer_entities() {
+    int i;
+    for (i = 0; i < 5; i++) {
+        layer_entities[i] = ent_createlayer("cube.mdl", 0, 3 + i);
+        vec_set(layer_entities[i].x, vector(200, -40 + i * 20, 0));
+    }
+}
+
+void dress_layer_entities() {
+    int i;
+    for (i = 0; i < 5; i++) layer_entities[i].material = with_event(ENABLE_RENDER);
+}
+
 void main() {
+    make_layer_entities();
     level_load("room.wmb");
+    vec_set(camera.x, vector(0, 0, 30));
+    vec_set(camera.pan, vector(0, 0, 0));
     wait(1);
-    game_save("walk", 1, SV_LEVEL);
+    game_save("walk", 1, SV_LEVEL | SV_SKY | SV_PANELS | SV_VIEWS | SV_PHYSICS);
     @START@
     while (!acted) wait(1);
+    wait(3);
+    @AFTER@
+    diag("\nwalked on");
+    sys_exit(NULL);
+}
+)";
+
+constexpr char kWdl[] = R"(
+include <expect.wdl>;
+var hits = 0;
+var acted = 0;
+var i;
+entity* made;
+
+function act() { acted = 1; @ACT@ }
+function fires() {
+    hits += 1;
+    if (hits == 3) { act(); }
+}
+function fires_particle() {
+    my.lifespan = 100;
+    fires();
+}
+function fires_on() {
+    if (event_type == event_frame || event_type == event_scan) { fires(); }
+}
+
+function make_five(frames) {
+    i = 0;
+    while (i < 5) {
+        made = ent_create("cube.mdl", vector(200 + i * 80, 0, 30), NULL);
+        made.enable_frame = frames;
+        made.event = fires_on;
+        i += 1;
+    }
+}
+
+function scan_five() { c_scan(vector(0, 0, 30), vector(0, 0, 0), vector(360, 0, 1000), 0); }
+
+function main() {
+    level_load("room.wmb");
+    wait(1);
+    game_save("walk", 1, sv_level + sv_sky + sv_panels + sv_views + sv_physics);
+    @START@
+    while (acted == 0) { wait(1); }
     wait(3);
     @AFTER@
     diag("\nwalked on");
@@ -89,13 +203,16 @@ std::string Replaced(std::string text, std::string_view name, std::string_view b
 TEST(Walks, ACallbackThatChangesTheWorldEndsItsWalk) {
     for (const Walk& walk : kWalks) {
         for (const Act& act : kActs) {
-            SCOPED_TRACE(std::string(walk.name) + " " + act.name);
-            std::string script = Replaced(kScript, "@START@", walk.start);
-            const std::string_view after = act.after ? act.after : walk.after_game;
+            const bool wdl = walk.language == Language::kWdl;
+            const std::string name = std::string(wdl ? "wdl_" : "") + walk.name + "_" + act.name;
+            SCOPED_TRACE(name);
+            const std::string_view after = !act.level ? "" : act.game ? walk.after_game : walk.after_level;
+            std::string script = Replaced(wdl ? kWdl : kQuill, "@START@", walk.start);
             script = Replaced(Replaced(script, "@ACT@", act.call), "@AFTER@", after);
-            ScriptTest test(std::string(walk.name) + "_" + act.name + ".c", script);
+            ScriptTest test(name + (wdl ? ".wdl" : ".c"), script);
             test.With("fixture room.wmb").With("fixture cube.mdl").With("timeout 40");
-            test.With(after.empty() ? "log Normal exit" : "log walked on");
+            if (walk.video) test.With("video");
+            test.With(act.level ? "log walked on" : "log Normal exit");
             test.Run();
         }
     }
