@@ -18,11 +18,13 @@ struct Walk {
     const char* after_level = "expect(hits, 3);";  ///< the same once a level is loaded
 };
 
+/// What an act leaves, and so what the script checks afterwards.
+enum class Leaves { kLevel, kGame, kWholeGame, kExit };
+
 struct Act {
     const char* name;
     const char* call;
-    bool level;  ///< the act changes the level; otherwise it asks for the exit
-    bool game;   ///< which is the saved game's
+    Leaves leaves;
 };
 
 // Five records, whose third callback acts. The entities stand where the level has nothing else, in view of the
@@ -47,19 +49,25 @@ const Walk kWalks[] = {
     {"scan", Language::kWdl, false, "make_five(off); scan_five();", "expect(hits, 3);"},
 };
 
+// The whole game brings back the variables, the tasks and the materials of before the walk.
 const Act kActs[] = {
-    {"level_load", "level_load(\"room.wmb\");", true, false},
-    {"game_load", "game_load(\"walk\", 1);", true, true},
-    {"sys_exit", "sys_exit(NULL);", false, false},
+    {"level_load", "level_load(\"room.wmb\");", Leaves::kLevel},
+    {"game_load", "game_load(\"walk\", 1);", Leaves::kGame},
+    {"whole_game_load", "game_load(\"walk\", 2);", Leaves::kWholeGame},
+    {"sys_exit", "sys_exit(NULL);", Leaves::kExit},
 };
 
 constexpr char kQuill[] = R"(
 #include "expect.h"
 int hits = 0;
 int acted = 0;
+int reloaded = 0;
 ENTITY* made[5];
 
-void act() { acted = 1; @ACT@ }
+// The whole game brings back the counts of before the walk: the walk does not act again, and finish goes on.
+void loaded() { reloaded = 1; acted = 1; }
+
+void act() { if (reloaded) return; acted = 1; @ACT@ }
 void fires() { hits++; if (hits == 3) act(); }
 void fires_particle(PARTICLE* p) { p.lifespan = 100; fires(); }
 void fires_on() {
@@ -100,21 +108,27 @@ void drop() {
     for (i = 0; i < 5; i++) phent_settype(made[i], PH_RIGID, PH_BOX);
 }
 
-MATERIAL* with_event(long enable) {
-    MATERIAL* material = mtl_create();
-    material.event = fires_material;
-    material.flags |= enable;
-    return material;
+// Made before the saves, which then hold as many materials as there are when they are loaded.
+MATERIAL* materials[5];
+void make_materials() {
+    int i;
+    for (i = 0; i < 5; i++) materials[i] = mtl_create();
+}
+
+MATERIAL* with_event(int i, long enable) {
+    materials[i].event = fires_material;
+    materials[i].flags |= enable;
+    return materials[i];
 }
 
 void dress_five(long enable) {
     int i;
-    for (i = 0; i < 5; i++) made[i].material = with_event(enable);
+    for (i = 0; i < 5; i++) made[i].material = with_event(i, enable);
 }
 
 void five_materials() {
     int i;
-    for (i = 0; i < 5; i++) with_event(ENABLE_VIEW);
+    for (i = 0; i < 5; i++) with_event(i, ENABLE_VIEW);
 }
 
 // Made before the first level, so that their model stays when the level changes.
@@ -129,22 +143,30 @@ void make_layer_entities() {
 
 void dress_layer_entities() {
     int i;
-    for (i = 0; i < 5; i++) layer_entities[i].material = with_event(ENABLE_RENDER);
+    for (i = 0; i < 5; i++) layer_entities[i].material = with_event(i, ENABLE_RENDER);
 }
 
-void main() {
-    make_layer_entities();
-    level_load("room.wmb");
-    vec_set(camera.x, vector(0, 0, 30));
-    vec_set(camera.pan, vector(0, 0, 0));
-    wait(1);
-    game_save("walk", 1, SV_LEVEL | SV_SKY | SV_PANELS | SV_VIEWS | SV_PHYSICS);
-    @START@
+// Waits when the games are saved, and so is one of the tasks of the whole game.
+void finish() {
     while (!acted) wait(1);
     wait(3);
     @AFTER@
     diag("\nwalked on");
     sys_exit(NULL);
+}
+
+void main() {
+    make_layer_entities();
+    make_materials();
+    level_load("room.wmb");
+    vec_set(camera.x, vector(0, 0, 30));
+    vec_set(camera.pan, vector(0, 0, 0));
+    wait(1);
+    on_load = loaded;
+    finish();
+    game_save("walk", 1, SV_LEVEL | SV_SKY | SV_PANELS | SV_VIEWS | SV_PHYSICS);
+    game_save("walk", 2, SV_ALL);
+    @START@
 }
 )";
 
@@ -152,10 +174,20 @@ constexpr char kWdl[] = R"(
 include <expect.wdl>;
 var hits = 0;
 var acted = 0;
+var reloaded = 0;
 var i;
 entity* made;
 
-function act() { acted = 1; @ACT@ }
+function loaded() {
+    reloaded = 1;
+    acted = 1;
+}
+
+function act() {
+    if (reloaded == 1) { return; }
+    acted = 1;
+    @ACT@
+}
 function fires() {
     hits += 1;
     if (hits == 3) { act(); }
@@ -180,16 +212,22 @@ function make_five(frames) {
 
 function scan_five() { c_scan(vector(0, 0, 30), vector(0, 0, 0), vector(360, 0, 1000), 0); }
 
-function main() {
-    level_load("room.wmb");
-    wait(1);
-    game_save("walk", 1, sv_level + sv_sky + sv_panels + sv_views + sv_physics);
-    @START@
+function finish() {
     while (acted == 0) { wait(1); }
     wait(3);
     @AFTER@
     diag("\nwalked on");
     sys_exit(NULL);
+}
+
+function main() {
+    level_load("room.wmb");
+    wait(1);
+    on_load = loaded;
+    finish();
+    game_save("walk", 1, sv_level + sv_sky + sv_panels + sv_views + sv_physics);
+    game_save("walk", 2, sv_all);
+    @START@
 }
 )";
 
@@ -206,13 +244,15 @@ TEST(Walks, ACallbackThatChangesTheWorldEndsItsWalk) {
             const bool wdl = walk.language == Language::kWdl;
             const std::string name = std::string(wdl ? "wdl_" : "") + walk.name + "_" + act.name;
             SCOPED_TRACE(name);
-            const std::string_view after = !act.level ? "" : act.game ? walk.after_game : walk.after_level;
+            const std::string_view after = act.leaves == Leaves::kLevel  ? walk.after_level
+                                           : act.leaves == Leaves::kGame ? walk.after_game
+                                                                         : "";
             std::string script = Replaced(wdl ? kWdl : kQuill, "@START@", walk.start);
             script = Replaced(Replaced(script, "@ACT@", act.call), "@AFTER@", after);
             ScriptTest test(name + (wdl ? ".wdl" : ".c"), script);
             test.With("fixture room.wmb").With("fixture cube.mdl").With("timeout 40");
             if (walk.video) test.With("video");
-            test.With(act.level ? "log walked on" : "log Normal exit");
+            test.With(act.leaves == Leaves::kExit ? "log Normal exit" : "log walked on");
             test.Run();
         }
     }
