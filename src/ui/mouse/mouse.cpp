@@ -98,8 +98,9 @@ void CallElement(void* function, var event_type, int number, PANEL* panel) {
 }
 
 void LeaveButton(PANEL* panel, PanelButton& button) {
-    if (button.counter < 0) CallElement(button.leave, kEventRelease, button.number, panel);
+    const bool was_over = button.counter < 0;
     button.counter = 0;
+    if (was_over) CallElement(button.leave, kEventRelease, button.number, panel);
 }
 
 void PressButton(PANEL* panel, PanelButton& button) {
@@ -140,21 +141,26 @@ void HitButton(PANEL* panel, PanelButton& button) {
     }
 }
 
-/// The mouse is not on the panel, even where it lies under another one: each of its buttons is left.
+/// The mouse is not on the panel, even where it lies under another one: each of its buttons is left. A function
+/// that removes the panel frees its buttons, so the next one is taken before the call, and the walk ends there.
 void LeaveButtons(PANEL* panel) {
-    for (PanelButton* button = panel->buttons; button && IsListedPanel(panel); button = button->next) {
+    for (PanelButton* button = panel->buttons; button && IsListedPanel(panel);) {
+        PanelButton* next = button->next;
         LeaveButton(panel, *button);
+        button = next;
     }
 }
 
 bool MouseButtons(PANEL* panel, int x, int y) {
-    for (PanelButton* button = panel->buttons; button && IsListedPanel(panel); button = button->next) {
+    for (PanelButton* button = panel->buttons; button && IsListedPanel(panel);) {
         if (ev::mouse_valid != 0 && Rect_ContainsScaled(x, y, button->x, button->y, button->width, button->height,
                                                         Int_Abs(panel->scale_x), Int_Abs(panel->scale_y))) {
             HitButton(panel, *button);
             return true;
         }
+        PanelButton* next = button->next;
         LeaveButton(panel, *button);
+        button = next;
     }
     return false;
 }
