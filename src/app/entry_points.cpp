@@ -90,6 +90,8 @@ void Open(std::string_view command_line, int32_t debug_word) {
     LoadStartWindowDefinition();
     Com_Init();
     ReadCommandLine(command_line);
+    // The log and every saved game would be lost without their folder, so a folder that cannot be made stops the start.
+    if (!File_MakeSaveFolder()) return Err_Report(kErrSaveFolder, File_SaveFolder());
     OpenLog();
     Plugin_InitLegacyInterface();
     if (!Win_CreateMain()) return Err_Report(kErrCreateWindow);

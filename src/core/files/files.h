@@ -108,6 +108,12 @@ inline constexpr int kNoFileNumber = -1;
 std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
                                          std::string_view extension = {});
 
+/// The save folder with its drive, or empty if none is set.
+std::string File_SaveFolder();
+
+/// Makes the save folder if one is set and it is missing. False if it cannot be made.
+bool File_MakeSaveFolder();
+
 /// The path of a screenshot in the save folder, as `File_SavePath` gives it, but a name without an extension of its own
 /// is a JPEG with a number and without one.
 std::optional<std::string> File_ScreenshotPath(std::string_view name, int number,

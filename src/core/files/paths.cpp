@@ -39,14 +39,6 @@ std::string Joined(std::string folder, std::string_view name) {
     return folder.append(name);
 }
 
-/// The save folder with its drive, or empty if none is set.
-std::string SaveFolder() {
-    const std::string folder = Res_ExpandPath(Str_Field(engine_texts.save_dir));
-    char full[MAX_PATH];
-    const DWORD length = folder.empty() ? 0 : GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH ? full : folder;
-}
-
 bool EnsureFolder(const std::string& folder) {
     CreateDirectoryA(folder.c_str(), nullptr);
     const DWORD attributes = GetFileAttributesA(folder.c_str());
@@ -85,6 +77,18 @@ std::string CutBefore(std::string path, std::string_view ending) {
 
 std::string Res_ExpandPath(std::string_view path) { return Expanded(path).substr(0, kLongestPath); }
 
+std::string File_SaveFolder() {
+    const std::string folder = Res_ExpandPath(Str_Field(engine_texts.save_dir));
+    char full[MAX_PATH];
+    const DWORD length = folder.empty() ? 0 : GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? full : folder;
+}
+
+bool File_MakeSaveFolder() {
+    const std::string folder = File_SaveFolder();
+    return folder.empty() || EnsureFolder(folder);
+}
+
 std::optional<std::string> File_SavePath(std::string_view name, int number, SavePathMode mode,
                                          std::string_view extension) {
     const NumberedName file = SplitNumbered(name, number, extension);
@@ -96,8 +100,8 @@ std::optional<std::string> File_SavePath(std::string_view name, int number, Save
         return CutBefore(Expanded(file.stem), file.ending);
     }
 
-    const std::string folder = SaveFolder();
-    if (mode == SavePathMode::kCreateFolder && !folder.empty() && !EnsureFolder(folder)) return std::nullopt;
+    if (mode == SavePathMode::kCreateFolder && !File_MakeSaveFolder()) return std::nullopt;
+    const std::string folder = File_SaveFolder();
     return CutBefore(Joined(folder, file.stem), file.ending);
 }
 
