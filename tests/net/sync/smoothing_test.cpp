@@ -32,6 +32,23 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
     EXPECT_FLOAT_EQ(entity.float_pos.x, 13);
 }
 
+TEST_F(ClientCopy, AFirstSampleGivesNoSpeed) {
+    // Neither from the server nor from the client's own placement, which is all an entity that the server never sends
+    // gets.
+    ENTITY& entity = Arrive();
+    Update(3.0f, 40, 30);
+    Frame(6.0);
+    EXPECT_FLOAT_EQ(entity.float_pos.x, 40);
+    EXPECT_NEAR(entity.float_angle.pan, 30, 0.01);
+    ENTITY& placed = Arrive("cube.mdl", kId + 1);
+    placed.pos.y = Var_FromInt(30);
+    engine_state.net_mode = kNetClient;
+    World_UpdateEntities();
+    engine_state.net_mode = 0;
+    Frame(9.0);
+    EXPECT_FLOAT_EQ(placed.float_pos.y, 30);
+}
+
 TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     // The reset and the next update are measured on the server's stamps, however the rotations of a whole turn lie,
     // and whatever stamp came after the reset's in its frame.

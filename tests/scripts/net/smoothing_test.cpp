@@ -45,8 +45,9 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     const std::string port = Str_Format(" -PORT %u", FreeUdpPort());
     server.With("options -SV -SN duel" + port).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    // The client traces the kind of each message it reads: a time stamp, then the entity's model that makes it.
-    client.With("log |11(ts").With("log |41(e0:cre)").With("options -CL -IP 127.0.0.1 -SN duel -PL Blue" + port).Run();
+    // The client traces the kind of each message it reads: a time stamp, then the model that makes the entity that
+    // follows the level's post.
+    client.With("log |11(ts").With("log |41(e1:cre)").With("options -CL -IP 127.0.0.1 -SN duel -PL Blue" + port).Run();
     server.folder.Write("client_done.txt", "");
     server.Finish();
     // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and

@@ -8,9 +8,11 @@
 // server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
 // intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
 // `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
-// The client writes what it saw, frame by frame, into figures.txt.
-//@ fixture room.wmb
+// A post of the level that the server never sends stands where the level puts it. The client writes what it saw,
+// frame by frame, into figures.txt.
+//@ fixture post_room.wmb
 //@ fixture cube.mdl
+//@ fixture green_cube.mdl
 //@ timeout 120
 include <expect.wdl>;
 
@@ -22,6 +24,8 @@ var last_place[3];
 var rest_x;  // where the server stopped the entity
 
 define speed, 0.5;  // units a tick
+
+action post { my.nosend = on; }
 
 function server_event(object, id) {
     if (event_type == event_var) { reports += 1; }
@@ -37,7 +41,7 @@ function serve() {
     if (update_rate != 0) { dplay_entrate = update_rate; }
     if (ping_rate != 0) { dplay_pingrate = ping_rate; }
     if (server_smooths == 0) { dplay_smooth = 0; }
-    level_load("room.wmb");
+    level_load("post_room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
@@ -163,6 +167,9 @@ function play() {
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
     if (stops) { expect_near(you.x, rest_x, 0.25); }
+    you = ent_for_name("post");
+    expect(you.x, 40);
+    expect(you.y, 30);
     sys_exit(NULL);
 }
 
