@@ -311,14 +311,18 @@ constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
 /// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
-/// holds up sends nothing, not even a time stamp, while its entities go on: while the newest stamp is the one that came
-/// with the newest sample, the entity goes on for twice as long. No further, since its speed comes from positions
-/// rounded to 1/8 unit; and once a later stamp shows the server going on without it, for the usual time again.
+/// holds up sends nothing, not even a time stamp, while its entities go on. While the newest stamp is the one that came
+/// with the newest sample, the entity goes on for as long as one frame of such a server's may take at the default
+/// fps_min, though for no more than two intervals more, since its speed comes from positions rounded to 1/8 unit. A
+/// client cannot tell that server from a lost packet: each packet with motion brings its own stamp, and the two are
+/// lost together, so a lost update is carried on as far. Once a later stamp shows the server going on without it, the
+/// entity stands where two intervals leave it.
 template <class T>
 float Extrapolation(const History<T>& history) {
+    constexpr double kLongestServerFrame = 0.25;  // seconds
     const NetState& net = Net();
-    const float intervals = net.last_stamp == history.time ? 4 : 2;
-    return Net_Extrapolation(net.server_time, history.time, history.previous_time, intervals);
+    const double held_up = net.last_stamp == history.time ? kLongestServerFrame : 0;
+    return Net_Extrapolation(net.server_time, history.time, history.previous_time, held_up);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time

@@ -6,9 +6,10 @@ namespace tesmar::net {
 
 /// How many sample intervals past the sample at `t1` to carry a value sampled at `t0` and `t1`, at the time `now`; all
 /// three on the server's clock as the client reckons it, in seconds. The value goes on at the speed between its samples
-/// for as long as they lie apart, and as long again should the next sample be late or lost, or for `intervals` of them
-/// in all; then it stands. 0 for samples out of order, or for a time that stands before the last of them.
-float Net_Extrapolation(double now, float t1, float t0, float intervals = 2);
+/// for as long as they lie apart, and as long again should the next sample be late; then it stands. Where the server
+/// may be held up (`held_up`, seconds above 0), it goes on for that much longer, though for no more than two intervals
+/// more. 0 for samples out of order, or for a time that stands before the last of them.
+float Net_Extrapolation(double now, float t1, float t0, double held_up = 0);
 
 /// How far behind a client's reckoning of the server's time a stamp or sample may lie before it is taken for a server
 /// whose clock started again; seconds.

@@ -20,10 +20,11 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_EQ(entity.pos.x, Var_FromFloat(x)) << "at " << clock;
     }
-    // While nothing more comes, not even a stamp, as from a server held up, it goes on for three intervals more; then
-    // it stands where that left it. A stamp shows the server going on without it, and it goes back to where one
-    // interval more, for an update that is late or lost, would have left it.
-    for (auto [clock, x] : {std::pair{1.75, 13.0f}, {2.0, 14.0f}, {2.5, 15.0f}, {60.0, 15.0f}}) {
+    // While nothing more comes, not even a stamp, as from a server held up or an update lost with its stamp, it goes on
+    // for two intervals and a quarter second more, here one interval; then it stands where that left it. A stamp shows
+    // the server going on without it, and it goes back to where one interval more, for an update that is late, would
+    // have left it.
+    for (auto [clock, x] : {std::pair{1.75, 13.0f}, {2.0, 14.0f}, {2.5, 14.0f}, {60.0, 14.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
     }
@@ -60,7 +61,7 @@ TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     Stamp(1.25f);
     Frame(1.25);
     Update(1.5f, 12, 362);
-    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 20.0f, 378.0f}}) {
+    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 17.0f, 372.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_NEAR(std::remainder(entity.float_angle.pan - pan, 360.0f), 0, 0.1) << "at " << clock;

@@ -159,7 +159,8 @@ function play() {
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
-    // busy machine holds back for longer than four of its intervals leaves the copy standing for a frame or so.
+    // busy machine holds back for longer than the copy is carried on, a quarter second and at most four intervals,
+    // leaves it standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
     expect_true(retreat < 0.75);  // four intervals of positions rounded to 1/8 unit, and a stamp held up a little
