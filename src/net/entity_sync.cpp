@@ -198,12 +198,13 @@ float MeanAngle(float from, float to) { return from + std::remainder(to - from, 
 
 /// Takes a sample into a history, dated by when the server took it. Arrivals show the server's steady updates only
 /// roughly: an update that came late, and the next one soon after it, would give speeds far from the true one. So a
-/// sample takes the time stamp that opens its packet, where one does, and otherwise, as from a server that sends
-/// stamps only at its ping rate, the server's time as the client reckons it on arrival; a stamped sample that follows
-/// one dated so, and lies behind that date, takes its place (packets keep their order, so only an arrival date can lie
-/// ahead of a stamp). A second sample of one time takes the place of the first,
-/// so that the two samples of a history always lie some time apart and the speed between them stays known; a date far
-/// behind the last, from a server whose clock started again, starts the history afresh.
+/// sample takes the time stamp that comes before it in its own packet, where one does, and otherwise, as from a server
+/// that sends stamps only at its ping rate, the server's time as the client reckons it on arrival. A stamped sample
+/// that follows one dated on arrival takes its place: the two dates lie on different clocks, and may lie a few
+/// milliseconds apart however far apart the server took them. Packets keep their order, so a sample is dated on arrival
+/// where its date lies past the stamp before this one, which no stamped sample can. A second sample of one time takes
+/// the place of the first, so that the two samples of a history always lie some time apart and the speed between them
+/// stays known; a date far behind the last, from a server whose clock started again, starts the history afresh.
 template <class T>
 void Record(History<T>& history, const T& sample) {
     const NetState& net = Net();
@@ -211,7 +212,7 @@ void Record(History<T>& history, const T& sample) {
     const float date = stamped ? net.last_stamp : static_cast<float>(net.server_time);
     if (date < history.time - kServerRestart) {
         history = {date, date, sample, sample};
-    } else if (date > history.time) {
+    } else if (date > history.time && !(stamped && history.time > net.previous_stamp)) {
         history.Push(date, sample);
     } else if (stamped && date > history.previous_time) {
         history = {date, history.previous_time, sample, history.previous_value};

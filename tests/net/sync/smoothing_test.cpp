@@ -107,8 +107,8 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
     const std::vector<double> held_up = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<double> on_time(20, 0.0);
     int16_t id = kId;
-    // This server opens every packet with motion with a stamp. Another may not, or the stamp's packet may be lost: such
-    // an update is dated on arrival, and the next one with a stamp of its own takes its place.
+    // This server puts a stamp into every packet with motion. Another may not, or may send its stamps apart, and lose
+    // one: such an update is dated on arrival, and the next one with a stamp of its own takes its place.
     for (const Case& c : {Case{"a stamp with each", held_up, 1, 99, 0, 0}, Case{"a stamp lost", held_up, 1, 7, 0, 0},
                           Case{"the stamp of a held-up update lost", held_up, 1, 11, 0, 0},
                           Case{"stamps at the ping rate", on_time, 6, 99, 0, 0},
@@ -128,16 +128,17 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
         for (double time : frames) {
             frame_clock.duration = time - last_time;
             last_time = time;
-            MsgWriter packet;
+            engine_state.net_mode = kNetClient;
+            // Each update leaves in a packet of its own server frame, however many of them come in together.
             for (; next < c.delays.size() && next * kSent + c.delays[next] <= time; ++next) {
                 const auto sent = static_cast<float>(next * kSent);
                 G group{.kind = kMotionGroup | G::kPosition, .id = id};
                 group.position = {Wire_Coordinate(Var_FromFloat(static_cast<float>(100 + kSpeed * sent))), 0, 0};
+                MsgWriter packet;
                 if (next % c.stamp_every == 0 && next != c.stamp_lost) Msg_Encode(packet, TimeStampMsg{sent}, {});
                 Msg_Encode(packet, group, {});
+                Net_OnReceive(0, packet.Data());
             }
-            engine_state.net_mode = kNetClient;
-            if (packet.Size()) Net_OnReceive(0, packet.Data());
             Net_ClientFrame();
             engine_state.net_mode = 0;
             World_UpdateEntities();
