@@ -17,7 +17,8 @@ struct Rates {
     /// Whether the copy moves in every frame. One sent at once starts its samples afresh, and stands until the next.
     bool always_moving = true;
     int stall_frames = 0, stall_ms = 0;  ///< How often and how long the client is held up; 0 for never.
-    /// Whether the server smooths its own entities; a time stamp goes out before each update with motion all the same.
+    /// Whether the server's own dplay_smooth keeps its default; where it is 0, the clients smooth all the same, and a
+    /// time stamp goes out before each update with motion.
     bool server_smooths = true;
     int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
     bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.

@@ -92,7 +92,7 @@ function play() {
     expect_true(you != NULL);
     report = 1;
     send_var(report);
-    // The start of the motion goes out at once and starts the samples afresh; two updates later there is a pair.
+    // The first update with motion comes after the entity's samples at rest; two updates later both are of its motion.
     while (you.x == 0) { wait(1); }
     until = total_ticks + 2 * interval + 8;
     while (total_ticks < until) { wait(1); }
