@@ -3,7 +3,8 @@
 // and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
 // client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
 // together; the server likewise every `server_stall_frames` frames for `server_stall_ms`. Where `server_smooths` is 0
-// the server's own `dplay_smooth` is 0. The test puts these in front of this file. In between the client carries the
+// the server's own `dplay_smooth` is 0. `crowd` other entities walk beside it, made after it, so that the updates of
+// each broadcast fill several packets and its own comes in the last. The test puts these in front of this file. In between the client carries the
 // entity on from its last two updates, so that it moves in every frame (where `always_moving` is set) and at the
 // server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
 // intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
@@ -13,6 +14,7 @@
 //@ fixture post_room.wmb
 //@ fixture cube.mdl
 //@ fixture green_cube.mdl
+//@ fixture white_cube.mdl
 //@ timeout 120
 include <expect.wdl>;
 
@@ -26,6 +28,13 @@ var rest_x;  // where the server stopped the entity
 define speed, 0.5;  // units a tick
 
 action post { my.nosend = on; }
+
+function walk() {
+    while (1) {
+        my.x += speed * time_step;
+        wait(1);
+    }
+}
 
 function server_event(object, id) {
     if (event_type == event_var) { reports += 1; }
@@ -43,6 +52,11 @@ function serve() {
     if (server_smooths == 0) { dplay_smooth = 0; }
     level_load("post_room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    var walker = 0;
+    while (walker < crowd) {
+        ent_create("white_cube.mdl", vector(-300, -400 + 10 * walker, 20), walk);
+        walker += 1;
+    }
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
     while (reports < 1) { wait(1); }
@@ -163,7 +177,7 @@ function play() {
     // leaves it standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 0.75);  // four intervals of positions rounded to 1/8 unit, and a stamp held up a little
+    expect_true(retreat < allowed_retreat);
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
