@@ -198,12 +198,13 @@ float MeanAngle(float from, float to) { return from + std::remainder(to - from, 
 
 /// Takes a sample into a history, dated by when the server took it. Arrivals show the server's steady updates only
 /// roughly: an update that came late, and the next one soon after it, would give speeds far from the true one. So a
-/// sample takes the time stamp that opens its packet, where one does, and otherwise, as from a server that sends
-/// stamps only at its ping rate, the server's time as the client reckons it on arrival; a stamped sample that follows
-/// one dated so, and lies behind that date, takes its place (packets keep their order, so only an arrival date can lie
-/// ahead of a stamp). A second sample of one time takes the place of the first,
-/// so that the two samples of a history always lie some time apart and the speed between them stays known; a date far
-/// behind the last, from a server whose clock started again, starts the history afresh.
+/// sample takes the time stamp that comes before it in its own packet, where one does, and otherwise, as from a server
+/// that sends stamps only at its ping rate, the server's time as the client reckons it on arrival. A stamped sample
+/// that follows one dated on arrival takes its place: the two dates lie on different clocks, and may lie a few
+/// milliseconds apart however far apart the server took them. Packets keep their order, so a sample is dated on arrival
+/// where its date lies past the stamp before this one, which no stamped sample can. A second sample of one time takes
+/// the place of the first, so that the two samples of a history always lie some time apart and the speed between them
+/// stays known; a date far behind the last, from a server whose clock started again, starts the history afresh.
 template <class T>
 void Record(History<T>& history, const T& sample) {
     const NetState& net = Net();
@@ -211,7 +212,7 @@ void Record(History<T>& history, const T& sample) {
     const float date = stamped ? net.last_stamp : static_cast<float>(net.server_time);
     if (date < history.time - kServerRestart) {
         history = {date, date, sample, sample};
-    } else if (date > history.time) {
+    } else if (date > history.time && !(stamped && history.time > net.previous_stamp)) {
         history.Push(date, sample);
     } else if (stamped && date > history.previous_time) {
         history = {date, history.previous_time, sample, history.previous_value};
@@ -311,14 +312,18 @@ constexpr float kJump = 50, kTurn = 45;              // units and degrees
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
 /// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
-/// holds up sends nothing, not even a time stamp, while its entities go on: while the newest stamp is the one that came
-/// with the newest sample, the entity goes on for twice as long. No further, since its speed comes from positions
-/// rounded to 1/8 unit; and once a later stamp shows the server going on without it, for the usual time again.
+/// holds up sends nothing, not even a time stamp, while its entities go on. While the newest stamp is the one that came
+/// with the newest sample, the entity goes on for as long as one frame of such a server's may take at the default
+/// fps_min, though for no more than two intervals more, since its speed comes from positions rounded to 1/8 unit. A
+/// client cannot tell that server from a lost packet: each packet with motion brings its own stamp, and the two are
+/// lost together, so a lost update is carried on as far. Once a later stamp shows the server going on without it, the
+/// entity stands where two intervals leave it.
 template <class T>
 float Extrapolation(const History<T>& history) {
+    constexpr double kLongestServerFrame = 0.25;  // seconds
     const NetState& net = Net();
-    const float intervals = net.last_stamp == history.time ? 4 : 2;
-    return Net_Extrapolation(net.server_time, history.time, history.previous_time, intervals);
+    const double held_up = net.last_stamp == history.time ? kLongestServerFrame : 0;
+    return Net_Extrapolation(net.server_time, history.time, history.previous_time, held_up);
 }
 
 /// Whether a difference between two samples is more than a jump, and more than a move at the fastest speed in the time

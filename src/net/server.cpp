@@ -159,8 +159,9 @@ void AdvanceTimers() {
     if (ev::dplay_entrate < 0 || ev::dplay_entupdate <= kVarOne) net.flags &= ~kUpdateDue;
 }
 
-/// The entities that are due. Where the frame's time stamp went out (`stamped`), every packet of them opens with it, so
-/// that a client dates what it reads by its own packet's stamp even where another packet is lost.
+/// The entities that are due. Where the frame's time stamp went out (`stamped`), every packet of them carries it ahead
+/// of them (it opens each but the first, which may start with messages written earlier in the frame), so that a client
+/// dates what it reads by its own packet's stamp even where another packet is lost.
 void BroadcastEntities(bool stamped) {
     NetState& net = Net();
     const bool due = net.flags & kUpdateDue;
@@ -215,8 +216,10 @@ void Net_ServerFrame() {
     NetState& net = Net();
     const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
     // Clients date the motion they read by the time stamp that came with it, and measure speeds between those dates, so
-    // an update with motion goes out behind a stamp of its own frame; the regular stamps count on from that one.
-    const bool stamped = (net.flags & kStampDue) || (updating && (net.flags & kMotionNoted));
+    // an update with motion goes out behind a stamp of its own frame; the regular stamps count on from that one. So
+    // does an entity sent at once, which restarts the clients' samples where it comes to rest: the frame in which it
+    // stops moves nothing.
+    const bool stamped = (net.flags & kStampDue) || (updating && (net.flags & (kMotionNoted | kSendNowPending)));
     if (stamped) {
         Net_ToClients().Aim(0, 0, Net_PacketSize());
         net.flags &= ~(kStampDue | kMotionNoted);

@@ -83,9 +83,11 @@ struct NetHooks {
     /// On a server: a script has posed the entity's bones. `frame` is negated.
     void (*announce_bones)(ENTITY& entity, var frame, var next_frame) = [](ENTITY&, var, var) {};
 
-    /// On a server that smooths: the entity has started, stopped or turned back, which clients cannot foresee.
+    /// On a server: an entity that it sends has stopped or turned back, which its clients, smoothing what they hear,
+    /// cannot foresee.
     void (*send_now)(ENTITY& entity) = [](ENTITY&) {};
-    /// On a server that smooths: an entity has moved, so the next update needs a time stamp.
+    /// On a server: an entity that it sends has moved or turned as far as its clients hear of it, so the next update
+    /// needs a time stamp. A change of frame alone is none: clients do not smooth frames.
     void (*note_motion)() = [] {};
 };
 

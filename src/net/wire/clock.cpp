@@ -4,9 +4,11 @@
 
 namespace tesmar::net {
 
-float Net_Extrapolation(double now, float t1, float t0, float intervals) {
+float Net_Extrapolation(double now, float t1, float t0, double held_up) {
     if (t1 <= t0 || now <= t1) return 0;
-    return std::min(static_cast<float>((now - t1) / (t1 - t0)), intervals);
+    constexpr double kIntervals = 2;
+    const double interval = t1 - t0;
+    return static_cast<float>(std::min((now - t1) / interval, kIntervals + std::min(kIntervals, held_up / interval)));
 }
 
 double Net_ReckonServerTime(double reckoned, double stamp, double least) {

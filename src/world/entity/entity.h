@@ -59,7 +59,11 @@ struct History {
     float time, previous_time;
     T value, previous_value;
 
-    void Push(float now, const T& sample) { *this = {now, time, sample, value}; }
+    /// A first sample stands for both: a history that holds none is all zeros, which is no sample of a time, and a
+    /// speed taken from there would carry the value away from the origin.
+    void Push(float now, const T& sample) {
+        *this = time == 0 && previous_time == 0 ? History{now, now, sample, sample} : History{now, time, sample, value};
+    }
 };
 
 /// What the renderer knows about the light that falls on an entity.

@@ -96,8 +96,9 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
 /// Whether a value that went by `old_step` and then by `step` has stopped or turned back. A start is not sent at once:
-/// the reset that comes with it would leave the clients' copy standing for an update interval, where the samples on
-/// either side of the start give it a speed.
+/// the reset that comes with it would leave the clients' copy standing until the next update. Without it the copy goes
+/// on from the samples on either side of the start: at about its speed after a rest of an update interval or less, and
+/// more slowly, until the next update, after a longer one.
 bool Turns(float step, float old_step) {
     constexpr float kLeastReversal = -0.1f;
     return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
@@ -129,11 +130,15 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     if (turns) world_hooks.net.send_now(entity);
 }
 
+/// Whether this is a server that sends the entity to its clients.
+bool SentToClients(const ENTITY& entity) {
+    return (engine_state.net_mode & kNetServer) && entity.emask != 0 && !(entity.eflags & EntState::LOCAL) &&
+           !(entity.smask & EntSend::NOSEND);
+}
+
 /// The motion of an entity that a server sends to its clients: what of its position and angles they hear of.
 uint32_t MotionSentToClients(const ENTITY& entity, const Changes& changes) {
-    const bool sent = (engine_state.net_mode & kNetServer) && entity.emask != 0 && !(entity.eflags & EntState::LOCAL) &&
-                      !(entity.smask & EntSend::NOSEND);
-    if (!sent) return 0;
+    if (!SentToClients(entity)) return 0;
     uint32_t motion = changes.motion & (Changes::kPosition | Changes::kAngles);
     if (entity.smask & EntSend::NOSEND_ORIGIN) motion &= ~Changes::kPosition;
     if (entity.smask & EntSend::NOSEND_ANGLES) motion &= ~Changes::kAngles;
@@ -167,10 +172,12 @@ void FollowWhereabouts(ENTITY& entity, const Changes& changes) {
     entity.eflags &= ~EntState::kMoved;
 }
 
-void UpdateWhereabouts(ENTITY& entity, const Changes& changes) {
+/// The first placement dates the entity's starting place even where that is the origin, which is no change, so that a
+/// stop after its first move is seen as one.
+void UpdateWhereabouts(ENTITY& entity, const Changes& changes, PlaceMode mode) {
     const bool moved = changes.motion & Changes::kPosition;
     const bool turned = changes.motion & Changes::kAngles;
-    if (moved) {
+    if (moved || mode == PlaceMode::kFirst) {
         entity.float_pos = Vec_VarToFloat(entity.pos);
         Ent_PushTimeStamp(entity, SessionTime());
     }
@@ -214,13 +221,14 @@ EntityChanges Ent_Place(ENTITY& entity, PlaceMode mode) {
 
     if (mode == PlaceMode::kLocal || mode == PlaceMode::kFirst) {
         UpdateLighting(entity, changes);
-        // The clients smooth what they hear whether or not this server smooths its own entities: they date the motion
-        // by the time stamp that comes with it, and must hear at once of a stop or a turn back.
-        if (engine_state.net_mode & kNetServer) {
-            if (!(entity.eflags & EntState::LOCAL) && !(entity.smask & EntSend::NOSEND)) WatchForTurns(entity, changes);
+        // A server never smooths its entities, but its clients smooth what they hear, whatever the server's own
+        // dplay_smooth: they date the motion by the time stamp that comes with it, and must hear at once of a stop or a
+        // turn back.
+        if (SentToClients(entity)) {
+            WatchForTurns(entity, changes);
             if (MotionSentToClients(entity, changes)) world_hooks.net.note_motion();
         }
-        UpdateWhereabouts(entity, changes);
+        UpdateWhereabouts(entity, changes, mode);
         UpdateShape(entity, changes, mode);
     }
     if (changes.Any() && (mode == PlaceMode::kLocal || mode == PlaceMode::kBroadcast)) old = Ent_Snapshot(entity);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/objects/engine_vars.h"
+#include "core/timer.h"
 #include "net/entity_sync.h"
 #include "net/net_state.h"
 #include "net/session.h"
@@ -35,6 +36,11 @@ protected:
         shapes_opened = 0;
         world_hooks.collision.open_shape = [](ENTITY&) { ++shapes_opened; };
         ev::dplay_smooth = kExtrapolate;
+    }
+
+    void TearDown() override {
+        frame_clock = {};
+        ModelTest::TearDown();
     }
 
     /// The type group that makes the entity, as a server sends it first.

@@ -144,11 +144,14 @@ TEST_F(ServerSide, AnEntityThatComesToRestIsSentWhereItIs) {
             }
         }
     }
-    // In case the update with the last move is lost, the one that restarts the clients' smoothing has it too.
+    // In case the update with the last move is lost, the one that restarts the clients' smoothing has it too, and it
+    // opens with a time stamp, so that clients date it by when the server sent it rather than by when it came.
     ASSERT_EQ(restarts.size(), 1u) << "no update, or more than one, for the entity at rest";
     MsgReader reader(restarts[0]);
     std::optional<EntityGroupMsg> place;
-    while (const std::optional<Message> message = Msg_Decode(reader, Receiver::kClient, {})) {
+    for (bool first = true; const std::optional<Message> message = Msg_Decode(reader, Receiver::kClient, {});) {
+        EXPECT_TRUE(!first || std::holds_alternative<TimeStampMsg>(*message)) << "no time stamp first";
+        first = false;
         const auto* group = std::get_if<EntityGroupMsg>(&*message);
         if (group && group->Group() == kMotionGroup) place = *group;
     }

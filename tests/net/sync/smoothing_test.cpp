@@ -20,16 +20,34 @@ TEST_F(ClientCopy, TheSmoothingCarriesAnEntityOnFrameAfterFrame) {
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_EQ(entity.pos.x, Var_FromFloat(x)) << "at " << clock;
     }
-    // While nothing more comes, not even a stamp, as from a server held up, it goes on for three intervals more; then
-    // it stands where that left it. A stamp shows the server going on without it, and it goes back to where one
-    // interval more, for an update that is late or lost, would have left it.
-    for (auto [clock, x] : {std::pair{1.75, 13.0f}, {2.0, 14.0f}, {2.5, 15.0f}, {60.0, 15.0f}}) {
+    // While nothing more comes, not even a stamp, as from a server held up or an update lost with its stamp, it goes on
+    // for two intervals and a quarter second more, here one interval; then it stands where that left it. A stamp shows
+    // the server going on without it, and it goes back to where one interval more, for an update that is late, would
+    // have left it.
+    for (auto [clock, x] : {std::pair{1.75, 13.0f}, {2.0, 14.0f}, {2.5, 14.0f}, {60.0, 14.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
     }
     Stamp(60.0f);
     Frame(60.0);
     EXPECT_FLOAT_EQ(entity.float_pos.x, 13);
+}
+
+TEST_F(ClientCopy, AFirstSampleGivesNoSpeed) {
+    // Neither from the server nor from the client's own placement, which is all an entity that the server never sends
+    // gets.
+    ENTITY& entity = Arrive();
+    Update(3.0f, 40, 30);
+    Frame(6.0);
+    EXPECT_FLOAT_EQ(entity.float_pos.x, 40);
+    EXPECT_NEAR(entity.float_angle.pan, 30, 0.01);
+    ENTITY& placed = Arrive("cube.mdl", kId + 1);
+    placed.pos.y = Var_FromInt(30);
+    engine_state.net_mode = kNetClient;
+    World_UpdateEntities();
+    engine_state.net_mode = 0;
+    Frame(9.0);
+    EXPECT_FLOAT_EQ(placed.float_pos.y, 30);
 }
 
 TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
@@ -43,7 +61,7 @@ TEST_F(ClientCopy, AfterAResetTheEntityGoesOnAtTheSpeedOfItsNextUpdate) {
     Stamp(1.25f);
     Frame(1.25);
     Update(1.5f, 12, 362);
-    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 20.0f, 378.0f}}) {
+    for (auto [clock, x, pan] : {std::tuple{1.5625, 12.25f, 362.5f}, {1.75, 13.0f, 364.0f}, {5.0, 17.0f, 372.0f}}) {
         Frame(clock);
         EXPECT_FLOAT_EQ(entity.float_pos.x, x) << "at " << clock;
         EXPECT_NEAR(std::remainder(entity.float_angle.pan - pan, 360.0f), 0, 0.1) << "at " << clock;
@@ -89,8 +107,8 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
     const std::vector<double> held_up = {0, 0, 0.03, 0, 0, 0.05, 0.01, 0, 0, 0, 0.07, 0.03, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::vector<double> on_time(20, 0.0);
     int16_t id = kId;
-    // This server opens every packet with motion with a stamp. Another may not, or the stamp's packet may be lost: such
-    // an update is dated on arrival, and the next one with a stamp of its own takes its place.
+    // This server puts a stamp into every packet with motion. Another may not, or may send its stamps apart, and lose
+    // one: such an update is dated on arrival, and the next one with a stamp of its own takes its place.
     for (const Case& c : {Case{"a stamp with each", held_up, 1, 99, 0, 0}, Case{"a stamp lost", held_up, 1, 7, 0, 0},
                           Case{"the stamp of a held-up update lost", held_up, 1, 11, 0, 0},
                           Case{"stamps at the ping rate", on_time, 6, 99, 0, 0},
@@ -110,16 +128,17 @@ TEST_F(ClientCopy, UpdatesThatComeInLateOrTogetherNeverSetTheEntityBack) {
         for (double time : frames) {
             frame_clock.duration = time - last_time;
             last_time = time;
-            MsgWriter packet;
+            engine_state.net_mode = kNetClient;
+            // Each update leaves in a packet of its own server frame, however many of them come in together.
             for (; next < c.delays.size() && next * kSent + c.delays[next] <= time; ++next) {
                 const auto sent = static_cast<float>(next * kSent);
                 G group{.kind = kMotionGroup | G::kPosition, .id = id};
                 group.position = {Wire_Coordinate(Var_FromFloat(static_cast<float>(100 + kSpeed * sent))), 0, 0};
+                MsgWriter packet;
                 if (next % c.stamp_every == 0 && next != c.stamp_lost) Msg_Encode(packet, TimeStampMsg{sent}, {});
                 Msg_Encode(packet, group, {});
+                Net_OnReceive(0, packet.Data());
             }
-            engine_state.net_mode = kNetClient;
-            if (packet.Size()) Net_OnReceive(0, packet.Data());
             Net_ClientFrame();
             engine_state.net_mode = 0;
             World_UpdateEntities();

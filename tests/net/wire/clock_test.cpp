@@ -18,9 +18,12 @@ TEST(Extrapolation, GoesOnThroughOneLateUpdateAndNoFurther) {
     EXPECT_FLOAT_EQ(Net_Extrapolation(100.0, 1.25f, 1.0f), 2) << "a history that the server has left";
     // Two samples milliseconds apart may not carry the entity further than those milliseconds twice.
     EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.002f, 1.0f), 2);
-    // Or for as many intervals as it is asked, where the server may be held up.
-    EXPECT_FLOAT_EQ(Net_Extrapolation(1.75, 1.25f, 1.0f, 4), 2);
-    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 4), 4);
+    // Where the server may be held up, for as long again as it may be, but by no more than two intervals.
+    EXPECT_FLOAT_EQ(Net_Extrapolation(1.75, 1.25f, 1.0f, 0.25), 2);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 0.25), 3) << "a quarter second, one interval";
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.25f, 1.0f, 0.1), 2.4f);
+    EXPECT_FLOAT_EQ(Net_Extrapolation(3.0, 1.03125f, 1.0f, 0.25), 4) << "two intervals, less than a quarter second";
+    EXPECT_FLOAT_EQ(Net_Extrapolation(10.0, 2.0f, 0.0f, 0.25), 2.125f);
 }
 
 TEST(Extrapolation, StopsForSamplesOutOfOrderOrAhead) {

@@ -1,6 +1,8 @@
 // A client's copy of an entity that the server moves, watched frame by frame at several update and time-stamp rates.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../harness/run_folder.h"
 #include "../harness/script_test.h"
 #include "base/text.h"
@@ -17,10 +19,15 @@ struct Rates {
     /// Whether the copy moves in every frame. One sent at once starts its samples afresh, and stands until the next.
     bool always_moving = true;
     int stall_frames = 0, stall_ms = 0;  ///< How often and how long the client is held up; 0 for never.
-    /// Whether the server smooths its own entities; a time stamp goes out before each update with motion all the same.
+    /// Whether the server's own dplay_smooth keeps its default; where it is 0, the clients smooth all the same, and a
+    /// time stamp goes out before each update with motion.
     bool server_smooths = true;
     int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
     bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.
+    int crowd = 0;       ///< How many other entities move beside it, in the packets of each update before its own.
+    int jitter_ms = 0;   ///< Where not 0, the packets go through a relay that holds each back for 1 to 2 times this.
+    /// The longest step back allowed: four intervals of positions rounded to 1/8 unit, and a stamp held up a little.
+    double retreat = 0.75;
 };
 
 /// The case goes in front of the script as globals that both ends read.
@@ -29,9 +36,11 @@ std::string WithRates(const Rates& rates) {
     return Str_Format(
                "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
                "var always_moving = %d;\nvar stall_frames = %d;\nvar stall_ms = %d;\nvar server_smooths = %d;\n"
-               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\n",
+               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\nvar crowd = %d;\n"
+               "var allowed_retreat = %g;\n",
                rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving, rates.stall_frames,
-               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops) +
+               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops,
+               rates.crowd, rates.retreat) +
            script;
 }
 
@@ -42,11 +51,25 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     ScriptTest server("server.wdl", script), client("client.wdl", script);
     server.PlaysOneRole();
     client.PlaysOneRole();
-    const std::string port = Str_Format(" -PORT %u", FreeUdpPort());
-    server.With("options -SV -SN duel" + port).With("log server done").Start();
+    const uint16_t port = FreeUdpPort();
+    uint16_t client_port = port;
+    std::optional<Relay> relay;
+    if (const int jitter = GetParam().jitter_ms) {
+        client_port = FreeUdpPort();
+        relay.emplace(RelaySettings{.listen_port = client_port,
+                                    .server_port = port,
+                                    .drop_percent = 0,
+                                    .delay_ms = 3 * jitter / 2,
+                                    .jitter_ms = jitter / 2});
+    }
+    server.With(Str_Format("options -SV -SN duel -PORT %u", port)).With("log server done").Start();
     ASSERT_TRUE(server.WaitForLog("ready"));
-    // The client traces the kind of each message it reads: a time stamp, then the entity's model that makes it.
-    client.With("log |11(ts").With("log |41(e0:cre)").With("options -CL -IP 127.0.0.1 -SN duel -PL Blue" + port).Run();
+    // The client traces the kind of each message it reads: a time stamp, then the model that makes the entity that
+    // follows the level's post.
+    client.With("log |11(ts")
+        .With("log |41(e1:cre)")
+        .With(Str_Format("options -CL -IP 127.0.0.1 -SN duel -PL Blue -PORT %u", client_port))
+        .Run();
     server.folder.Write("client_done.txt", "");
     server.Finish();
     // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and
@@ -54,22 +77,23 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
-                         testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
-                                         Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0},
-                                         Rates{"entrate16_pingrate32", 16, 32}, Rates{"entrate4_pingrate1", 4, 1},
-                                         Rates{"sent_at_once", 8, 0, 0, 100, false}, Rates{"spinning", 8, 0, 1.25},
-                                         Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
-                                         Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
-                                         Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
-                                         Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
-                                         Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
-                                         Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
-                                         Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
-                                         Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
-                                         Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
-                                         Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120}),
-                         [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Smoothing,
+    testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
+                    Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0}, Rates{"entrate16_pingrate32", 16, 32},
+                    Rates{"entrate4_pingrate1", 4, 1}, Rates{"sent_at_once", 8, 0, 0, 100, false},
+                    Rates{"spinning", 8, 0, 1.25}, Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
+                    Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
+                    Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
+                    Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
+                    Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
+                    Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
+                    Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
+                    Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
+                    Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
+                    Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120},
+                    Rates{.name = "crowd_jittering", .crowd = 60, .jitter_ms = 20, .retreat = 0.2}),
+    [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tesmar

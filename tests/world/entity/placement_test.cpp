@@ -114,7 +114,7 @@ TEST_F(WorldTest, TheHullClassFollowsTheModelsSize) {
 }
 
 TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
-    // Whether or not the server smooths its own entities: its clients do.
+    // Whatever the server's own dplay_smooth: its clients smooth what they hear.
     engine_state.net_mode = kNetServer;
     world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
     for (var smooth : {Var_FromInt(2), var{0}}) {
@@ -127,6 +127,45 @@ TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
             calls += ". ";
         }
         EXPECT_EQ(calls, ". . . now . . now . . . ") << "dplay_smooth " << smooth;
+        Ent_Remove(entity);
+        World_UpdateEntities();
+    }
+}
+
+TEST_F(WorldTest, AServerNotesTheMotionThatItsClientsHearOf) {
+    // So that a time stamp goes out with it; and it watches for stops only of what it sends.
+    world_hooks.net.note_motion = [] { calls += "noted "; };
+    world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
+    struct Case {
+        const char* name;
+        uint32_t net_mode, emask, eflags, smask;
+        bool noted_move, noted_turn, watched;
+    };
+    constexpr uint32_t kServer = kNetServer, kEvents = EntEvent::DYNAMIC;
+    for (const Case& c : {Case{"sent", kServer, kEvents, 0, 0, true, true, true},
+                          Case{"with a local player", kServer | kNetClient, kEvents, 0, 0, true, true, true},
+                          Case{"nosend_origin", kServer, kEvents, 0, EntSend::NOSEND_ORIGIN, false, true, true},
+                          Case{"nosend_angles", kServer, kEvents, 0, EntSend::NOSEND_ANGLES, true, false, true},
+                          Case{"local", kServer, kEvents, EntState::LOCAL, 0, false, false, false},
+                          Case{"nosend", kServer, kEvents, 0, EntSend::NOSEND, false, false, false},
+                          Case{"no events", kServer, 0, 0, 0, false, false, false},
+                          Case{"a client", kNetClient, kEvents, 0, 0, false, false, false}}) {
+        engine_state.net_mode = c.net_mode;
+        ENTITY& entity = Cube();
+        entity.emask = c.emask;
+        entity.eflags |= c.eflags;
+        entity.smask |= c.smask;
+        World_UpdateEntities();
+        calls.clear();
+        const std::string stop = c.watched ? "now " : "";
+        entity.pos.x += Var_FromInt(3);
+        World_UpdateEntities();
+        EXPECT_EQ(TakeCalls(), c.noted_move ? "noted " : "") << c.name << " moved";
+        entity.angle.pan += Var_FromInt(3);  // and its motion stops
+        World_UpdateEntities();
+        EXPECT_EQ(TakeCalls(), stop + (c.noted_turn ? "noted " : "")) << c.name << " turned";
+        World_UpdateEntities();
+        EXPECT_EQ(TakeCalls(), stop) << c.name << " at rest";
         Ent_Remove(entity);
         World_UpdateEntities();
     }

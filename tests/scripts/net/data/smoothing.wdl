@@ -3,14 +3,18 @@
 // and sends it at once every `send_now_frames` frames (0 for never). Every `stall_frames` frames (0 for never) the
 // client is held up for `stall_ms` milliseconds, as a busy machine holds it, so that updates come in late, and
 // together; the server likewise every `server_stall_frames` frames for `server_stall_ms`. Where `server_smooths` is 0
-// the server's own `dplay_smooth` is 0. The test puts these in front of this file. In between the client carries the
+// the server's own `dplay_smooth` is 0. `crowd` other entities walk beside it, made after it, so that the updates of
+// each broadcast fill several packets and its own comes in the last. The test puts these in front of this file. In between the client carries the
 // entity on from its last two updates, so that it moves in every frame (where `always_moving` is set) and at the
 // server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
 // intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
 // `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
-// The client writes what it saw, frame by frame, into figures.txt.
-//@ fixture room.wmb
+// A post of the level that the server never sends stands where the level puts it. The client writes what it saw,
+// frame by frame, into figures.txt.
+//@ fixture post_room.wmb
 //@ fixture cube.mdl
+//@ fixture green_cube.mdl
+//@ fixture white_cube.mdl
 //@ timeout 120
 include <expect.wdl>;
 
@@ -22,6 +26,15 @@ var last_place[3];
 var rest_x;  // where the server stopped the entity
 
 define speed, 0.5;  // units a tick
+
+action post { my.nosend = on; }
+
+function walk() {
+    while (1) {
+        my.x += speed * time_step;
+        wait(1);
+    }
+}
 
 function server_event(object, id) {
     if (event_type == event_var) { reports += 1; }
@@ -37,8 +50,13 @@ function serve() {
     if (update_rate != 0) { dplay_entrate = update_rate; }
     if (ping_rate != 0) { dplay_pingrate = ping_rate; }
     if (server_smooths == 0) { dplay_smooth = 0; }
-    level_load("room.wmb");
+    level_load("post_room.wmb");
     mover = ent_create("cube.mdl", vector(0, 0, 0), NULL);
+    var walker = 0;
+    while (walker < crowd) {
+        ent_create("white_cube.mdl", vector(-300, -400 + 10 * walker, 20), walk);
+        walker += 1;
+    }
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
     while (reports < 1) { wait(1); }
@@ -88,7 +106,7 @@ function play() {
     expect_true(you != NULL);
     report = 1;
     send_var(report);
-    // The start of the motion goes out at once and starts the samples afresh; two updates later there is a pair.
+    // The first update with motion comes after the entity's samples at rest; two updates later both are of its motion.
     while (you.x == 0) { wait(1); }
     until = total_ticks + 2 * interval + 8;
     while (total_ticks < until) { wait(1); }
@@ -155,14 +173,18 @@ function play() {
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
-    // busy machine holds back for longer than four of its intervals leaves the copy standing for a frame or so.
+    // busy machine holds back for longer than the copy is carried on, a quarter second and at most four intervals,
+    // leaves it standing for a frame or so.
     if (always_moving) { expect_true(held <= frames / 50); }
     expect_near(covered, speed, 0.1);
-    expect_true(retreat < 0.75);  // four intervals of positions rounded to 1/8 unit, and a stamp held up a little
+    expect_true(retreat < allowed_retreat);
     expect_true(leap < speed * (interval + 4));
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
     if (stops) { expect_near(you.x, rest_x, 0.25); }
+    you = ent_for_name("post");
+    expect(you.x, 40);
+    expect(you.y, 30);
     sys_exit(NULL);
 }
 
