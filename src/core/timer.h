@@ -27,6 +27,9 @@ struct FrameClock {
     bool first = false;     ///< Set during the first frame, once the game has been started.
     double started_at = 0;  ///< The application time at which this frame began.
     double duration = 0;    ///< Of the frame before, in seconds.
+
+    /// Seconds since this frame began; 0 while none has.
+    double Elapsed() const { return number > 0 ? App_Time() - started_at : 0; }
 };
 
 inline FrameClock frame_clock;

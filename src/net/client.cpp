@@ -226,10 +226,14 @@ void Net_ClientFrame() {
         return;
     }
     if (!Net_IsClient()) return;
-    // The frame's time first: what arrives now is smoothed to it.
+    // The frame's time first: what arrives now is smoothed to it. The server's time goes on to this moment of the
+    // frame, which a frame that its scripts held up reaches late. The stamps read then show that time already, and the
+    // next frame's duration must not count it again.
     net.client_clock += frame_clock.duration;
     net.frame_server_time = net.server_time;
-    net.server_time += frame_clock.duration;
+    const double into_frame = frame_clock.Elapsed();
+    net.server_time += frame_clock.duration + into_frame - net.step_into_frame;
+    net.step_into_frame = into_frame;
     RequestLevel();
     Net_Poll();
     ParseClient();

@@ -61,6 +61,7 @@ struct NetState {
     /// Client: the server's time now, reckoned from its time stamps, on which what the server sends is smoothed.
     double server_time = 0;
     double frame_server_time = 0;  ///< Client: `server_time` as the frame began.
+    double step_into_frame = 0;    ///< Client: how far into its frame, in seconds, the last client step came.
     uint32_t packets_read = 0;     ///< Counts the packets decoded, so that a message can tell whether it shares one.
     uint32_t stamp_packet = 0;     ///< Client: the packet that brought the last time stamp.
     uint32_t frame_count = 0;

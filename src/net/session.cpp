@@ -106,6 +106,7 @@ bool StartClient(NetTransport& transport) {
     ev::dplay_status = kVarOne;
     state.last_stamp = static_cast<float>(state.session_time);
     state.server_time = state.frame_server_time = 0;
+    state.step_into_frame = frame_clock.Elapsed();
     return true;
 }
 

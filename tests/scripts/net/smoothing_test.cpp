@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Rates{"spinning", 8, 0, 1.25}, Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
                     Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
                     Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
+                    Rates{"entrate8_held_up_once", 8, 0, 0, 0, true, 1000, 500},
                     Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
                     Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
                     Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},

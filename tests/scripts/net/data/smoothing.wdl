@@ -21,6 +21,9 @@ include <expect.wdl>;
 var joined;
 var reports;
 var report;
+var told_x;     // where the server said its entity was, in the last frame that it said so
+var told_at;    // when the client heard it, in ticks
+var lead;       // how far the copy ran ahead of the server's entity
 entity* mover;
 var last_place[3];
 var rest_x;  // where the server stopped the entity
@@ -81,6 +84,8 @@ function serve() {
             mover.pan += turn_rate * time_step;
             if (mover.pan >= 360) { mover.pan -= 360; }
             mover.x += speed * time_step;
+            mover.skill1 = mover.x;  // so that the client knows where the entity is, and not only where it was
+            send_skill(mover.skill1, send_all + send_unreliable);
         }
         unsent += 1;
         if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
@@ -134,6 +139,14 @@ function play() {
         }
         ticks += time_step;
         frames += 1;
+        // The server's entity has gone on from where it last said it was for at least as long as the client has known
+        // that. The copy may be a frame and some rounding further on, and no more, though the client was held up. A
+        // server that is held up holds up both what it says and its entity.
+        if (you.skill1 != told_x) {
+            told_x = you.skill1;
+            told_at = total_ticks;
+        }
+        lead = maxv(lead, you.x - told_x - speed * (total_ticks - told_at));
         step = vec_dist(you.x, last_place);
         if (step == 0) { held += 1; }
         if (you.x < last_place.x) {
@@ -147,6 +160,7 @@ function play() {
     }
     var covered;
     covered = (you.x - start_x) / ticks;
+    if (server_stall_frames == 0) { expect_true(lead < 1); }
 
     // The server goes on moving the entity but sends its place no more, or stops it: after the updates that were on
     // their way and a little longer, the client's copy stands, where the server's does if that stopped.
