@@ -20,7 +20,9 @@ struct Rates {
     /// Whether the server smooths its own entities; a time stamp goes out before each update with motion all the same.
     bool server_smooths = true;
     int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
-    bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.
+    bool stops = false;      ///< Whether the server stops the entity at the end, rather than stop sending it.
+    bool from_rest = false;  ///< Whether the entity stands for a while before it starts, and the start is watched.
+    bool jumps = false;      ///< Whether the entity is put further on as it moves, and what follows is watched.
 };
 
 /// The case goes in front of the script as globals that both ends read.
@@ -29,9 +31,11 @@ std::string WithRates(const Rates& rates) {
     return Str_Format(
                "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
                "var always_moving = %d;\nvar stall_frames = %d;\nvar stall_ms = %d;\nvar server_smooths = %d;\n"
-               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\n",
+               "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\nvar from_rest = %d;\n"
+               "var jumps = %d;\n",
                rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving, rates.stall_frames,
-               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops) +
+               rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops,
+               rates.from_rest, rates.jumps) +
            script;
 }
 
@@ -50,7 +54,8 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     server.folder.Write("client_done.txt", "");
     server.Finish();
     // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and
-    // the largest turn of a frame, and how far the copy crept once at rest.
+    // the largest turn of a frame, how far the copy crept once at rest, and the frames without movement and the longest
+    // step after the start or the jump.
     std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
 }
 
@@ -68,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
                                          Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
                                          Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
                                          Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
-                                         Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120}),
+                                         Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120},
+                                         Rates{.name = "start_entrate8", .update = 8, .ping = 0, .from_rest = true},
+                                         Rates{.name = "start_entrate16", .update = 16, .ping = 0, .from_rest = true},
+                                         Rates{.name = "start_entrate32", .update = 32, .ping = 0, .from_rest = true},
+                                         Rates{.name = "jump_entrate16", .update = 16, .ping = 0, .jumps = true}),
                          [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,9 @@
 // server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
 // intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
 // `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
-// The client writes what it saw, frame by frame, into figures.txt.
+// Where `from_rest` is set the entity first stands for a while, as it does from its creation, and where `jumps` is set
+// it is put 300 units further on while it moves: after the start or the jump the copy moves again within a few frames,
+// and goes on without leaping to catch up. The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture room.wmb
 //@ fixture cube.mdl
 //@ timeout 120
@@ -20,6 +22,7 @@ var report;
 entity* mover;
 var last_place[3];
 var rest_x;  // where the server stopped the entity
+var started;  // set by the server as the entity starts to move, or jumps
 
 define speed, 0.5;  // units a tick
 
@@ -42,6 +45,13 @@ function serve() {
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
     while (reports < 1) { wait(1); }
+    var until;
+    until = total_ticks + maxv(update_rate, 16);
+    while (from_rest != 0 && total_ticks < until) { wait(1); }
+    if (jumps == 0) {
+        started = 1;
+        send_var(started);
+    }
     var client_done = 0;
     var unsent = 0;
     var server_frames = 0;
@@ -63,6 +73,11 @@ function serve() {
             mover.pan += turn_rate * time_step;
             if (mover.pan >= 360) { mover.pan -= 360; }
             mover.x += speed * time_step;
+        }
+        if (started == 0 && total_ticks >= until) {
+            mover.x += 300;
+            started = 1;
+            send_var(started);
         }
         unsent += 1;
         if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
@@ -88,10 +103,20 @@ function play() {
     expect_true(you != NULL);
     report = 1;
     send_var(report);
-    // The start of the motion goes out at once and starts the samples afresh; two updates later there is a pair.
-    while (you.x == 0) { wait(1); }
+    // The start of the motion goes out at once, and again soon after: the copy stands only until it has those two.
+    while (started == 0) { wait(1); }
+    var start_held = 0;  // frames without movement after the start
+    var start_leap = 0;  // the longest step
+    var moved;
+    vec_set(last_place, you.x);
     until = total_ticks + 2 * interval + 8;
-    while (total_ticks < until) { wait(1); }
+    while (total_ticks < until) {
+        wait(1);
+        moved = vec_dist(you.x, last_place);
+        if (moved == 0) { start_held += 1; }
+        if (moved < 50) { start_leap = maxv(start_leap, moved); }
+        vec_set(last_place, you.x);
+    }
 
     var frames = 0;
     var held = 0;
@@ -152,6 +177,8 @@ function play() {
     file_var_write(figures, leap);
     file_var_write(figures, swing);
     file_var_write(figures, crept);
+    file_var_write(figures, start_held);
+    file_var_write(figures, start_leap);
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
@@ -163,6 +190,10 @@ function play() {
     expect_true(swing < turn_rate * (interval + 4) + 1);
     expect(crept, 0);
     if (stops) { expect_near(you.x, rest_x, 0.25); }
+    if (from_rest || jumps) {
+        expect_true(start_held <= 4);
+        expect_true(start_leap < speed * 4);
+    }
     sys_exit(NULL);
 }
 
