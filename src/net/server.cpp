@@ -1,4 +1,7 @@
 // The server's share of a frame: its clock and timers, what the clients sent, and what it sends of its entities.
+#include <algorithm>
+#include <unordered_map>
+
 #include "base/text.h"
 #include "core/diag/errors.h"
 #include "core/diag/log.h"
@@ -159,6 +162,57 @@ void AdvanceTimers() {
     if (ev::dplay_entrate < 0 || ev::dplay_entupdate <= kVarOne) net.flags &= ~kUpdateDue;
 }
 
+/// After an update sent at once a client has a single sample of the entity's new motion, or starts its samples afresh,
+/// and carries the entity on only once it has two. So the entity goes out again a short time later, then each time
+/// after half as long again as the time before, until the periodic updates take it over. A client then carries each
+/// speed it measures on for little longer than it was measured over, whatever the update rate: the copy moves again
+/// soon after a start, and positions rounded to 1/8 unit make no large error. The periodic updates leave such an entity
+/// out until it went out most of an update interval ago, so that no update follows another closely.
+struct FollowUp {
+    uint32_t handle;  ///< The entity's, which a removal changes.
+    double sent;      ///< When it last went out, on the session clock.
+    double wait;      ///< How long after that it goes out again.
+    uint32_t pass;    ///< The last broadcast that met it.
+};
+std::unordered_map<const ENTITY*, FollowUp> follow_ups;
+uint32_t broadcasts = 0;
+
+constexpr double kFirstFollowUp = 1.0 / 32;  // seconds: the default update interval
+constexpr double kGrowth = 1.5, kTakeOver = 0.6;
+
+bool PeriodicUpdates() { return ev::dplay_entrate >= 0 && ev::dplay_entupdate > kVarOne; }
+
+bool FollowUpDue() {
+    const double now = Net().session_time;
+    return std::ranges::any_of(follow_ups,
+                               [&](const auto& entry) { return now - entry.second.sent >= entry.second.wait; });
+}
+
+/// Whether the entity goes out in this broadcast, where periodic updates are `due`; notes when it follows up.
+bool IsSent(const ENTITY& entity, bool due) {
+    const double now = Net().session_time;
+    auto found = follow_ups.empty() ? follow_ups.end() : follow_ups.find(&entity);
+    if (found != follow_ups.end() && found->second.handle != entity.handle) {
+        follow_ups.erase(found);
+        found = follow_ups.end();
+    }
+    if (entity.smask & EntSend::kSendNow) {
+        if (PeriodicUpdates()) follow_ups[&entity] = {entity.handle, now, kFirstFollowUp, broadcasts};
+        return true;
+    }
+    if (found == follow_ups.end()) return due;
+    FollowUp& follow = found->second;
+    follow.pass = broadcasts;
+    const double since = now - follow.sent;
+    if (due && since >= kTakeOver * Var_ToDouble(Int_Abs(ev::dplay_entrate)) / 16) {
+        follow_ups.erase(found);
+        return true;
+    }
+    if (since < follow.wait) return false;
+    follow = {entity.handle, now, kGrowth * since, broadcasts};
+    return true;
+}
+
 /// The entities that are due. Where the frame's time stamp went out (`stamped`), every packet of them carries it ahead
 /// of them (it opens each but the first, which may start with messages written earlier in the frame), so that a client
 /// dates what it reads by its own packet's stamp even where another packet is lost.
@@ -166,12 +220,17 @@ void BroadcastEntities(bool stamped) {
     NetState& net = Net();
     const bool due = net.flags & kUpdateDue;
     int32_t last = 0;
+    ++broadcasts;
+    bool whole = true;
     for (ENTITY* entity = Ent_Next(nullptr); entity; entity = Ent_Next(entity)) {
-        if (!Net_IsReplicated(*entity) || !(due || (entity->smask & EntSend::kSendNow))) continue;
+        if (!Net_IsReplicated(*entity) || !IsSent(*entity, due)) continue;
         // A material's event may run, and even it cannot be allowed to pull the list away.
         const EntityGuard guard(*entity);
         EntityChanges changes = Ent_Place(*entity, PlaceMode::kBroadcast);
-        if (!guard.SamePool()) break;
+        if (!guard.SamePool()) {
+            whole = false;
+            break;
+        }
         const bool send_now = entity->smask & EntSend::kSendNow;
         // A client's smoothing starts over where it has the entity, so that must be where the entity is: the update
         // with the last move may have been lost, and one for an entity that comes to rest changes no field.
@@ -187,6 +246,8 @@ void BroadcastEntities(bool stamped) {
     }
     if (last) Net_ToClients().Flush();
     net.flags &= ~(kUpdateDue | kSendNowPending);
+    // What the loop did not meet is gone, or is no longer sent.
+    if (whole) std::erase_if(follow_ups, [](const auto& entry) { return entry.second.pass != broadcasts; });
 }
 
 }  // namespace
@@ -214,7 +275,8 @@ bool Net_ParseServer() {
 void Net_ServerFrame() {
     if (!Net_IsServer()) return;
     NetState& net = Net();
-    const bool updating = Level_IsLoaded() && (net.flags & (kUpdateDue | kSendNowPending));
+    if (!Level_IsLoaded()) follow_ups.clear();
+    const bool updating = Level_IsLoaded() && ((net.flags & (kUpdateDue | kSendNowPending)) || FollowUpDue());
     // Clients date the motion they read by the time stamp that came with it, and measure speeds between those dates, so
     // an update with motion goes out behind a stamp of its own frame; the regular stamps count on from that one. So
     // does an entity sent at once, which restarts the clients' samples where it comes to rest: the frame in which it

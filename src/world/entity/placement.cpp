@@ -95,13 +95,16 @@ void UpdateLighting(ENTITY& entity, const Changes& changes) {
 
 float SessionTime() { return world_hooks.net.clock ? world_hooks.net.clock() : static_cast<float>(App_Time()); }
 
-/// Whether a value that went by `old_step` and then by `step` has stopped or turned back. A start is not sent at once:
-/// the reset that comes with it would leave the clients' copy standing until the next update. Without it the copy goes
-/// on from the samples on either side of the start: at about its speed after a rest of an update interval or less, and
-/// more slowly, until the next update, after a longer one.
-bool Turns(float step, float old_step) {
+/// Whether a value that went by `old_step` and then by `step` has started, stopped or turned back, or leapt by more
+/// than `jump` after going slower: what the clients cannot foresee from its last two samples. After a rest the sample
+/// before a start lies where the entity rested, perhaps seconds earlier, and gives no speed; after a leap the clients
+/// stand, as for any jump. The server sends such an entity at once, and again soon after, so that they have two samples
+/// of the new motion a short time apart.
+bool Turns(float step, float old_step, float jump) {
     constexpr float kLeastReversal = -0.1f;
-    return (step == 0 && old_step != 0) || step * old_step < kLeastReversal;
+    const bool starts = step != 0 && old_step == 0;
+    const bool leaps = std::abs(step) > jump && std::abs(old_step) <= jump;
+    return (step == 0 && old_step != 0) || step * old_step < kLeastReversal || starts || leaps;
 }
 
 /// The way from one angle to another, the shorter way round: a turn past north is no turn back. Nearly every step of a
@@ -116,14 +119,15 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     entity.float_pos = Vec_VarToFloat(entity.pos);
     const History<Vec3>& path = entity.pos_history;
     bool turns = false;
+    constexpr float kJump = 50, kTurn = 45;  // units and degrees: further than a client smooths as motion
     for (int axis = 0; axis < 3; ++axis)
-        turns |= Turns(entity.float_pos[axis] - path.value[axis], path.value[axis] - path.previous_value[axis]);
+        turns |= Turns(entity.float_pos[axis] - path.value[axis], path.value[axis] - path.previous_value[axis], kJump);
     if (turns && !(changes.motion & Changes::kPosition)) Ent_PushTimeStamp(entity, SessionTime());
 
     History<float>* history = entity.angle_history;
     for (var angle : {entity.angle.pan, entity.angle.tilt, entity.angle.roll}) {
         const float degrees = Var_ToFloat(angle);
-        turns |= Turns(AngleStep(history->value, degrees), AngleStep(history->previous_value, history->value));
+        turns |= Turns(AngleStep(history->value, degrees), AngleStep(history->previous_value, history->value), kTurn);
         history->previous_value = std::exchange(history->value, degrees);
         ++history;
     }

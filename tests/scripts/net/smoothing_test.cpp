@@ -23,9 +23,11 @@ struct Rates {
     /// time stamp goes out before each update with motion.
     bool server_smooths = true;
     int server_stall_frames = 0, server_stall_ms = 0;  ///< The same for the server.
-    bool stops = false;  ///< Whether the server stops the entity at the end, rather than stop sending it.
-    int crowd = 0;       ///< How many other entities move beside it, in the packets of each update before its own.
-    int jitter_ms = 0;   ///< Where not 0, the packets go through a relay that holds each back for 1 to 2 times this.
+    bool stops = false;      ///< Whether the server stops the entity at the end, rather than stop sending it.
+    bool from_rest = false;  ///< Whether the entity stands for a while before it starts, and the start is watched.
+    bool jumps = false;      ///< Whether the entity is put further on as it moves, and what follows is watched.
+    int crowd = 0;           ///< How many other entities move beside it, in the packets of each update before its own.
+    int jitter_ms = 0;       ///< Where not 0, the packets go through a relay that holds each back for 1 to 2 times this.
     /// The longest step back allowed: four intervals of positions rounded to 1/8 unit, and a stamp held up a little.
     double retreat = 0.75;
 };
@@ -37,10 +39,10 @@ std::string WithRates(const Rates& rates) {
                "var update_rate = %g;\nvar ping_rate = %g;\nvar turn_rate = %g;\nvar send_now_frames = %d;\n"
                "var always_moving = %d;\nvar stall_frames = %d;\nvar stall_ms = %d;\nvar server_smooths = %d;\n"
                "var server_stall_frames = %d;\nvar server_stall_ms = %d;\nvar stops = %d;\nvar crowd = %d;\n"
-               "var allowed_retreat = %g;\n",
+               "var allowed_retreat = %g;\nvar from_rest = %d;\nvar jumps = %d;\n",
                rates.update, rates.ping, rates.turn, rates.send_now, rates.always_moving, rates.stall_frames,
                rates.stall_ms, rates.server_smooths, rates.server_stall_frames, rates.server_stall_ms, rates.stops,
-               rates.crowd, rates.retreat) +
+               rates.crowd, rates.retreat, rates.from_rest, rates.jumps) +
            script;
 }
 
@@ -73,7 +75,8 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     server.folder.Write("client_done.txt", "");
     server.Finish();
     // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and
-    // the largest turn of a frame, and how far the copy crept once at rest.
+    // the largest turn of a frame, how far the copy crept once at rest, and the frames without movement and the longest
+    // step after the start or the jump.
     std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
 }
 
@@ -93,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
                     Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
                     Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120},
-                    Rates{.name = "crowd_jittering", .crowd = 60, .jitter_ms = 20, .retreat = 0.2}),
+                    Rates{.name = "crowd_jittering", .crowd = 60, .jitter_ms = 20, .retreat = 0.2},
+                    Rates{.name = "start_entrate8", .update = 8, .ping = 0, .from_rest = true},
+                    Rates{.name = "start_entrate16", .update = 16, .ping = 0, .from_rest = true},
+                    Rates{.name = "start_entrate32", .update = 32, .ping = 0, .from_rest = true},
+                    Rates{.name = "jump_entrate16", .update = 16, .ping = 0, .jumps = true}),
     [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace

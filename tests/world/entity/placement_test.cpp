@@ -113,20 +113,20 @@ TEST_F(WorldTest, TheHullClassFollowsTheModelsSize) {
     EXPECT_EQ(hull_of("exact.mdl", {60, 20, 10}), std::tuple(EntState::kOwnHull, 60, 60.0f));
 }
 
-TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStopsOrTurnsBack) {
-    // Whatever the server's own dplay_smooth: its clients smooth what they hear.
+TEST_F(WorldTest, AServerSendsAtOnceWhenAnEntityStartsStopsTurnsBackOrLeaps) {
+    // Whatever the server's own dplay_smooth: its clients smooth what they hear. A leap counts after slower steps only.
     engine_state.net_mode = kNetServer;
     world_hooks.net.send_now = [](ENTITY&) { calls += "now "; };
     for (var smooth : {Var_FromInt(2), var{0}}) {
         ev::dplay_smooth = smooth;
         calls.clear();
         ENTITY& entity = Cube();
-        for (int step : {5, 5, 6, -5, -5, 0, 0, 3}) {
+        for (int step : {5, 5, 6, -5, -5, 0, 0, 3, 80, 3, 60, 70}) {
             entity.pos.x += Var_FromInt(step);
             World_UpdateEntities();
             calls += ". ";
         }
-        EXPECT_EQ(calls, ". . . now . . now . . . ") << "dplay_smooth " << smooth;
+        EXPECT_EQ(calls, "now . . . now . . now . . now . now . . now . . ") << "dplay_smooth " << smooth;
         Ent_Remove(entity);
         World_UpdateEntities();
     }

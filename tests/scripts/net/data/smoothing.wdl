@@ -9,8 +9,10 @@
 // server's speed, and never leaps; it steps back only as far as positions rounded to 1/8 unit, carried over a few
 // intervals, may make it. Then the server stops sending where the entity is, while it goes on moving it, or, where
 // `stops` is set, stops it: the client's copy comes to rest, and stays there, or where the server's stands.
-// A post of the level that the server never sends stands where the level puts it. The client writes what it saw,
-// frame by frame, into figures.txt.
+// A post of the level that the server never sends stands where the level puts it. Where `from_rest` is set the
+// entity first stands for a while, as it does from its creation, and where `jumps` is set it is put 300 units further
+// on while it moves: after the start or the jump the copy moves again within a few frames, and goes on without leaping
+// to catch up. The client writes what it saw, frame by frame, into figures.txt.
 //@ fixture post_room.wmb
 //@ fixture cube.mdl
 //@ fixture green_cube.mdl
@@ -27,6 +29,7 @@ var lead;       // how far the copy ran ahead of the server's entity
 entity* mover;
 var last_place[3];
 var rest_x;  // where the server stopped the entity
+var started;  // set by the server as the entity starts to move, or jumps
 
 define speed, 0.5;  // units a tick
 
@@ -63,6 +66,13 @@ function serve() {
     mover.pan = 360 - 40 * turn_rate;  // so that it comes round past north while the client watches
     diag("\nready");
     while (reports < 1) { wait(1); }
+    var until;
+    until = total_ticks + maxv(update_rate, 16);
+    while (from_rest != 0 && total_ticks < until) { wait(1); }
+    if (jumps == 0) {
+        started = 1;
+        send_var(started);
+    }
     var client_done = 0;
     var unsent = 0;
     var server_frames = 0;
@@ -86,6 +96,11 @@ function serve() {
             mover.x += speed * time_step;
             mover.skill1 = mover.x;  // so that the client knows where the entity is, and not only where it was
             send_skill(mover.skill1, send_all + send_unreliable);
+        }
+        if (started == 0 && total_ticks >= until) {
+            mover.x += 300;
+            started = 1;
+            send_var(started);
         }
         unsent += 1;
         if (send_now_frames != 0 && unsent >= send_now_frames) { ent_sendnow(mover); unsent = 0; }
@@ -111,10 +126,20 @@ function play() {
     expect_true(you != NULL);
     report = 1;
     send_var(report);
-    // The first update with motion comes after the entity's samples at rest; two updates later both are of its motion.
-    while (you.x == 0) { wait(1); }
+    // The start of the motion goes out at once, and again soon after: the copy stands only until it has those two.
+    while (started == 0) { wait(1); }
+    var start_held = 0;  // frames without movement after the start
+    var start_leap = 0;  // the longest step
+    var moved;
+    vec_set(last_place, you.x);
     until = total_ticks + 2 * interval + 8;
-    while (total_ticks < until) { wait(1); }
+    while (total_ticks < until) {
+        wait(1);
+        moved = vec_dist(you.x, last_place);
+        if (moved == 0) { start_held += 1; }
+        if (moved < 50) { start_leap = maxv(start_leap, moved); }
+        vec_set(last_place, you.x);
+    }
 
     var frames = 0;
     var held = 0;
@@ -184,6 +209,8 @@ function play() {
     file_var_write(figures, leap);
     file_var_write(figures, swing);
     file_var_write(figures, crept);
+    file_var_write(figures, start_held);
+    file_var_write(figures, start_leap);
     file_close(figures);
 
     // It may fall behind while its samples start afresh, and then catch up, but never runs far ahead. A server that a
@@ -199,6 +226,10 @@ function play() {
     you = ent_for_name("post");
     expect(you.x, 40);
     expect(you.y, 30);
+    if (from_rest || jumps) {
+        expect_true(start_held <= 4);
+        expect_true(start_leap < speed * 4);
+    }
     sys_exit(NULL);
 }
 
