@@ -27,7 +27,7 @@ struct Rates {
     bool from_rest = false;  ///< Whether the entity stands for a while before it starts, and the start is watched.
     bool jumps = false;      ///< Whether the entity is put further on as it moves, and what follows is watched.
     int crowd = 0;           ///< How many other entities move beside it, in the packets of each update before its own.
-    int jitter_ms = 0;       ///< Where not 0, the packets go through a relay that holds each back for 1 to 2 times this.
+    int jitter_ms = 0;  ///< Where not 0, the packets go through a relay that holds each back for 1 to 2 times this.
     /// The longest step back allowed: four intervals of positions rounded to 1/8 unit, and a stamp held up a little.
     double retreat = 0.75;
 };
@@ -80,28 +80,28 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, Smoothing,
-    testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
-                    Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0}, Rates{"entrate16_pingrate32", 16, 32},
-                    Rates{"entrate4_pingrate1", 4, 1}, Rates{"sent_at_once", 8, 0, 0, 100, false},
-                    Rates{"spinning", 8, 0, 1.25}, Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
-                    Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
-                    Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
-                    Rates{"entrate8_held_up_once", 8, 0, 0, 0, true, 1000, 500},
-                    Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
-                    Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
-                    Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
-                    Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
-                    Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
-                    Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
-                    Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120},
-                    Rates{.name = "crowd_jittering", .crowd = 60, .jitter_ms = 20, .retreat = 0.2},
-                    Rates{.name = "start_entrate8", .update = 8, .ping = 0, .from_rest = true},
-                    Rates{.name = "start_entrate16", .update = 16, .ping = 0, .from_rest = true},
-                    Rates{.name = "start_entrate32", .update = 32, .ping = 0, .from_rest = true},
-                    Rates{.name = "jump_entrate16", .update = 16, .ping = 0, .jumps = true}),
-    [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rates, Smoothing,
+                         testing::Values(Rates{"default", 0, 0}, Rates{"entrate8", 8, 0}, Rates{"entrate16", 16, 0},
+                                         Rates{"entrate64", 64, 0}, Rates{"entrate2", 2, 0},
+                                         Rates{"entrate16_pingrate32", 16, 32}, Rates{"entrate4_pingrate1", 4, 1},
+                                         Rates{"sent_at_once", 8, 0, 0, 100, false}, Rates{"spinning", 8, 0, 1.25},
+                                         Rates{"entrate2_held_up", 2, 0, 0, 0, true, 9, 90},
+                                         Rates{"default_held_up", 0, 0, 0, 0, true, 13, 50},
+                                         Rates{"entrate16_held_up", 16, 0, 0, 0, true, 11, 120},
+                                         Rates{"entrate8_held_up_once", 8, 0, 0, 0, true, 1000, 500},
+                                         Rates{"spinning_held_up", 8, 0, 1.25, 0, true, 9, 90},
+                                         Rates{"server_not_smoothing", 0, 0, 0, 0, true, 0, 0, false},
+                                         Rates{"server_not_smoothing_stops", 8, 0, 0, 0, true, 0, 0, false, 0, 0, true},
+                                         Rates{"stops", 0, 0, 0, 0, true, 0, 0, true, 0, 0, true},
+                                         Rates{"server_not_smoothing_held_up", 2, 0, 0, 0, true, 9, 90, false},
+                                         Rates{"server_held_up", 0, 0, 0, 0, true, 0, 0, true, 7, 120},
+                                         Rates{"entrate8_server_held_up", 8, 0, 0, 0, true, 0, 0, true, 7, 120},
+                                         Rates{.name = "crowd_jittering", .crowd = 60, .jitter_ms = 20, .retreat = 0.2},
+                                         Rates{.name = "start_entrate8", .update = 8, .ping = 0, .from_rest = true},
+                                         Rates{.name = "start_entrate16", .update = 16, .ping = 0, .from_rest = true},
+                                         Rates{.name = "start_entrate32", .update = 32, .ping = 0, .from_rest = true},
+                                         Rates{.name = "jump_entrate16", .update = 16, .ping = 0, .jumps = true}),
+                         [](const testing::TestParamInfo<Rates>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tesmar
