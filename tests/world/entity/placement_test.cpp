@@ -157,15 +157,15 @@ TEST_F(WorldTest, AServerNotesTheMotionThatItsClientsHearOf) {
         entity.smask |= c.smask;
         World_UpdateEntities();
         calls.clear();
-        const std::string stop = c.watched ? "now " : "";
+        const std::string sent_at_once = c.watched ? "now " : "";  // a start, a stop
         entity.pos.x += Var_FromInt(3);
         World_UpdateEntities();
-        EXPECT_EQ(TakeCalls(), c.noted_move ? "noted " : "") << c.name << " moved";
+        EXPECT_EQ(TakeCalls(), sent_at_once + (c.noted_move ? "noted " : "")) << c.name << " moved";
         entity.angle.pan += Var_FromInt(3);  // and its motion stops
         World_UpdateEntities();
-        EXPECT_EQ(TakeCalls(), stop + (c.noted_turn ? "noted " : "")) << c.name << " turned";
+        EXPECT_EQ(TakeCalls(), sent_at_once + (c.noted_turn ? "noted " : "")) << c.name << " turned";
         World_UpdateEntities();
-        EXPECT_EQ(TakeCalls(), stop) << c.name << " at rest";
+        EXPECT_EQ(TakeCalls(), sent_at_once) << c.name << " at rest";
         Ent_Remove(entity);
         World_UpdateEntities();
     }
