@@ -165,6 +165,7 @@ void check_named() {
 #define RESTORED_ROW (FIRST_CASE + CASES)
 #define HERO_ROW (RESTORED_ROW + 1)
 #define LATER_ROW (RESTORED_ROW + 2)
+#define LEVEL_ROW (RESTORED_ROW + 3)
 var restored = 321;
 void save_and_load_displayed() {
     ENTITY* hero = ent_create("cube.mdl", vector(0, 100, 0), NULL);
@@ -205,6 +206,14 @@ void main() {
     hold_and_remove_named();
     wait(3);
     check_named();
+
+    // The level entity goes with its level, and the next one is another.
+    level_ent->skill[0] = 555;
+    show(LEVEL_ROW, "%8.0f", &level_ent->skill[0]);
+    level_load(NULL);
+    level_ent->skill[0] = 777;
+    CAPTURE;
+    expect_true(alike(LEVEL_ROW, ZERO_ROW));
 
     // The level's sounds and an entity's loop stop, and nothing plays the sounds that take their memory.
     level_load("sound_room.wmb");
