@@ -27,6 +27,7 @@
 #include "gfx/material/material.h"
 #include "media/sound/positional.h"
 #include "net/session.h"
+#include "net/values.h"
 #include "physics/world/physics_world.h"
 #include "render/decal/decals.h"
 #include "render/effect/stage_pass.h"
@@ -101,6 +102,7 @@ void ConnectGraphics() {
     Script_Hooks().screenshot = [](const char* name, int number) { Screenshot_Request(name, number); };
     Script_Hooks().text_strings = [](void* text) { return Txt_Slots(*static_cast<TEXT*>(text)); };
     world_hooks.layers.remove_entity = Layer_RemoveEntity;
+    Str_AddRemoveListener(Mtl_ForgetString);
     world_hooks.layers.is_live_entity = Layer_IsLiveEntity;
     render_hooks.draw_script_skies = Layers_DrawLateEntities;
 }

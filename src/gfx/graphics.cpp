@@ -1,8 +1,7 @@
-// The order in which the layer's resources go through a reset, and who has to forget a removed bitmap or STRING.
+// The order in which the layer's resources go through a reset, and who has to forget a removed bitmap.
 #include "gfx/graphics.h"
 
 #include "core/objects/engine_block.h"
-#include "core/objects/strings.h"
 #include "gfx/bitmap/bmap.h"
 #include "gfx/bitmap/capture.h"
 #include "gfx/bitmap/render_target.h"
@@ -62,7 +61,6 @@ void Gfx_Open() {
     Screenshot_CancelAll();
     D3D_AddListener(OnDeviceEvent);
     Bmap_AddRemoveListener(OnBitmapRemoved);
-    Str_AddRemoveListener([](STRING* string) { Mtl_ForgetString(string); });
     Wdl_AddBitmapKeywords();
     Wdl_AddMaterialKeywords();
 }

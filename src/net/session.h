@@ -57,8 +57,6 @@ void Net_RequestCreation(ENTITY& placeholder, std::string_view file, void* actio
 void Net_AnnounceRemoval(ENTITY& entity);
 /// For the world: an entity is gone, by whatever means. A request that its placeholder made finds no entity any more.
 void Net_ForgetEntity(ENTITY& entity);
-/// For the strings: a STRING is about to be removed, and is no longer the last one received.
-void Net_ForgetString(STRING* string);
 /// For the world: an animation of the entity, as frame and next frame; a negated frame poses bones.
 void Net_SendAnimate(ENTITY& entity, var frame, var next_frame);
 /// ent_playsound and ent_playloop in a session: the sound plays here, unless this is a dedicated server, and a server

@@ -1,8 +1,11 @@
 // Who has to forget what: a removed bitmap leaves the panels, a removed font the texts and number displays, a removed
 // STRING the texts, number displays and layer entities, a removed material or view the layer entities, and a removed
 // panel the mouse. Panel elements also let go of the variables inside any removed panel, text, view, material or
-// entity.
+// entity, but for the entities that a loaded game brings back.
 #include "ui/ui.h"
+
+#include <utility>
+#include <vector>
 
 #include "core/objects/strings.h"
 #include "gfx/bitmap/bmap.h"
@@ -15,6 +18,7 @@
 #include "ui/text/text.h"
 #include "ui/text/text_definition.h"
 #include "world/entity/entity_fields.h"
+#include "world/entity/entity_pool.h"
 #include "world/model/bones.h"
 #include "world/view/view.h"
 #include "world/world_hooks.h"
@@ -43,9 +47,23 @@ void OnFontRemoved(FONT* font) {
     Txts_ForgetFont(font);
 }
 
+// Entities that a loaded game removed, and the handles they had: those it does not bring back are forgotten when it is
+// done.
+std::vector<std::pair<ENTITY*, ObjectHandle>> replaced_entities;
+
 void OnEntityRemoved(ENTITY& entity) {
     Mouse_ForgetEntity(&entity);
-    Pans_ForgetMemory(&entity, sizeof(ENTITY));
+    if (World_IsReplacing()) {
+        replaced_entities.emplace_back(&entity, entity.handle);
+    } else {
+        Pans_ForgetMemory(&entity, sizeof(ENTITY));
+    }
+}
+
+void ForgetEntitiesNotBack() {
+    for (const auto& [entity, handle] : std::exchange(replaced_entities, {})) {
+        if (Obj_Find(handle) != entity) Pans_ForgetMemory(entity, sizeof(ENTITY));
+    }
 }
 
 template <class Visit>
@@ -86,6 +104,7 @@ void Ui_Open() {
     Wdl_AddPanelKeywords();
     Wdl_AddTextKeywords();
     Wdl_AddLayerEntityKeywords();
+    replaced_entities.clear();
     Layer_AddRemoveListener(OnLayerObjectRemoved);
     Bmap_AddRemoveListener(OnBitmapRemoved);
     Font_AddRemoveListener(OnFontRemoved);
@@ -95,6 +114,8 @@ void Ui_Open() {
     World_AddRemoveListener(OnEntityRemoved);
     // A loaded game brings other entities, and the panel under the mouse is found again in the next pass.
     World_AddLevelListener(LevelEvent::kCleared, Mouse_ResetPointers);
+    World_AddLevelListener(LevelEvent::kReplaced, ForgetEntitiesNotBack);
+    World_AddLevelListener(LevelEvent::kClosing, ForgetEntitiesNotBack);
 }
 
 void Ui_FreeAll() {

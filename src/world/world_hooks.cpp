@@ -12,6 +12,8 @@ struct Listeners {
     std::vector<void (*)(ENTITY&)> removal;
 } listeners;
 
+bool replacing = false;
+
 }  // namespace
 
 void World_AddLevelListener(LevelEvent event, void (*listener)()) { listeners.level.emplace_back(event, listener); }
@@ -19,6 +21,9 @@ void World_AddLevelListener(LevelEvent event, void (*listener)()) { listeners.le
 void World_AddRemoveListener(void (*listener)(ENTITY&)) { listeners.removal.push_back(listener); }
 
 void World_NotifyLevel(LevelEvent event) {
+    if (event == LevelEvent::kReplacing) replacing = true;
+    // A level that closes while a saved game puts its entities back brings none of its own back.
+    if (event == LevelEvent::kReplaced || event == LevelEvent::kClosing) replacing = false;
     for (const auto& [wanted, listener] : listeners.level) {
         if (wanted == event) listener();
     }
@@ -28,9 +33,12 @@ void World_NotifyRemoved(ENTITY& entity) {
     for (const auto listener : listeners.removal) listener(entity);
 }
 
+bool World_IsReplacing() { return replacing; }
+
 void World_ResetHooks() {
     world_hooks = {};
     listeners = {};
+    replacing = false;
 }
 
 }  // namespace tesmar

@@ -103,12 +103,14 @@ inline WorldHooks world_hooks;
 
 /// The stages of a level's life, in order.
 enum class LevelEvent {
-    kReset,    ///< The arena is back at its mark and the entity pool is built: take per-level pools and lists now.
-    kRead,     ///< The geometry, the region tree and the level's settings are there; no entity is yet.
-    kReady,    ///< The entities have been created, and the level counts as loaded.
-    kCleared,  ///< A saved game is about to replace the dynamic entities, which have just been removed.
-    kClosing,  ///< The level is about to be freed, and is still whole.
-    kClosed,   ///< Its entities have been removed. Its memory lasts until the next level starts.
+    kReset,      ///< The arena is back at its mark and the entity pool is built: take per-level pools and lists now.
+    kRead,       ///< The geometry, the region tree and the level's settings are there; no entity is yet.
+    kReady,      ///< The entities have been created, and the level counts as loaded.
+    kReplacing,  ///< A saved game starts to remove entities and to put its own in their records: see World_IsReplacing.
+    kCleared,    ///< A saved game is about to replace the dynamic entities, which have just been removed.
+    kReplaced,   ///< The saved game's entities are back, those it brought back in the records they had.
+    kClosing,    ///< The level is about to be freed, and is still whole.
+    kClosed,     ///< Its entities have been removed. Its memory lasts until the next level starts.
 };
 
 /// Has `listener` called at that stage of every level.
@@ -123,6 +125,10 @@ void World_NotifyLevel(LevelEvent event);
 
 /// Calls the listeners of removals.
 void World_NotifyRemoved(ENTITY& entity);
+
+/// Whether the entities now removed make room for a saved game's, which may bring them back at the same addresses and
+/// handles: from kReplacing to kReplaced, unless the level closes in between.
+bool World_IsReplacing();
 
 /// Empties all hooks and drops all listeners.
 void World_ResetHooks();

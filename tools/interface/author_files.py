@@ -153,10 +153,12 @@ def error_kind(letters):
 
 
 EVENTS_INTRO = [
-    "An event slot holds a function that the engine calls when the event happens, at once, in the middle of its own"
-    " work; an empty slot does nothing. A script assigns it, `on_close = ask;`, and a Quill program may instead name"
-    " the function after the slot with `_event` behind it, `void on_close_event()`, which fills the slot before `main`"
-    " starts. The slots of keys and buttons are with [their variables](#key-variables-and-events).",
+    "An event slot holds a function that the engine calls when the event happens; an empty slot does nothing. Most"
+    " are called at once, in the middle of the engine's own work; those of input and of the window are called after"
+    " the frame's tasks have run, in the frame after the event. A script assigns a slot, `on_close = ask;`, and a"
+    " Quill program may instead name the function after the slot with `_event` behind it, `void on_close_event()`,"
+    " which fills the slot before `main` starts. The slots of keys and buttons are with"
+    " [their variables](#key-variables-and-events).",
     "",
 ]
 

@@ -143,7 +143,7 @@ void Mtl_ForgetBitmap(BMAP* bitmap) {
     for (MATERIAL* material : materials.list) std::ranges::replace(material->skin, bitmap, nullptr);
 }
 
-void Mtl_ForgetString(const STRING* string) {
+void Mtl_ForgetString(STRING* string) {
     for (MATERIAL* material : materials.list) {
         if (material->effect_source != reinterpret_cast<const char*>(string)) continue;
         material->effect_source = nullptr;

@@ -110,7 +110,7 @@ void Mtl_ForgetBitmap(BMAP* bitmap);
 
 /// Takes a STRING that is about to be removed out of the materials that a script gave it as their effect. An effect
 /// compiled from it stays; one that was not compiled yet never is.
-void Mtl_ForgetString(const STRING* string);
+void Mtl_ForgetString(STRING* string);
 
 void Mtl_FreeAll();
 

@@ -219,7 +219,9 @@ LayerEntity* Layer_NewEntity(const char* name) {
     Ent_Init(record->body);
     record->body.handle = record->head.handle;
     if (synonym) {
-        synonym->variable = reinterpret_cast<void**>(&record->entity);
+        // The name holds the entity in its own cell, which outlives the record: code and displays that read the name
+        // read NULL once the record is gone.
+        synonym->value = &record->body;
         if (const NameEntry* entry = ObjName_Peek(name)) record->head.name = entry->name;
     }
     record->body.name = record->head.name;

@@ -469,8 +469,10 @@ void Pans_ForgetString(const STRING* string) {
 
 void Pans_ForgetMemory(const void* object, size_t size) {
     const auto* begin = static_cast<const std::byte*>(object);
+    // A reference through a pointer goes with the object when the pointer lies inside it, and stays when a script's
+    // variable holds the pointer.
     const auto forget = [&](VarRef& ref) {
-        if (ref.flags & (kRefIndirect | kRefConstant)) return;
+        if (ref.flags & kRefConstant) return;
         const auto* address = static_cast<const std::byte*>(ref.address);
         if (address >= begin && address < begin + size) VarRef_Set(ref, nullptr);
     };

@@ -253,7 +253,7 @@ void Pans_ForgetFont(const FONT* font);
 void Pans_ForgetString(const STRING* string);
 
 /// Lets every element that reads or writes a variable inside an object of `size` bytes at `object`, which is about to
-/// be removed, read 0 from then on and write nothing.
+/// be removed, or reaches a variable through a pointer that lies inside it, read 0 from then on and write nothing.
 void Pans_ForgetMemory(const void* object, size_t size);
 
 /// Sorts the panel into the layer list by its layer, after computing its size.

@@ -156,6 +156,7 @@ bool LevelInit(std::string_view file, NameSource source) {
 
 /// The level entity is on no list, but scripts can hold it and lay decals on it.
 void EndLevelEntity(ENTITY& entity) {
+    World_NotifyRemoved(entity);
     Ent_KillDecals(entity);
     Sched_ForgetObject(&entity);
     if (Engine_InMode(MODE_WDL)) Syn_ClearRefs(&entity);

@@ -25,6 +25,7 @@
 #include "world/model/clones.h"
 #include "world/model/model_table.h"
 #include "world/path/path.h"
+#include "world/world_hooks.h"
 
 namespace tesmar {
 namespace {
@@ -226,11 +227,20 @@ bool CheckPaths() {
     return Path_Read(SaveBuf_Reader(), level_known ? PathPass::kCheck : PathPass::kSkip);
 }
 
+/// The time in which the level's entities make room for the saved game's, which may come back in their records.
+struct Replacing {
+    Replacing() { World_NotifyLevel(LevelEvent::kReplacing); }
+    ~Replacing() { World_NotifyLevel(LevelEvent::kReplaced); }
+    Replacing(const Replacing&) = delete;
+    Replacing& operator=(const Replacing&) = delete;
+};
+
 bool RestoreLevel() {
     std::optional<SavedLevel> level = ReadLevel();
     if (!level || (!IsCurrentLevel(level->name) && !Level_Load(level->name, NameSource::kOutside))) return false;
     if (!std::ranges::all_of(level->entities, FitsLevel)) return false;
     FindBuiltTerrains(*level);
+    const Replacing replacing;
     MakeRoom(*level);
 
     // All records are taken before any is placed, which may run a material's event. The oldest comes first, so that the

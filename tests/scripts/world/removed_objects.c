@@ -160,6 +160,31 @@ void check_named() {
     expect_true(camera->stage == NULL);
 }
 
+// A loaded game removes the entities that it brings back and puts them back in their records: a display of a skill of
+// one shows its saved value, and a display of an entity that the load removes and does not bring back shows 0.
+#define RESTORED_ROW (FIRST_CASE + CASES)
+#define HERO_ROW (RESTORED_ROW + 1)
+#define LATER_ROW (RESTORED_ROW + 2)
+#define LEVEL_ROW (RESTORED_ROW + 3)
+var restored = 321;
+void save_and_load_displayed() {
+    ENTITY* hero = ent_create("cube.mdl", vector(0, 100, 0), NULL);
+    hero->skill[0] = restored;
+    show(RESTORED_ROW, "%8.0f", &restored);
+    show(HERO_ROW, "%8.0f", &hero->skill[0]);
+    PANEL* later_shown = pan_create("flags = SHOW;", 1);
+    later_shown->pos_x = 10;
+    later_shown->pos_y = row_y(LATER_ROW);
+    pan_setdigits(later_shown, 0, 0, 0, "%8.0f", NULL, 1, &zero);
+    expect(game_save("displayed", 1, SV_ALL), 1);
+    hero->skill[0] = 5;
+    ENTITY* later = ent_create("cube.mdl", vector(0, -100, 0), NULL);
+    later->skill[0] = 555;
+    later->emask |= ENABLE_FRAME;
+    pan_setdigits(later_shown, 1, 0, 0, "%8.0f", NULL, 1, &later->skill[0]);
+    expect(game_load("displayed", 1), 1);
+}
+
 void main() {
     level_load(NULL);
     wait(1);
@@ -172,10 +197,23 @@ void main() {
     CAPTURE;
     for (kind = 0; kind < CASES; kind++) expect_true(alike(FIRST_CASE + kind, shown_without[kind]));
 
+    save_and_load_displayed();
+    CAPTURE;
+    expect_true(alike(HERO_ROW, RESTORED_ROW));
+    expect_true(alike(LATER_ROW, ZERO_ROW));
+
     // A material compiles its effect when it is first drawn.
     hold_and_remove_named();
     wait(3);
     check_named();
+
+    // The level entity goes with its level, and the next one is another.
+    level_ent->skill[0] = 555;
+    show(LEVEL_ROW, "%8.0f", &level_ent->skill[0]);
+    level_load(NULL);
+    level_ent->skill[0] = 777;
+    CAPTURE;
+    expect_true(alike(LEVEL_ROW, ZERO_ROW));
 
     // The level's sounds and an entity's loop stop, and nothing plays the sounds that take their memory.
     level_load("sound_room.wmb");
