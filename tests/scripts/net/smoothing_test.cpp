@@ -75,8 +75,8 @@ TEST_P(Smoothing, TheClientsCopyMovesInEveryFrameAndStopsWithTheUpdates) {
     server.folder.Write("client_done.txt", "");
     server.Finish();
     // Frames, frames without movement, frames backwards and the longest step back, units a tick, the longest step and
-    // the largest turn of a frame, how far the copy crept once at rest, and the frames without movement and the longest
-    // step after the start or the jump.
+    // the largest turn of a frame beyond what its own time moves the copy, how far the copy crept once at rest, and the
+    // frames without movement and the longest such step after the start or the jump.
     std::cout << GetParam().name << ": " << client.folder.Read("figures.txt").value_or("no figures") << "\n";
 }
 

@@ -129,7 +129,7 @@ function play() {
     // The start of the motion goes out at once, and again soon after: the copy stands only until it has those two.
     while (started == 0) { wait(1); }
     var start_held = 0;  // frames without movement after the start
-    var start_leap = 0;  // the longest step
+    var start_leap = 0;  // the longest step beyond what the frame's own time moves it
     var moved;
     vec_set(last_place, you.x);
     until = total_ticks + 2 * interval + 8;
@@ -137,7 +137,7 @@ function play() {
         wait(1);
         moved = vec_dist(you.x, last_place);
         if (moved == 0) { start_held += 1; }
-        if (moved < 50) { start_leap = maxv(start_leap, moved); }
+        if (moved < 50) { start_leap = maxv(start_leap, moved - speed * time_step); }
         vec_set(last_place, you.x);
     }
 
@@ -147,8 +147,10 @@ function play() {
     var retreat = 0;  // the longest step back
     var ticks = 0;
     var start_x;  // the speed is how far the copy got, whatever small steps back it took on the way
-    var leap = 0;  // the longest step
-    var swing = 0;  // the largest turn
+    // A frame that a busy machine makes long moves the copy far, and rightly: a leap is a step beyond what the frame's
+    // own time moves it, and likewise a swing.
+    var leap = 0;
+    var swing = 0;
     var step;
     var last_pan;
     vec_set(last_place, you.x);
@@ -178,8 +180,8 @@ function play() {
             backwards += 1;
             retreat = maxv(retreat, last_place.x - you.x);
         }
-        leap = maxv(leap, step);
-        swing = maxv(swing, abs(ang(you.pan - last_pan)));
+        leap = maxv(leap, step - speed * time_step);
+        swing = maxv(swing, abs(ang(you.pan - last_pan)) - turn_rate * time_step);
         vec_set(last_place, you.x);
         last_pan = you.pan;
     }
