@@ -41,6 +41,7 @@
 #include "render/shadow/floor.h"
 #include "render/shadow/stencil_shadow.h"
 #include "script/hooks.h"
+#include "script/operands/pointers.h"
 #include "ui/layers/layer_entity.h"
 #include "ui/text/text.h"
 #include "world/entity/entity.h"
@@ -86,6 +87,7 @@ void ConnectScripts() {
     Script_Hooks().watch_text = Diag_WatchText;
     watch_hooks.trace_ground = TraceWatchedGround;
     watch_hooks.take_contact = Collide_TakeContact;
+    Str_AddRemoveListener([](STRING* string) { Syn_ClearRefs(string); });
 }
 
 void ConnectWorld() {

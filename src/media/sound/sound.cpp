@@ -20,6 +20,7 @@
 #include "media/sound/levels.h"
 #include "script/definitions/definition_loop.h"
 #include "script/definitions/keywords.h"
+#include "script/operands/pointers.h"
 #include "script/text/params.h"
 
 namespace tesmar {
@@ -140,6 +141,7 @@ void Sound_Remove(SOUND* sound) {
     Sounds& sounds = State();
     if (!sounds.list.Contains(sound)) return;
     for (const auto listener : sounds.remove_listeners) listener(sound);
+    Syn_ClearRefs(sound);
     if (sounds.beep == sound) sounds.beep = nullptr;
     if (sounds.last == sound) sounds.last = nullptr;
     Sound_FreeData(sound);

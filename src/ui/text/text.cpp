@@ -9,6 +9,7 @@
 #include "core/objects/engine_vars.h"
 #include "core/objects/strings.h"
 #include "gfx/font/font.h"
+#include "script/operands/pointers.h"
 
 namespace tesmar {
 namespace {
@@ -103,6 +104,7 @@ bool Txt_SetVisible(TEXT& text, int index, bool visible) {
 
 void Txt_Remove(TEXT* text) {
     if (Obj_Kind(text) != ObjectKind::kText || !Layer_IsListed(text)) return;
+    Syn_ClearRefs(text);
     Mem_Free(std::exchange(text->slots, nullptr));
     Layer_Remove(text->head);
 }

@@ -10,6 +10,7 @@
 #include "core/objects/engine_block.h"
 #include "core/objects/object.h"
 #include "gfx/bitmap/bmap.h"
+#include "script/operands/pointers.h"
 #include "world/view/view.h"
 
 namespace tesmar {
@@ -44,6 +45,7 @@ void SetDefaults(VIEW& view) {
 /// Drops every pointer of the engine, of the other views and of the listeners to a view that is going away.
 void ForgetView(VIEW* view) {
     for (const auto listener : views.remove_listeners) listener(view);
+    Syn_ClearRefs(view);
     for (VIEW* other : views.list) {
         if (other->portal == view) other->portal = nullptr;
         if (other->stage == view) other->stage = nullptr;
