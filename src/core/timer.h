@@ -28,7 +28,8 @@ struct FrameClock {
     double started_at = 0;  ///< The application time at which this frame began.
     double duration = 0;    ///< Of the frame before, in seconds.
 
-    /// Seconds since this frame began; 0 while none has.
+    /// Seconds since the frame timer last started a frame (a loading frame restarts it as it shows progress); 0 while
+    /// none has begun.
     double Elapsed() const { return number > 0 ? App_Time() - started_at : 0; }
 };
 

@@ -266,7 +266,10 @@ void Net_WithdrawCreation(const ENTITY& placeholder) {
     if (const int16_t request = pending.Forget(placeholder)) pending.withdrawn.insert(request);
 }
 
-void Net_ForgetEntity(ENTITY& entity) { pending.Forget(entity); }
+void Net_ForgetEntity(ENTITY& entity) {
+    pending.Forget(entity);
+    Net_ForgetFollowUp(entity);
+}
 
 void Net_OnLevelLoaded() {
     Net().level_requested = false;

@@ -60,7 +60,7 @@ struct NetState {
     double client_clock = 0;
     /// Client: the server's time now, reckoned from its time stamps, on which what the server sends is smoothed.
     double server_time = 0;
-    double frame_server_time = 0;  ///< Client: `server_time` as the frame began.
+    double frame_server_time = 0;  ///< Client: `server_time` at the client's last step.
     double step_into_frame = 0;    ///< Client: how far into its frame, in seconds, the last client step came.
     uint32_t packets_read = 0;     ///< Counts the packets decoded, so that a message can tell whether it shares one.
     uint32_t stamp_packet = 0;     ///< Client: the packet that brought the last time stamp.

@@ -169,16 +169,16 @@ void AdvanceTimers() {
 /// soon after a start, and positions rounded to 1/8 unit make no large error. The periodic updates leave such an entity
 /// out until it went out most of an update interval ago, so that no update follows another closely.
 struct FollowUp {
-    uint32_t handle;  ///< The entity's, which a removal changes.
-    double sent;      ///< When it last went out, on the session clock.
-    double wait;      ///< How long after that it goes out again.
-    uint32_t pass;    ///< The last broadcast that met it.
+    double sent;    ///< When it last went out, on the session clock.
+    double wait;    ///< How long after that it goes out again.
+    uint32_t pass;  ///< The last broadcast that met it.
 };
 std::unordered_map<const ENTITY*, FollowUp> follow_ups;
 uint32_t broadcasts = 0;
 
 constexpr double kFirstFollowUp = 1.0 / 32;  // seconds: the default update interval
 constexpr double kGrowth = 1.5, kTakeOver = 0.6;
+constexpr double kTicksPerSecond = 16;
 
 bool PeriodicUpdates() { return ev::dplay_entrate >= 0 && ev::dplay_entupdate > kVarOne; }
 
@@ -192,24 +192,25 @@ bool FollowUpDue() {
 bool IsSent(const ENTITY& entity, bool due) {
     const double now = Net().session_time;
     auto found = follow_ups.empty() ? follow_ups.end() : follow_ups.find(&entity);
-    if (found != follow_ups.end() && found->second.handle != entity.handle) {
-        follow_ups.erase(found);
-        found = follow_ups.end();
-    }
     if (entity.smask & EntSend::kSendNow) {
-        if (PeriodicUpdates()) follow_ups[&entity] = {entity.handle, now, kFirstFollowUp, broadcasts};
+        if (PeriodicUpdates()) follow_ups[&entity] = {now, kFirstFollowUp, broadcasts};
         return true;
     }
     if (found == follow_ups.end()) return due;
     FollowUp& follow = found->second;
     follow.pass = broadcasts;
     const double since = now - follow.sent;
-    if (due && since >= kTakeOver * Var_ToDouble(Int_Abs(ev::dplay_entrate)) / 16) {
+    // Without periodic updates to take it over a series would never end; a clock that went back is another session's.
+    if (!PeriodicUpdates() || since < 0) {
+        follow_ups.erase(found);
+        return due;
+    }
+    if (due && since >= kTakeOver * Var_ToDouble(Int_Abs(ev::dplay_entrate)) / kTicksPerSecond) {
         follow_ups.erase(found);
         return true;
     }
     if (since < follow.wait) return false;
-    follow = {entity.handle, now, kGrowth * since, broadcasts};
+    follow = {now, kGrowth * since, broadcasts};
     return true;
 }
 
@@ -271,6 +272,10 @@ bool Net_ParseServer() {
     ParseQueue();
     return !Engine_Aborting();
 }
+
+void Net_ForgetFollowUp(const ENTITY& entity) { follow_ups.erase(&entity); }
+
+void Net_ForgetFollowUps() { follow_ups.clear(); }
 
 void Net_ServerFrame() {
     if (!Net_IsServer()) return;

@@ -156,6 +156,7 @@ bool Session_Disconnect() {
     state.queued_bytes = 0;
     Net_ToClients().Discard();
     Net_ToServer().Discard();
+    Net_ForgetFollowUps();
     ResetStatistics();
     return true;
 }

@@ -32,6 +32,10 @@ void Net_Reset();
 bool Net_ParseServer();
 /// Once a frame after the entities' own update: what the server sends of them.
 void Net_ServerFrame();
+/// For the world: a removed entity needs no more updates sent after one that went at once.
+void Net_ForgetFollowUp(const ENTITY& entity);
+/// A session that ends leaves no updates to send after ones that went at once.
+void Net_ForgetFollowUps();
 /// Once a frame at the end of the client part: a pure client's exchange with the server and its smoothing.
 void Net_ClientFrame();
 /// Adds a frame's duration to the session clock.
