@@ -60,8 +60,11 @@ var WaitCounter(var time) {
 bool IsString(const STRING* string) { return string && Str_IsString(string); }
 
 const void* SuspendForInput(const CallSite& site, const quill::ModuleFunction& function, STRING* string, var mode) {
-    ev::inkey_active = mode;
-    Inkey_Prepare(string);
+    // A call that a loaded game has superseded leaves here, and waits for no input.
+    if (Sched_KeepsWaits()) {
+        ev::inkey_active = mode;
+        Inkey_Prepare(string);
+    }
     return Suspend(site, function, static_cast<var>(Handle_Index(string->handle)), kTaskInkey);
 }
 

@@ -15,10 +15,18 @@ struct Activation {
     const Instruction* node = nullptr;  ///< being executed
     Activation* caller = nullptr;
     bool ended = false;  ///< a WDL run stops behind its current instruction
+    /// An event raised inside it has loaded a game, whose tasks replace those of its own game: it runs on to its end
+    /// or its next wait, which is its end too.
+    bool superseded = false;
 };
 
 /// The innermost call, or null.
 inline Activation* current_activation = nullptr;
+
+/// The call inside which the engine raised the innermost event under way (null when none raised it), while
+/// `in_engine_event`.
+inline Activation* event_raiser = nullptr;
+inline bool in_engine_event = false;
 
 /// Whether the stack can take another call. If not, raises 1513 and ends the runs that make up the recursion.
 bool Activation_HasRoom();

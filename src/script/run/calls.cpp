@@ -82,15 +82,21 @@ public:
         if (type == 0) return;
         in_event = true;
         ev::event_type = type;
+        in_engine_event = true;
+        event_raiser = current_activation;
     }
     ~EventScope() {
         in_event = was_in_event_;
         ev::event_type = was_in_event_ ? outer_type_ : 0;
+        in_engine_event = was_in_engine_event_;
+        event_raiser = outer_raiser_;
     }
 
 private:
     bool was_in_event_ = in_event;
     var outer_type_ = ev::event_type;
+    bool was_in_engine_event_ = in_engine_event;
+    Activation* outer_raiser_ = event_raiser;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/objects/strings.h"
 #include "script/events/input_state.h"
 #include "script/hooks.h"
+#include "script/tasks/scheduler.h"
 #include "script/tasks/task_record.h"
 #include "script/tasks/wait.h"
 
@@ -137,6 +138,8 @@ void Inkey_Prepare(STRING* string) {
 }
 
 void Inkey_Start(STRING* string) {
+    // A run that a loaded game has superseded ends here, with no input to wait for.
+    if (!Sched_KeepsWaits()) return Wdl_EndRun();
     ev::inkey_active = kVarOne;
     Inkey_Prepare(string);
     Sched_Suspend(static_cast<var>(string->handle), kTaskInkey);

@@ -245,7 +245,14 @@ void Sched_Reset() {
     scheduler.current.Clear();
     scheduler.next.Clear();
     scheduler.resumed = nullptr;
+    // A function that loads a game goes on in it, and so do the functions that called it. The runs inside which the
+    // engine raised the event that loads, such as the task whose move met an entity, belong to the game that the loaded
+    // tasks replace.
+    for (Activation* call = in_engine_event ? event_raiser : nullptr; call; call = call->caller)
+        call->superseded = true;
 }
+
+bool Sched_KeepsWaits() { return !current_activation || !current_activation->superseded; }
 
 TaskBuffer& Sched_NextBuffer() { return scheduler.next; }
 
@@ -258,6 +265,7 @@ void Sched_Suspend(var counter, uint32_t flags) {
     if (!run || !run->body || std::exchange(run->ended, true)) return;
     auto& function = *static_cast<ScriptFunction*>(run->function);
     if (function.body != run->body) return;  // replaced meanwhile, and about to be freed
+    if (run->superseded) return;
     TaskRecord header{};
     header.counter = counter;
     header.flags = flags;
@@ -276,6 +284,10 @@ void Wdl_EndRun() {
 
 void Sched_AddNativeTask(void* resume_address, std::span<const std::byte> frame, int32_t resume_offset, var counter,
                          uint32_t flags, void* function, const char* name) {
+    if (!Sched_KeepsWaits()) {
+        ev::proc_mode = 0;
+        return;
+    }
     TaskRecord header{};
     header.function = function;
     header.counter = counter;

@@ -21,11 +21,16 @@ void Sched_Free();
 /// Whether the buffers exist.
 bool Sched_IsOpen();
 
-/// Drops every task. When a task does this (by loading a game), the rest of the frame's run is dropped too.
+/// Drops every task. When a task does this (by loading a game), the rest of the frame's run is dropped too. Inside an
+/// event, the calls in which the engine raised it end at their next wait.
 void Sched_Reset();
 
+/// Whether a wait of the innermost call under way leaves a task: not when Sched_Reset ended it.
+bool Sched_KeepsWaits();
+
 /// Adds a task for a compiled function that waits, with the current `me` and `you` and the low bits of `proc_mode`,
-/// which it clears. Raises 1506 when there is no room.
+/// which it clears. Raises 1506 when there is no room. Adds nothing, but clears `proc_mode` all the same, unless
+/// Sched_KeepsWaits.
 void Sched_AddNativeTask(void* resume_address, std::span<const std::byte> frame, int32_t resume_offset, var counter,
                          uint32_t flags, void* function, const char* name);
 

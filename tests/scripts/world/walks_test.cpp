@@ -37,6 +37,8 @@ const Walk kWalks[] = {
     {"entity_frame", Language::kQuill, false, "make_five(ENABLE_FRAME, fires_on);", "expect(hits, 3);"},
     {"trigger", Language::kQuill, false, "make_five(ENABLE_TRIGGER, fires_on); move_past();", "expect(hits, 3);"},
     {"push", Language::kQuill, false, "make_five(ENABLE_PUSH, fires_on); push_through();", "expect(hits, 3);"},
+    {"impact", Language::kQuill, false, "make_five(ENABLE_IMPACT, fires_on); bump_five(0);", "expect(hits, 3);"},
+    {"entity_moves", Language::kQuill, false, "make_five(ENABLE_ENTITY, fires_on); bump_five(1);", "expect(hits, 3);"},
     {"scan", Language::kQuill, false, "make_five(ENABLE_SCAN, fires_on); scan_five(0);", "expect(hits, 3);"},
     {"detect", Language::kQuill, false, "make_five(ENABLE_SCAN, NULL); scan_five(ENABLE_DETECT);", "expect(hits, 3);"},
     {"contact", Language::kQuill, false, "make_five(ENABLE_BLOCK, fires_on); drop();", "expect(hits, 3);"},
@@ -47,9 +49,14 @@ const Walk kWalks[] = {
      "expect_true(hits > 5);"},
     {"entity_frame", Language::kWdl, false, "make_five(on);", "expect(hits, 3);"},
     {"scan", Language::kWdl, false, "make_five(off); scan_five();", "expect(hits, 3);"},
+    {"impact", Language::kWdl, false, "bump_five();", "expect(hits, 3);"},
 };
 
-// The whole game brings back the variables, the tasks and the materials of before the walk.
+// The whole game brings back the variables, the tasks and the materials of before the walk, and with its tasks ends
+// those that it does not hold: bystander, started after the saves, and main, under way when they are made, which
+// asks for typed text after the walk.
+constexpr char kNoOtherTask[] = "expect(stale, 0); expect(inkey_active, 0);";
+
 const Act kActs[] = {
     {"level_load", "level_load(\"room.wmb\");", Leaves::kLevel},
     {"game_load", "game_load(\"walk\", 1);", Leaves::kGame},
@@ -62,6 +69,8 @@ constexpr char kQuill[] = R"(
 int hits = 0;
 int acted = 0;
 int reloaded = 0;
+int stale = 0;
+STRING* typed = "          ";
 ENTITY* made[5];
 
 // The whole game brings back the counts of before the walk: the walk does not act again, and finish goes on.
@@ -72,7 +81,8 @@ void fires() { hits++; if (hits == 3) act(); }
 void fires_particle(PARTICLE* p) { p.lifespan = 100; fires(); }
 void fires_on() {
     if (event_type == EVENT_FRAME || event_type == EVENT_TRIGGER || event_type == EVENT_BLOCK ||
-        event_type == EVENT_PUSH || event_type == EVENT_SCAN || event_type == EVENT_DETECT) fires();
+        event_type == EVENT_PUSH || event_type == EVENT_SCAN || event_type == EVENT_DETECT ||
+        event_type == EVENT_IMPACT || event_type == EVENT_ENTITY) fires();
 }
 var fires_material() { fires(); return 0; }
 
@@ -92,6 +102,17 @@ void push_through() {
     ENTITY* mover = ent_create("cube.mdl", vector(100, 0, 30), NULL);
     mover.push = 10;
     c_move(mover, NULL, vector(450, 0, 0), IGNORE_PUSH);
+}
+
+// One at a time, a cube beside each of the five meets it: the five move into the cubes, or the cubes into the five.
+void bump_five(int five_move) {
+    int i;
+    ENTITY* other;
+    for (i = 0; i < 5 && !acted; i++) {
+        other = ent_create("cube.mdl", vector(200 + i * 80, 100, 30), NULL);
+        if (five_move) c_move(made[i], NULL, vector(0, 150, 0), 0);
+        else c_move(other, NULL, vector(0, -150, 0), 0);
+    }
 }
 
 void scan_five(long enable) {
@@ -146,6 +167,10 @@ void dress_layer_entities() {
     for (i = 0; i < 5; i++) layer_entities[i].material = with_event(i, ENABLE_RENDER);
 }
 
+void bystander() {
+    while (1) { wait(1); stale++; }
+}
+
 // Waits when the games are saved, and so is one of the tasks of the whole game.
 void finish() {
     while (!acted) wait(1);
@@ -166,7 +191,10 @@ void main() {
     finish();
     game_save("walk", 1, SV_LEVEL | SV_SKY | SV_PANELS | SV_VIEWS | SV_PHYSICS);
     game_save("walk", 2, SV_ALL);
+    bystander();
     @START@
+    inkey(typed);
+    while (1) { wait(1); stale++; }
 }
 )";
 
@@ -175,8 +203,11 @@ include <expect.wdl>;
 var hits = 0;
 var acted = 0;
 var reloaded = 0;
+var stale = 0;
+string typed = "          ";
 var i;
 entity* made;
+entity* other;
 
 function loaded() {
     reloaded = 1;
@@ -197,7 +228,7 @@ function fires_particle() {
     fires();
 }
 function fires_on() {
-    if (event_type == event_frame || event_type == event_scan) { fires(); }
+    if (event_type == event_frame || event_type == event_scan || event_type == event_impact) { fires(); }
 }
 
 function make_five(frames) {
@@ -210,7 +241,26 @@ function make_five(frames) {
     }
 }
 
+function bump_five() {
+    i = 0;
+    while (i < 5 && acted == 0) {
+        made = ent_create("cube.mdl", vector(200 + i * 80, 0, 30), NULL);
+        made.enable_impact = on;
+        made.event = fires_on;
+        other = ent_create("cube.mdl", vector(200 + i * 80, 100, 30), NULL);
+        c_move(other, nullvector, vector(0, -150, 0), 0);
+        i += 1;
+    }
+}
+
 function scan_five() { c_scan(vector(0, 0, 30), vector(0, 0, 0), vector(360, 0, 1000), 0); }
+
+function bystander() {
+    while (1) {
+        wait(1);
+        stale += 1;
+    }
+}
 
 function finish() {
     while (acted == 0) { wait(1); }
@@ -227,7 +277,13 @@ function main() {
     finish();
     game_save("walk", 1, sv_level + sv_sky + sv_panels + sv_views + sv_physics);
     game_save("walk", 2, sv_all);
+    bystander();
     @START@
+    inkey(typed);
+    while (1) {
+        wait(1);
+        stale += 1;
+    }
 }
 )";
 
@@ -244,9 +300,10 @@ TEST(Walks, ACallbackThatChangesTheWorldEndsItsWalk) {
             const bool wdl = walk.language == Language::kWdl;
             const std::string name = std::string(wdl ? "wdl_" : "") + walk.name + "_" + act.name;
             SCOPED_TRACE(name);
-            const std::string_view after = act.leaves == Leaves::kLevel  ? walk.after_level
-                                           : act.leaves == Leaves::kGame ? walk.after_game
-                                                                         : "";
+            const std::string_view after = act.leaves == Leaves::kLevel       ? walk.after_level
+                                           : act.leaves == Leaves::kGame      ? walk.after_game
+                                           : act.leaves == Leaves::kWholeGame ? kNoOtherTask
+                                                                              : "";
             std::string script = Replaced(wdl ? kWdl : kQuill, "@START@", walk.start);
             script = Replaced(Replaced(script, "@ACT@", act.call), "@AFTER@", after);
             ScriptTest test(name + (wdl ? ".wdl" : ".c"), script);
