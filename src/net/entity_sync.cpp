@@ -305,10 +305,9 @@ void Net_ApplyEntityGroup(const G& group) {
 
 namespace {
 
-// Further than this between its two samples, and faster than this, an entity has been put somewhere rather than moved
-// there. The speeds are the distances over the quarter second between two time stamps of the default rate, so that
-// rare updates of a walking entity are no jumps.
-constexpr float kJump = 50, kTurn = 45;              // units and degrees
+// Further than kSampleJump or kSampleTurn between its two samples, and faster than this, an entity has been put
+// somewhere rather than moved there. The speeds are those distances over the quarter second between two time stamps of
+// the default rate, so that rare updates of a walking entity are no jumps.
 constexpr float kFastest = 200, kFastestTurn = 180;  // units and degrees a second
 
 /// How many intervals of its samples to carry a history past its last sample; 0 for none. A server that a busy machine
@@ -346,7 +345,7 @@ void SmoothPosition(ENTITY& entity, bool reset) {
         const float previous[] = {history.previous_value.x, history.previous_value.y, history.previous_value.z};
         for (int axis = 0; axis < 3; ++axis) {
             const float d = last[axis] - previous[axis];
-            if (IsJump(d, history, kJump, kFastest)) f = 0;
+            if (IsJump(d, history, kSampleJump, kFastest)) f = 0;
             if (d != 0) {
                 *axes[axis] = last[axis] + f * d;
                 moved = true;
@@ -367,7 +366,7 @@ void SmoothAngles(ENTITY& entity, bool reset) {
         float f = Extrapolation(history);
         if (f <= 0) continue;
         const float d = Wire_FoldDegrees(history.value - history.previous_value);
-        if (IsJump(d, history, kTurn, kFastestTurn)) f = 0;
+        if (IsJump(d, history, kSampleTurn, kFastestTurn)) f = 0;
         if (d != 0) SetAngle(entity, axis, history.value + f * d);
     }
 }

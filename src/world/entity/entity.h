@@ -53,6 +53,10 @@ struct EntitySnapshot {
     const char* attached_file;
 };
 
+/// Further than this between two samples of a position, in units, or of an angle, in degrees, a client takes a change
+/// that is also faster than motion for a jump, and smooths nothing; a server sends such a change at once.
+constexpr float kSampleJump = 50, kSampleTurn = 45;
+
 /// The last two samples of a value and their times on the session clock: what prediction and smoothing work from.
 template <class T>
 struct History {

@@ -119,15 +119,16 @@ void WatchForTurns(ENTITY& entity, const Changes& changes) {
     entity.float_pos = Vec_VarToFloat(entity.pos);
     const History<Vec3>& path = entity.pos_history;
     bool turns = false;
-    constexpr float kJump = 50, kTurn = 45;  // units and degrees: further than a client smooths as motion
     for (int axis = 0; axis < 3; ++axis)
-        turns |= Turns(entity.float_pos[axis] - path.value[axis], path.value[axis] - path.previous_value[axis], kJump);
+        turns |=
+            Turns(entity.float_pos[axis] - path.value[axis], path.value[axis] - path.previous_value[axis], kSampleJump);
     if (turns && !(changes.motion & Changes::kPosition)) Ent_PushTimeStamp(entity, SessionTime());
 
     History<float>* history = entity.angle_history;
     for (var angle : {entity.angle.pan, entity.angle.tilt, entity.angle.roll}) {
         const float degrees = Var_ToFloat(angle);
-        turns |= Turns(AngleStep(history->value, degrees), AngleStep(history->previous_value, history->value), kTurn);
+        turns |=
+            Turns(AngleStep(history->value, degrees), AngleStep(history->previous_value, history->value), kSampleTurn);
         history->previous_value = std::exchange(history->value, degrees);
         ++history;
     }
